@@ -1,0 +1,22 @@
+#include "platform/PlatformError.h"
+
+#include "simulation/core/NumberText.h"
+
+namespace lumtaris {
+
+QString IntegerConversionMessage(const QString& text) {
+    return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text);
+}
+
+QString WriteRefusedMessage(const QString& fileName) {
+    return QStringLiteral("Kann nicht nach %1 schreiben").arg(fileName);
+}
+
+std::int32_t StrToInt(const QString& text) {
+    auto value = ParseWholeNumber(text.toStdString());
+    if (!value)
+        throw PlatformError(IntegerConversionMessage(text));
+    return *value;
+}
+
+} // namespace lumtaris
