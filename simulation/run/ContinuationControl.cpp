@@ -1,0 +1,82 @@
+#include "simulation/run/ContinuationControl.h"
+
+#include "simulation/core/NumberText.h"
+#include "simulation/core/TransferModel.h"
+
+#include <optional>
+
+namespace lumtaris {
+
+ContinuationControl::ContinuationControl(RunControl& run, ContinuationDialogPort& dialog)
+    : run_(run), dialog_(dialog) {}
+
+void ContinuationControl::TakeSelectedSteps() {
+    // The list holds only whole numbers; with no entry selected the count
+    // stays as it was.
+    if (std::optional<std::int32_t> steps = ParseWholeNumber(dialog_.SelectedStepsText()))
+        run_.state().ContinueSteps = static_cast<std::uint16_t>(*steps);
+}
+
+void ContinuationControl::FormActivate() {
+    dialog_.SelectStepsEntry(kPreselectedStepsEntry);
+    TakeSelectedSteps();
+    dialog_.SetContinueControlsEnabled(run_.state().Continuable);
+}
+
+void ContinuationControl::WievielSchritte_LBExit() {
+    TakeSelectedSteps();
+}
+
+void ContinuationControl::Neu_BtClick() {
+    SimulationState& s = run_.state();
+    s.DialogChoice = 2;
+    run_.PrepareRun();
+    s.ContinueDone = 0;
+    dialog_.CloseDialog();
+}
+
+void ContinuationControl::Abbruch_BtClick() {
+    SimulationState& s = run_.state();
+    s.RunHalted = true;
+    s.DialogChoice = 0;
+    dialog_.CloseDialog();
+}
+
+void ContinuationControl::Weiter_BtClick() {
+    SimulationState& s = run_.state();
+    dialog_.SetDialogControlsEnabled(false);
+    if (s.PlannedSteps + s.ContinueSteps > kStepLimit) {
+        dialog_.ShowPlainMessage(std::string(kStepLimitMessage));
+        dialog_.SetDialogControlsEnabled(true);
+        return;
+    }
+    s.ContinueMode = true;
+    s.ContinueDone = 0;
+    s.PlannedSteps = s.PlannedSteps + s.ContinueSteps;
+
+    // The table and the diagram keep no history, so the run is replayed
+    // from its start under the larger layout. The first call starts it;
+    // after ContinueSteps steps the block ends and the next call starts it a
+    // second time, which then runs up to the step where it had ended.
+    const int phases = 3 * s.PlannedSteps;
+    dialog_.SetGaugeMaxValue(phases);
+    try {
+        for (int i = 1; i <= phases; ++i) {
+            dialog_.SetGaugeProgress(i);
+            run_.StepPhase();
+            dialog_.ProcessPendingEvents();
+        }
+    } catch (...) {
+        // A dialog without a close box must never be left with every
+        // control disabled.
+        dialog_.SetGaugeProgress(0);
+        dialog_.SetDialogControlsEnabled(true);
+        throw;
+    }
+    dialog_.SetGaugeProgress(0);
+    s.DialogChoice = 1;
+    dialog_.SetDialogControlsEnabled(true);
+    dialog_.CloseDialog();
+}
+
+} // namespace lumtaris

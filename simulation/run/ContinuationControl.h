@@ -1,0 +1,37 @@
+#pragma once
+
+#include "simulation/run/RunControl.h"
+#include "simulation/run/RunPorts.h"
+
+#include <array>
+#include <string_view>
+
+namespace lumtaris {
+
+// Entries of WievielSchritte_LB; every showing of the dialog selects "5".
+inline constexpr std::array<std::string_view, 17> kFurtherStepsEntries{
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "15", "20", "25", "30", "40", "50", "100"};
+inline constexpr int kPreselectedStepsEntry = 4;
+
+inline constexpr std::string_view kStepLimitMessage = "Bei 1000 ist Schluß - Unglaübiger !!!";
+
+// What the continuation dialog TForm5 does; its handlers of the same names
+// call these methods.
+class ContinuationControl {
+public:
+    ContinuationControl(RunControl& run, ContinuationDialogPort& dialog);
+
+    void FormActivate();
+    void WievielSchritte_LBExit();
+    void Neu_BtClick();     // "NEU STARTEN"
+    void Weiter_BtClick();  // "WEITERFÜHREN": extend the ended run and replay it
+    void Abbruch_BtClick(); // "ABBRECHEN"
+
+private:
+    void TakeSelectedSteps();
+
+    RunControl& run_;
+    ContinuationDialogPort& dialog_;
+};
+
+} // namespace lumtaris

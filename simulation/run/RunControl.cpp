@@ -1,0 +1,379 @@
+#include "simulation/run/RunControl.h"
+
+#include "simulation/core/NumberText.h"
+#include "simulation/core/TransferModel.h"
+#include "simulation/run/InputConversion.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace lumtaris {
+namespace {
+
+constexpr const char* kIdenticalParameters =
+    "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
+    "Ändern Sie mindenstens einen Parameter!";
+constexpr const char* kBothTubsEmpty =
+    "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
+    "Ändern Sie mindenstens einen Parameter!";
+constexpr const char* kAbortQuestion = "Simulationsdurchlauf wirklich abbrechen ?";
+
+// Readout codes of ShowPhase.
+constexpr int kPhaseDipped = 1;
+constexpr int kPhaseLifted = 2;
+constexpr int kPhaseEmptied = 3;
+constexpr int kPhaseEquilibrium = 4;
+constexpr int kPhaseStart = 5;
+
+// ml to mm³ with the single-precision factor 1000.
+Real48 ToCubicMillimetres(Real48 ml) {
+    return constants::thousand() * Extended(ml);
+}
+
+std::string StepCaption(std::int32_t step) {
+    return "     Schritt-Nr.:" + std::to_string(step) + "  ";
+}
+
+} // namespace
+
+int UpDownIncrementFor(int position) {
+    if (position < 500)
+        return 50;
+    if (position < 1000)
+        return 100;
+    if (position < 4000)
+        return 200;
+    return 500;
+}
+
+std::string AutomatikStoppedCaption(int interval) {
+    return "Automatik alle " + std::to_string(interval) + " ms";
+}
+
+std::string AutomatikRunningCaption(int interval) {
+    return "Stopp (T = " + std::to_string(interval) + " ms)";
+}
+
+RunControl::RunControl(SimulationState& state, ProgramOptions& options, RunPorts& ports)
+    : state_(state), options_(options), ports_(ports) {}
+
+std::int32_t RunControl::InputWholeNumber(ParameterInput input) {
+    const std::string text = ports_.InputText(input);
+    if (std::optional<std::int32_t> value = ParseWholeNumber(text))
+        return *value;
+    ports_.ConversionFailed(ConversionKind::Integer, text);
+    throw std::logic_error("ConversionFailed returned");
+}
+
+Real48 RunControl::InputReal(ParameterInput input) {
+    const std::string text = ports_.InputText(input);
+    if (std::optional<Extended> value = ParseRealText(text))
+        return *value;
+    ports_.ConversionFailed(ConversionKind::Real, text);
+    throw std::logic_error("ConversionFailed returned");
+}
+
+bool RunControl::CheckParameters() {
+    if (state_.V1 == state_.V2 && state_.RS1 == state_.RS2) {
+        ports_.ShowInformation(kIdenticalParameters);
+        return true;
+    }
+    if (state_.V1.isZero() && state_.V2.isZero()) {
+        ports_.ShowInformation(kBothTubsEmpty);
+        return true;
+    }
+    return false;
+}
+
+void RunControl::PrepareRun() {
+    if (CheckParameters()) {
+        ports_.ShowParameterQuery();
+        return;
+    }
+    const std::int32_t v1 = InputWholeNumber(ParameterInput::V1);
+    const std::int32_t v2 = InputWholeNumber(ParameterInput::V2);
+    state_.MaxVolume = constants::thousand() * Extended::fromInt(std::max(v1, v2));
+    ResetToStart();
+    RunToEquilibrium(state_, options_.Nachkommastellen);
+    // The silent run stops at the first step that passes the test, or at the
+    // step limit; a run that never settles is shown up to that limit.
+    state_.PlannedSteps = state_.StepNo;
+    ports_.ShowPlannedSteps();
+    ResetToStart();
+    state_.ContinueMode = false;
+    ports_.FillValueTable();
+    ports_.DrawDiagram();
+    ports_.PaintScene();
+}
+
+void RunControl::ResetToStart() {
+    // All four texts are converted before the record changes, so that a text
+    // the conversion refuses leaves the run as it was (and never leaves a
+    // volume in ml behind in a field that holds mm³).
+    const Real48 v1 = InputReal(ParameterInput::V1);
+    const Real48 v2 = InputReal(ParameterInput::V2);
+    const Real48 rs1 = InputReal(ParameterInput::RS1);
+    const Real48 rs2 = InputReal(ParameterInput::RS2);
+    state_.V1 = v1;
+    state_.V2 = v2;
+    state_.RS1 = rs1;
+    state_.RS2 = rs2;
+
+    state_.PrevV1 = Real48::fromInt(-1);
+    state_.PrevV2 = Real48::fromInt(-1);
+    state_.NeedsInit = true;
+    state_.Continuable = false;
+    state_.StepNo = 0;
+    state_.Phase = 3;
+    ports_.ShowPhase(kPhaseStart);
+    ports_.ShowStepNo();
+
+    state_.V1 = ToCubicMillimetres(state_.V1);
+    ports_.ShowV1();
+    state_.H1 = LevelOf(state_.V1);
+    state_.VS1 = PipetteContent(state_.RS1, state_.H1);
+    ports_.ShowVS1();
+
+    state_.V2 = ToCubicMillimetres(state_.V2);
+    ports_.ShowV2();
+    state_.H2 = LevelOf(state_.V2);
+    state_.VS2 = PipetteContent(state_.RS2, state_.H2);
+    ports_.ShowVS2();
+}
+
+void RunControl::LockInputs() {
+    ports_.SetInputsEnabled(false);
+}
+void RunControl::UnlockInputs() {
+    ports_.SetInputsEnabled(true);
+}
+
+void RunControl::StepPhase() {
+    if (state_.NeedsInit) {
+        ResetToStart();
+        ports_.FillValueTable();
+        ports_.DrawDiagram();
+        ports_.PaintScene();
+        LockInputs();
+        ports_.SetAbortEnabled(true);
+        state_.NeedsInit = false;
+    }
+
+    // The readouts only show V1, V2, VS1, VS2 and StepNo, so calling them
+    // after the whole phase's arithmetic shows the same values as calling
+    // each right after its field was stored.
+    switch (state_.Phase) {
+    case 3:
+        ports_.ShowPhase(kPhaseDipped);
+        AdvanceModel(state_);
+        ports_.ShowStepNo();
+        ports_.ShowVS1();
+        ports_.ShowVS2();
+        ports_.ShowV1();
+        ports_.ShowV2();
+        ports_.DiagramPhaseHeader(1);
+        ports_.PaintScene();
+        WritePhaseCaptions(1);
+        break;
+    case 1:
+        ports_.ShowPhase(kPhaseLifted);
+        AdvanceModel(state_);
+        ports_.ShowVS1();
+        ports_.ShowVS2();
+        ports_.ShowV1();
+        ports_.ShowV2();
+        ports_.DiagramPhaseHeader(2);
+        ports_.PaintScene();
+        WritePhaseCaptions(2);
+        break;
+    case 2:
+        ports_.ShowPhase(kPhaseEmptied);
+        AdvanceModel(state_);
+        ports_.ShowV1();
+        ports_.ShowV2();
+        ports_.ShowVS1();
+        ports_.ShowVS2();
+        ports_.TableAddStep();
+        ports_.DiagramPhaseHeader(3);
+        ports_.DiagramAddStep();
+        ports_.PaintScene();
+        WritePhaseCaptions(3);
+        if (state_.ContinueMode) {
+            state_.ContinueDone = static_cast<std::uint16_t>(state_.ContinueDone + 1);
+            if (state_.ContinueDone == state_.ContinueSteps)
+                EndContinuationBlock();
+        } else if (EquilibriumTest(state_, options_.Nachkommastellen) ||
+                   state_.StepNo >= std::min(state_.PlannedSteps, kStepLimit)) {
+            // The visible run ends where the silent one did; the step bound
+            // also keeps a run that never settles (or one whose inputs
+            // changed without a new preparation) inside the table's rows.
+            EndRunAtEquilibrium();
+        }
+        state_.PrevV1 = state_.V1;
+        state_.PrevV2 = state_.V2;
+        break;
+    default:
+        break;
+    }
+}
+
+void RunControl::WritePhaseCaptions(int phase) {
+    using C = CaptionColour;
+    const std::string step = StepCaption(state_.StepNo);
+    const std::int32_t d = options_.Nachkommastellen;
+    const std::string v1 = VolumeText(state_.V1, d) + " ml";
+    const std::string v2 = VolumeText(state_.V2, d) + " ml";
+    switch (phase) {
+    case 1:
+        ports_.SceneCaption(C::Fuchsia, 330, 10, "      Eintauchen     ");
+        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
+        ports_.SceneCaption(C::Lime, 20, 200, v1);
+        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
+        ports_.SceneCaption(C::Red, 650, 200, v2);
+        break;
+    case 2:
+        // With the animation on, the swap animation writes these two when it ends.
+        if (!options_.Animation) {
+            ports_.SceneCaption(C::Fuchsia, 325, 10, "     Nach Anheben    ");
+            ports_.SceneCaption(C::Fuchsia, 318, 40, "     und Vertauschen  ");
+        }
+        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Lime, 630, 10, "VS1 = " + VolumeText(state_.VS1, d) + " ml");
+        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
+        ports_.SceneCaption(C::Lime, 20, 200, v1);
+        ports_.SceneCaption(C::Red, 20, 10, "VS2 = " + VolumeText(state_.VS2, d) + " ml");
+        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
+        ports_.SceneCaption(C::Red, 650, 200, v2);
+        break;
+    case 3:
+        ports_.SceneCaption(C::Fuchsia, 330, 10, "    Nach Umfüllen    ");
+        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
+        ports_.SceneCaption(C::Lime, 20, 200, v1);
+        ports_.SceneCaption(C::Lime, 630, 10,
+                            "Radius = " + ports_.InputText(ParameterInput::RS1) + " mm");
+        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
+        ports_.SceneCaption(C::Red, 650, 200, v2);
+        ports_.SceneCaption(C::Red, 20, 10,
+                            "Radius = " + ports_.InputText(ParameterInput::RS2) + " mm");
+        break;
+    default:
+        break;
+    }
+}
+
+void RunControl::EndRunAtEquilibrium() {
+    state_.RunHalted = true;
+    ports_.SetTimerEnabled(false);
+    state_.NeedsInit = true;
+    state_.Continuable = true;
+    UnlockInputs();
+    ports_.DiagramEquilibriumBanner();
+    ports_.ShowPhase(kPhaseEquilibrium);
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAbortEnabled(false);
+}
+
+void RunControl::EndContinuationBlock() {
+    ports_.SetTimerEnabled(false);
+    state_.NeedsInit = true;
+    state_.Continuable = true;
+    UnlockInputs();
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAbortEnabled(false);
+}
+
+bool RunControl::ContinuationBlockUsedUp() const {
+    return state_.ContinueDone == state_.ContinueSteps + state_.PlannedSteps;
+}
+
+void RunControl::Handschaltung_BtClick() {
+    state_.RunHalted = false;
+    if (state_.NeedsInit) {
+        if (CheckParameters())
+            return;
+        ports_.ShowContinuationDialog();
+        if (state_.DialogChoice == 0)
+            return;
+    }
+    if (ContinuationBlockUsedUp()) {
+        state_.NeedsInit = true;
+        state_.Continuable = true;
+        UnlockInputs();
+        ports_.SetAbortEnabled(false);
+        ports_.ShowContinuationDialog();
+    }
+    if (state_.DialogChoice != 0)
+        StepPhase();
+}
+
+void RunControl::Automatik_BtClick() {
+    state_.RunHalted = false;
+    if (state_.NeedsInit) {
+        if (CheckParameters())
+            return;
+        ports_.ShowContinuationDialog();
+        // After a continuation the automatic run starts with a further click.
+        if (state_.DialogChoice == 0 || state_.DialogChoice == 1)
+            return;
+    }
+    ports_.SetTimerInterval(static_cast<std::uint16_t>(ports_.UpDownPosition()));
+    const int interval = ports_.TimerInterval();
+    if (ports_.TimerEnabled()) {
+        ports_.SetTimerEnabled(false);
+        ports_.SetAutomatikCaption(AutomatikStoppedCaption(interval));
+    } else {
+        ports_.SetTimerEnabled(true);
+        ports_.SetAutomatikCaption(AutomatikRunningCaption(interval));
+    }
+}
+
+void RunControl::ThreadedTimer1Timer() {
+    if (ContinuationBlockUsedUp()) {
+        ports_.SetTimerEnabled(false);
+        state_.NeedsInit = true;
+        state_.Continuable = true;
+        UnlockInputs();
+        ports_.SetAbortEnabled(false);
+        ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+        return;
+    }
+    StepPhase();
+}
+
+void RunControl::Abbruch_BtClick() {
+    const bool wasRunning = ports_.TimerEnabled();
+    // No tick may change the run while the question is open.
+    if (wasRunning)
+        ports_.SetTimerEnabled(false);
+    if (ports_.AskConfirmationNo(kAbortQuestion)) {
+        if (wasRunning)
+            ports_.SetTimerEnabled(true);
+        return;
+    }
+    state_.RunHalted = true;
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAbortEnabled(false);
+    UnlockInputs();
+    PrepareRun();
+}
+
+void RunControl::UpDown1Click() {
+    const int position = ports_.UpDownPosition();
+    ports_.SetUpDownIncrement(UpDownIncrementFor(position));
+    ports_.SetTimerInterval(static_cast<std::uint16_t>(position));
+    const int interval = ports_.TimerInterval();
+    ports_.SetAutomatikCaption(ports_.TimerEnabled() ? AutomatikRunningCaption(interval)
+                                                     : AutomatikStoppedCaption(interval));
+    if (options_.Animation && interval <= kAnimationCapInterval) {
+        for (std::int32_t* t : {&options_.DeckelFlugTimer, &options_.StechheberTauschTimer,
+                                &options_.DeckelAufloesTimer})
+            if (*t >= kAnimationIntervalCap)
+                *t = kAnimationIntervalCap;
+        ports_.ShowAnimationIntervals();
+    }
+}
+
+} // namespace lumtaris

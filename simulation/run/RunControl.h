@@ -1,0 +1,72 @@
+#pragma once
+
+#include "settings/ProgramOptions.h"
+#include "simulation/core/SimulationState.h"
+#include "simulation/run/RunPorts.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lumtaris {
+
+// Bounds of UpDown1, the interval of the automatic run in ms. The lower
+// bound is raised while the option Animation is on, so that an animated
+// phase fits into one tick.
+inline constexpr int kIntervalMax = 9000;
+inline constexpr int kIntervalMin = 50;
+inline constexpr int kIntervalMinAnimated = 250;
+// At this interval or below the three animation intervals are cut to
+// kAnimationIntervalCap so that the animation of a phase ends before the next.
+inline constexpr int kAnimationCapInterval = 350;
+inline constexpr std::int32_t kAnimationIntervalCap = 15;
+
+// Step size of UpDown1 at position p.
+int UpDownIncrementFor(int position);
+// "Automatik alle 350 ms" / "Stopp (T = 350 ms)"
+std::string AutomatikStoppedCaption(int interval);
+std::string AutomatikRunningCaption(int interval);
+
+// Run control and the phase sequence over the one SimulationState. The
+// main window's handlers of the same names call the methods below; every
+// effect on a window goes through RunPorts.
+class RunControl {
+public:
+    RunControl(SimulationState& state, ProgramOptions& options, RunPorts& ports);
+
+    SimulationState& state() { return state_; }
+    ProgramOptions& options() { return options_; }
+    RunPorts& ports() { return ports_; }
+
+    // True when the parameters were refused (after an information box).
+    bool CheckParameters();
+    // Check, compute the run to equilibrium silently, and lay it out anew.
+    void PrepareRun();
+    // Start situation of a run from the four parameter inputs.
+    void ResetToStart();
+    // One phase of the visible run, with every display refreshed.
+    void StepPhase();
+
+    void LockInputs();
+    void UnlockInputs();
+    void EndRunAtEquilibrium();
+    void EndContinuationBlock();
+
+    void Handschaltung_BtClick(); // "Einzelschritt"
+    void Automatik_BtClick();
+    void Abbruch_BtClick(); // "Abbruch / Zurücksetzen"
+    void UpDown1Click();    // after UpDown1 changed its position
+    void ThreadedTimer1Timer();
+
+private:
+    bool ContinuationBlockUsedUp() const;
+    void EndBlockFromHandler();
+    std::int32_t InputWholeNumber(ParameterInput input);
+    Real48 InputReal(ParameterInput input);
+    void WritePhaseCaptions(int phase);
+
+    SimulationState& state_;
+    ProgramOptions& options_;
+    RunPorts& ports_;
+};
+
+} // namespace lumtaris
