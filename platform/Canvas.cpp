@@ -1,0 +1,405 @@
+#include "platform/Canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumtaris {
+
+namespace {
+
+QRgb rgbOf(const QColor& color) {
+    return 0xff000000u | (color.rgb() & 0x00ffffffu);
+}
+
+// The platform's dialog face is not installed here; Liberation Sans has its
+// metrics closest. Registered once, before the first font is resolved.
+QFont qtFont(const Font& font) {
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituted;
+    QFont result(font.face);
+    result.setPixelSize(PointsToPixels(font.pointSize));
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    result.setStyleStrategy(QFont::NoAntialias);
+    return result;
+}
+
+struct Box {
+    int left, top, right, bottom; // right and bottom excluded
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+Box normalised(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// One axis of a stretched copy: the source index range [from, to) that falls
+// onto each destination index.
+struct SourceRange {
+    int from, to;
+};
+
+std::vector<SourceRange> stretchMap(int destLength, int sourceLength) {
+    std::vector<SourceRange> map(destLength);
+    for (int d = 0; d < destLength; ++d) {
+        const auto from = static_cast<int>(static_cast<long long>(d) * sourceLength / destLength);
+        auto to = static_cast<int>(static_cast<long long>(d + 1) * sourceLength / destLength);
+        map[d] = {from, std::max(to, from + 1)};
+    }
+    return map;
+}
+
+} // namespace
+
+int PointsToPixels(int points) {
+    // MulDiv rounding: halves away from zero.
+    const int product = points * 96;
+    return product >= 0 ? (product + 36) / 72 : -((-product + 36) / 72);
+}
+
+Canvas::Canvas(QImage& image) : image_(image) {
+    if (image_.format() != QImage::Format_RGB32)
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb Canvas::Pixel(int x, int y) const {
+    if (!image_.valid(x, y))
+        return 0;
+    return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+}
+
+void Canvas::fillSpan(int y, int x1, int x2, QRgb color) {
+    if (y < 0 || y >= image_.height())
+        return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, image_.width() - 1);
+    if (x1 > x2)
+        return;
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    std::fill(row + x1, row + x2 + 1, color);
+}
+
+void Canvas::plotPen(int x, int y, QRgb color) {
+    if (pen.width <= 1) {
+        if (image_.valid(x, y))
+            reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = color;
+        return;
+    }
+    const int before = pen.width / 2;
+    const int after = (pen.width - 1) / 2;
+    for (int row = y - before; row <= y + after; ++row)
+        fillSpan(row, x - before, x + after, color);
+}
+
+void Canvas::line(QPoint from, QPoint to, bool paintEnd, QRgb color) {
+    int x = from.x();
+    int y = from.y();
+    const int dx = std::abs(to.x() - x);
+    const int dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1;
+    const int sy = y < to.y() ? 1 : -1;
+    int error = dx + dy;
+    while (x != to.x() || y != to.y()) {
+        plotPen(x, y, color);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    if (paintEnd)
+        plotPen(x, y, color);
+}
+
+void Canvas::MoveTo(int x, int y) {
+    penPos_ = QPoint(x, y);
+}
+
+void Canvas::LineTo(int x, int y) {
+    const QPoint to(x, y);
+    line(penPos_, to, pen.width > 1, rgbOf(pen.color));
+    penPos_ = to;
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const Box box = normalised(x1, y1, x2, y2);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QRgb fill = rgbOf(brush.color);
+    for (int y = box.top + 1; y < box.bottom - 1; ++y)
+        fillSpan(y, box.left + 1, box.right - 2, fill);
+    const QRgb outline = rgbOf(pen.color);
+    const int right = box.right - 1;
+    const int bottom = box.bottom - 1;
+    if (pen.width <= 1) {
+        fillSpan(box.top, box.left, right, outline);
+        fillSpan(bottom, box.left, right, outline);
+        for (int y = box.top + 1; y < bottom; ++y) {
+            fillSpan(y, box.left, box.left, outline);
+            fillSpan(y, right, right, outline);
+        }
+        return;
+    }
+    for (int x = box.left; x <= right; ++x) {
+        plotPen(x, box.top, outline);
+        plotPen(x, bottom, outline);
+    }
+    for (int y = box.top + 1; y < bottom; ++y) {
+        plotPen(box.left, y, outline);
+        plotPen(right, y, outline);
+    }
+}
+
+void Canvas::FillRect(const QRect& rect) {
+    const QRgb fill = rgbOf(brush.color);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        fillSpan(y, rect.left(), rect.right(), fill);
+}
+
+// Rows of the ellipse inscribed in a width x height box, relative to its
+// top-left corner: a pixel belongs to it when its centre lies inside the
+// ellipse that touches the box's outer edges. Every row keeps at least its
+// middle pixel, so the ellipse touches all four sides of its box.
+std::vector<Canvas::Span> Canvas::ellipseSpans(int width, int height) {
+    std::vector<Span> spans(height);
+    const double a = width / 2.0;
+    const double b = height / 2.0;
+    for (int j = 0; j < (height + 1) / 2; ++j) {
+        const double dy = (j + 0.5 - b) / b;
+        const double t = 1.0 - dy * dy;
+        int lo = width;
+        if (t >= 0) {
+            const double half = a * std::sqrt(t);
+            lo = static_cast<int>(std::ceil(a - half - 0.5 - 1e-9));
+        }
+        lo = std::clamp(lo, 0, (width - 1) / 2);
+        spans[j] = {lo, width - 1 - lo};
+        spans[height - 1 - j] = spans[j];
+    }
+    return spans;
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const Box box = normalised(x1, y1, x2, y2);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const std::vector<Span> spans = ellipseSpans(box.width(), box.height());
+    const QRgb fill = rgbOf(brush.color);
+    const QRgb outline = rgbOf(pen.color);
+    const int rows = box.height();
+    // A pixel is on the outline when one of its four neighbours lies outside;
+    // the rest of the row is interior.
+    for (int j = 0; j < rows; ++j) {
+        const Span& s = spans[j];
+        int innerLo = s.lo + 1;
+        int innerHi = s.hi - 1;
+        if (j == 0 || j == rows - 1) {
+            innerLo = s.hi + 1;
+        } else {
+            innerLo = std::max({innerLo, spans[j - 1].lo, spans[j + 1].lo});
+            innerHi = std::min({innerHi, spans[j - 1].hi, spans[j + 1].hi});
+        }
+        const int y = box.top + j;
+        if (innerLo <= innerHi) {
+            fillSpan(y, box.left + innerLo, box.left + innerHi, fill);
+            for (int i = s.lo; i < innerLo; ++i)
+                plotPen(box.left + i, y, outline);
+            for (int i = innerHi + 1; i <= s.hi; ++i)
+                plotPen(box.left + i, y, outline);
+        } else {
+            for (int i = s.lo; i <= s.hi; ++i)
+                plotPen(box.left + i, y, outline);
+        }
+    }
+}
+
+void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    const Box box = normalised(x1, y1, x2, y2);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const std::vector<Span> spans = ellipseSpans(box.width(), box.height());
+    const double cx = box.left + box.width() / 2.0;
+    const double cy = box.top + box.height() / 2.0;
+    // Angles counted counter-clockwise as seen on the screen (y grows downwards).
+    auto angleOf = [&](double x, double y) {
+        const double angle = std::atan2(cy - y, x - cx);
+        return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+    };
+    const double start = angleOf(x3, y3);
+    double sweep = angleOf(x4, y4) - start;
+    if (sweep <= 0)
+        sweep += 2 * std::numbers::pi;
+    const QRgb outline = rgbOf(pen.color);
+    const int rows = box.height();
+    for (int j = 0; j < rows; ++j) {
+        const Span& s = spans[j];
+        int innerLo = s.hi + 1;
+        int innerHi = s.hi;
+        if (j != 0 && j != rows - 1) {
+            innerLo = std::max({s.lo + 1, spans[j - 1].lo, spans[j + 1].lo});
+            innerHi = std::min({s.hi - 1, spans[j - 1].hi, spans[j + 1].hi});
+        }
+        const int y = box.top + j;
+        for (int i = s.lo; i <= s.hi; ++i) {
+            if (i >= innerLo && i <= innerHi)
+                continue;
+            const int x = box.left + i;
+            double offset = angleOf(x + 0.5, y + 0.5) - start;
+            if (offset < 0)
+                offset += 2 * std::numbers::pi;
+            if (offset <= sweep)
+                plotPen(x, y, outline);
+        }
+    }
+}
+
+void Canvas::Polygon(std::initializer_list<QPoint> points) {
+    Polygon(std::vector<QPoint>(points));
+}
+
+void Canvas::Polygon(const std::vector<QPoint>& points) {
+    if (points.empty())
+        return;
+    // Alternate fill, sampled at the integer points: a pixel is filled when
+    // its point lies inside, left and top boundaries included, right and
+    // bottom excluded. The outline then covers all boundaries.
+    int top = points.front().y();
+    int bottom = top;
+    for (const QPoint& p : points) {
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image_.height());
+    const QRgb fill = rgbOf(brush.color);
+    std::vector<double> crossings;
+    const std::size_t n = points.size();
+    for (int y = top; y < bottom; ++y) {
+        crossings.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPoint a = points[i];
+            const QPoint b = points[(i + 1) % n];
+            if (a.y() == b.y())
+                continue;
+            const int low = std::min(a.y(), b.y());
+            const int high = std::max(a.y(), b.y());
+            if (y < low || y >= high)
+                continue;
+            crossings.push_back(a.x() +
+                                static_cast<double>(y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int from = static_cast<int>(std::ceil(crossings[k]));
+            const int to = static_cast<int>(std::ceil(crossings[k + 1])) - 1;
+            fillSpan(y, from, to, fill);
+        }
+    }
+    const QRgb outline = rgbOf(pen.color);
+    for (std::size_t i = 0; i < n; ++i)
+        line(points[i], points[(i + 1) % n], pen.width > 1, outline);
+    penPos_ = points.front();
+}
+
+int Canvas::TextWidth(const QString& text) const {
+    return QFontMetrics(qtFont(font)).horizontalAdvance(text);
+}
+
+int Canvas::TextHeight(const QString& text) const {
+    (void)text;
+    return QFontMetrics(qtFont(font)).height();
+}
+
+void Canvas::TextOut(int x, int y, const QString& text) {
+    const QFont qfont = qtFont(font);
+    const QFontMetrics metrics(qfont);
+    const int width = metrics.horizontalAdvance(text);
+    FillRect(QRect(x, y, width, metrics.height()));
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(qfont);
+        painter.setPen(QColor(rgbOf(font.color)));
+        painter.drawText(x, y + metrics.ascent(), text);
+    }
+    penPos_ = QPoint(x + width, y);
+}
+
+void Canvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sourceRect) {
+    CopyRect(dest, source.image(), sourceRect);
+}
+
+void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sourceRect) {
+    if (dest.width() <= 0 || dest.height() <= 0)
+        return;
+    if (copyMode == CopyMode::Whiteness) {
+        const QRgb white = rgbOf(colors::clWhite);
+        for (int y = dest.top(); y <= dest.bottom(); ++y)
+            fillSpan(y, dest.left(), dest.right(), white);
+        return;
+    }
+    if (sourceRect.width() <= 0 || sourceRect.height() <= 0)
+        return;
+    // A copy within one image reads the pixels as they were before it began.
+    const QImage detached = &source == &image_ ? source.copy() : QImage();
+    const QImage& from = &source == &image_ ? detached : source;
+    const QImage converted =
+        from.format() == QImage::Format_RGB32 || from.format() == QImage::Format_ARGB32
+            ? QImage()
+            : from.convertToFormat(QImage::Format_RGB32);
+    const QImage& pixels = converted.isNull() ? from : converted;
+
+    const std::vector<SourceRange> columns = stretchMap(dest.width(), sourceRect.width());
+    const std::vector<SourceRange> rows = stretchMap(dest.height(), sourceRect.height());
+    const bool andMode = copyMode == CopyMode::SrcAnd;
+    for (int j = 0; j < dest.height(); ++j) {
+        const int y = dest.top() + j;
+        if (y < 0 || y >= image_.height())
+            continue;
+        auto* target = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int i = 0; i < dest.width(); ++i) {
+            const int x = dest.left() + i;
+            if (x < 0 || x >= image_.width())
+                continue;
+            QRgb value = 0xffffffffu;
+            bool inside = true;
+            for (int sy = rows[j].from; sy < rows[j].to && inside; ++sy) {
+                const int py = sourceRect.top() + sy;
+                if (py < 0 || py >= pixels.height()) {
+                    inside = false;
+                    break;
+                }
+                const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(py));
+                for (int sx = columns[i].from; sx < columns[i].to; ++sx) {
+                    const int px = sourceRect.left() + sx;
+                    if (px < 0 || px >= pixels.width()) {
+                        inside = false;
+                        break;
+                    }
+                    value &= line[px];
+                }
+            }
+            if (!inside)
+                continue;
+            value |= 0xff000000u;
+            target[x] = andMode ? (target[x] & value) : value;
+        }
+    }
+}
+
+} // namespace lumtaris
