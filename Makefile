@@ -2,8 +2,13 @@
 # apt-get (through sudo when not root).
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 30
+# Where `make install` puts the program (cmake's default prefix when empty).
+PREFIX     ?=
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation2 \
             libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick poppler-utils \
@@ -43,14 +48,31 @@ test: build
 bench: build
 	$(BUILD)/lumtaris-bench --benchmark_min_time=0.2
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, optimised
+# so that it stays quick; tests labelled no-sanitize (a real X server) are left out.
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMTARIS_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTARIS_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE no-sanitize
+
+# libFuzzer programs built by clang in their own folder, each run for FUZZ_SECONDS;
+# inputs that crash are kept in fuzz/corpus/<target>/ and replayed by `make test`.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DLUMTARIS_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target lumtaris-fuzzers
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# A Debian package in $(BUILD)/ (see the README's section on installation).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
