@@ -1,0 +1,178 @@
+#include "results/BMPBetrachter_U.h"
+
+#include "platform/MessageBox.h"
+#include "platform/WindowPosition.h"
+#include "results/PictureFile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace lumtaris {
+namespace {
+
+// Layout of the window, in pixels, unscaled. The client area leaves room for
+// a frame of the 800 x 600 outer size.
+constexpr QSize kClientSize{792, 566};
+constexpr QRect kPageControl{0, 5, 791, 516};
+constexpr QRect kImage{95, 5, 605, 479};
+constexpr QRect kNotice{235, 220, 366, 36};
+constexpr int kButtonTop = 530;
+constexpr QSize kButtonSize{206, 31};
+constexpr int kLoadLeft = 40;
+constexpr int kBackLeft = 300;
+constexpr int kReleaseLeft = 550;
+
+const QString kNoticeText = QStringLiteral("Keine BMP-Datei geladen.");
+
+QFont windowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    return font;
+}
+
+QFont noticeFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(30);
+    font.setItalic(true);
+    return font;
+}
+
+// Tab texts treat '&' as a mnemonic marker; a file name is shown as it is.
+QString tabText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, int left, const QString& caption,
+                        const QString& hint, QStyle::StandardPixmap glyph) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Diagrammvergleich"));
+    setFont(windowFont());
+    setFixedSize(kClientSize);
+    setModal(true);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(kPageControl);
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+
+    QPalette noticePalette;
+    noticePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    for (int k = 1; k <= kPageCount; ++k) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(k));
+        auto* image = new QLabel(sheet);
+        image->setObjectName(QStringLiteral("Image%1").arg(k));
+        image->setGeometry(kImage);
+        // A saved diagram is 605 x 479 and so shown one to one; anything
+        // else is stretched to that box without keeping proportions.
+        image->setScaledContents(true);
+        image->hide();
+        auto* notice = new QLabel(kNoticeText, sheet);
+        notice->setObjectName(QStringLiteral("NichtsGeladen%1_Lb").arg(k));
+        notice->setGeometry(kNotice);
+        notice->setFont(noticeFont());
+        notice->setPalette(noticePalette);
+        notice->raise();
+        tabSheets_[k - 1] = sheet;
+        images_[k - 1] = image;
+        notices_[k - 1] = notice;
+        PageControl1->addTab(sheet, QString::number(k));
+    }
+    PageControl1->setCurrentIndex(0);
+
+    BMPLaden_Bt = makeButton(this, "BMPLaden_Bt", kLoadLeft, QStringLiteral("BMP-Datei laden"),
+                             QStringLiteral("Diagrammkopie zum Vergleichen laden."),
+                             QStyle::SP_DialogOpenButton);
+    Abbruch_Bt = makeButton(this, "Abbruch_Bt", kBackLeft, QStringLiteral("Zurück zu Lumtaris"),
+                            QStringLiteral("BMP-Betrachter verlassen."), QStyle::SP_ArrowBack);
+    BMPFreigeben_Bt = makeButton(
+        this, "BMPFreigeben_Bt", kReleaseLeft, QStringLiteral("Bildfläche freigeben"),
+        QStringLiteral("Entfernt BMP-Datei von Anzeigefläche."), QStyle::SP_DialogDiscardButton);
+    connect(BMPLaden_Bt, &QPushButton::clicked, this, &TForm6::BMPLaden_BtClick);
+    connect(Abbruch_Bt, &QPushButton::clicked, this, &TForm6::Abbruch_BtClick);
+    connect(BMPFreigeben_Bt, &QPushButton::clicked, this, &TForm6::BMPFreigeben_BtClick);
+
+    // Kept for the whole program so that its folder and file name persist.
+    OpenDialogBMP = new QFileDialog(this);
+    OpenDialogBMP->setObjectName(QStringLiteral("OpenDialogBMP"));
+    OpenDialogBMP->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialogBMP->setFileMode(QFileDialog::ExistingFile);
+    OpenDialogBMP->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialogBMP->setWindowTitle(QStringLiteral("Öffnen"));
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!placed_) {
+        CentreOnScreen(*this);
+        placed_ = true;
+    }
+}
+
+QString TForm6::chooseFile() {
+    if (openNameSeam_)
+        return openNameSeam_();
+    if (OpenDialogBMP->exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = OpenDialogBMP->selectedFiles();
+    if (chosen.isEmpty())
+        return {};
+    // The name field shows the last file chosen at the next opening.
+    OpenDialogBMP->selectFile(QFileInfo(chosen.first()).fileName());
+    return chosen.first();
+}
+
+void TForm6::BMPLaden_BtClick() {
+    const QString path = chooseFile();
+    if (path.isEmpty())
+        return;
+    LoadOntoShownPage(path);
+}
+
+bool TForm6::LoadOntoShownPage(const QString& path) {
+    const int index = PageControl1->currentIndex();
+    // The file is read and checked before the page changes, so a refused
+    // file leaves the page exactly as it was, notice included.
+    const DecodedPicture picture = LoadPictureFile(path);
+    if (!picture.error.isEmpty()) {
+        ShowErrorBox(this, picture.error);
+        return false;
+    }
+    notices_[index]->hide();
+    images_[index]->setPixmap(QPixmap::fromImage(picture.image));
+    images_[index]->show();
+    PageControl1->setTabText(index, tabText(QFileInfo(path).completeBaseName()));
+    return true;
+}
+
+void TForm6::BMPFreigeben_BtClick() {
+    const int index = PageControl1->currentIndex();
+    images_[index]->hide();
+    notices_[index]->show();
+    PageControl1->setTabText(index, QString::number(index + 1));
+}
+
+void TForm6::Abbruch_BtClick() {
+    close();
+}
+
+} // namespace lumtaris

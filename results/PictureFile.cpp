@@ -1,0 +1,253 @@
+#include "results/PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cstdint>
+
+namespace lumtaris {
+namespace {
+
+// Little- and big-endian reads; callers have checked the bounds.
+std::uint32_t le32(QByteArrayView b, qsizetype at) {
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+std::uint16_t le16(QByteArrayView b, qsizetype at) {
+    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
+std::uint32_t be32(QByteArrayView b, qsizetype at) {
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+bool saneSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
+const QString kBadDimensions = QStringLiteral("unzulässige Bildmaße");
+const QString kEndsEarly = QStringLiteral("die Datei endet vorzeitig");
+
+QString checkBmp(QByteArrayView b) {
+    constexpr std::uint64_t kFileHeader = 14;
+    const auto size = std::uint64_t(b.size());
+    if (size < kFileHeader + 12)
+        return QStringLiteral("zu kurz für einen BMP-Kopf");
+    if (b[0] != 'B' || b[1] != 'M')
+        return QStringLiteral("keine BMP-Kennung");
+    const std::uint64_t pixelOffset = le32(b, 10);
+    const std::uint32_t infoSize = le32(b, 14);
+    switch (infoSize) {
+    case 12:  // OS/2 1.x core header
+    case 40:  // Windows 3 info header
+    case 52:  // with RGB masks
+    case 56:  // with RGBA masks
+    case 64:  // OS/2 2.x
+    case 108: // Windows 4
+    case 124: // Windows 5
+        break;
+    default:
+        return QStringLiteral("unbekannter BMP-Infokopf");
+    }
+    if (size < kFileHeader + infoSize)
+        return QStringLiteral("zu kurz für ihren BMP-Infokopf");
+
+    std::int64_t width, height;
+    unsigned planes, bits;
+    std::uint32_t compression = 0;
+    std::uint64_t colours = 0;
+    unsigned paletteEntry = 4;
+    if (infoSize == 12) {
+        width = le16(b, 18);
+        height = le16(b, 20);
+        planes = le16(b, 22);
+        bits = le16(b, 24);
+        paletteEntry = 3;
+    } else {
+        width = std::int32_t(le32(b, 18));
+        height = std::int32_t(le32(b, 22));
+        planes = le16(b, 26);
+        bits = le16(b, 28);
+        compression = le32(b, 30);
+        colours = le32(b, 46);
+    }
+    if (planes != 1)
+        return QStringLiteral("unzulässiger BMP-Infokopf");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return QStringLiteral("unzulässige Farbtiefe");
+    // A negative height marks rows stored top-down.
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (!saneSize(width, rows))
+        return kBadDimensions;
+
+    std::uint64_t masks = 0;
+    switch (compression) {
+    case 0: // uncompressed
+        break;
+    case 3: // bit fields
+    case 6: // bit fields with alpha
+        if (bits != 16 && bits != 32)
+            return QStringLiteral("unzulässige Kompression");
+        if (infoSize == 40)
+            masks = compression == 3 ? 12 : 16;
+        break;
+    case 1:
+    case 2:
+        // Run-length data may stop or skip before the last pixel; the reader
+        // leaves such pixels as uninitialised memory.
+        return QStringLiteral("komprimierte BMP-Dateien werden nicht unterstützt");
+    default:
+        return QStringLiteral("unbekannte Kompression");
+    }
+
+    if (bits <= 8) {
+        const std::uint64_t maxColours = 1u << bits;
+        if (colours > maxColours)
+            return QStringLiteral("zu viele Farben in der Farbtabelle");
+        if (colours == 0)
+            colours = maxColours;
+    } else if (colours > 256) {
+        return QStringLiteral("zu viele Farben in der Farbtabelle");
+    }
+    const std::uint64_t headerEnd = kFileHeader + infoSize + masks + colours * paletteEntry;
+    if (headerEnd > size)
+        return kEndsEarly;
+    if (pixelOffset < headerEnd)
+        return QStringLiteral("die Bilddaten beginnen im Dateikopf");
+
+    const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    const std::uint64_t needed = pixelOffset + stride * std::uint64_t(rows);
+    if (needed > size)
+        return QStringLiteral("die Datei ist kürzer, als ihr Kopf angibt (%1 statt %2 Bytes)")
+            .arg(size)
+            .arg(needed);
+    return {};
+}
+
+QString checkPng(QByteArrayView b) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 8 || QByteArrayView(b.data(), 8) != QByteArrayView(kSignature, 8))
+        return QStringLiteral("keine PNG-Kennung");
+    if (b.size() < 8 + 8 + 13 || QByteArrayView(b.data() + 12, 4) != "IHDR")
+        return QStringLiteral("kein PNG-Kopf");
+    if (!saneSize(be32(b, 16), be32(b, 20)))
+        return kBadDimensions;
+    // Walk the chunks to the end marker: a short file cannot hold all rows.
+    qsizetype at = 8;
+    while (b.size() - at >= 12) {
+        const std::uint64_t length = be32(b, at);
+        const QByteArrayView type(b.data() + at + 4, 4);
+        if (length > std::uint64_t(b.size() - at - 12))
+            return kEndsEarly;
+        if (type == "IEND")
+            return {};
+        at += 12 + qsizetype(length);
+    }
+    return kEndsEarly;
+}
+
+QString checkJpeg(QByteArrayView b) {
+    if (b.size() < 4 || std::uint8_t(b[0]) != 0xFF || std::uint8_t(b[1]) != 0xD8 ||
+        std::uint8_t(b[2]) != 0xFF)
+        return QStringLiteral("keine JPEG-Kennung");
+    // The decoder fills a short file's missing rows with grey and reports
+    // success, so the end-of-image marker must be there. Some writers pad
+    // with zero bytes after it.
+    qsizetype end = b.size();
+    while (end > 2 && b[end - 1] == 0)
+        --end;
+    if (std::uint8_t(b[end - 2]) != 0xFF || std::uint8_t(b[end - 1]) != 0xD9)
+        return kEndsEarly;
+    return {};
+}
+
+const char* readerFormat(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Bmp:
+        return "bmp";
+    case PictureKind::Png:
+        return "png";
+    case PictureKind::Jpeg:
+        return "jpeg";
+    case PictureKind::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PictureKind PictureKindForFileName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"bmp" || suffix == u"dib")
+        return PictureKind::Bmp;
+    if (suffix == u"png")
+        return PictureKind::Png;
+    if (suffix == u"jpg" || suffix == u"jpeg" || suffix == u"jpe" || suffix == u"jfif")
+        return PictureKind::Jpeg;
+    return PictureKind::Unknown;
+}
+
+QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes) {
+    switch (kind) {
+    case PictureKind::Bmp:
+        return checkBmp(bytes);
+    case PictureKind::Png:
+        return checkPng(bytes);
+    case PictureKind::Jpeg:
+        return checkJpeg(bytes);
+    case PictureKind::Unknown:
+        break;
+    }
+    return QStringLiteral("unbekannte Bildart");
+}
+
+DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes) {
+    if (QString reason = CheckPictureBytes(kind, bytes); !reason.isEmpty())
+        return {QImage(), reason};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, readerFormat(kind));
+    reader.setDecideFormatFromContent(false);
+    const QSize announced = reader.size();
+    if (announced.isValid() && !saneSize(announced.width(), announced.height()))
+        return {QImage(), kBadDimensions};
+    QImage image = reader.read();
+    if (image.isNull() || !saneSize(image.width(), image.height()))
+        return {QImage(), QStringLiteral("die Bilddaten sind beschädigt")};
+    // Resolving a colour table here keeps out-of-range indices from ever
+    // reaching the screen as anything but the reader's fallback colour.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+    return {image, QString()};
+}
+
+DecodedPicture LoadPictureFile(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const PictureKind kind = PictureKindForFileName(path);
+    if (kind == PictureKind::Unknown) {
+        const QString suffix = QFileInfo(path).suffix();
+        return {QImage(), QStringLiteral("Unbekannte Bilddatei-Erweiterung (.%1). Geladen werden "
+                                         "BMP-, PNG- und JPEG-Dateien.")
+                              .arg(suffix)};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QImage(), QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
+    if (file.size() > kMaxPictureFileBytes)
+        return {QImage(), QStringLiteral("Die Datei %1 ist zu groß.").arg(shown)};
+    const QByteArray bytes = file.readAll();
+    DecodedPicture picture = DecodePictureBytes(kind, bytes);
+    if (!picture.error.isEmpty())
+        picture.error =
+            QStringLiteral("Die Datei %1 ist kein gültiges Bild: %2.").arg(shown, picture.error);
+    return picture;
+}
+
+} // namespace lumtaris

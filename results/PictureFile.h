@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+
+namespace lumtaris {
+
+// The picture kinds the viewer opens, chosen by the file name's extension.
+enum class PictureKind { Unknown, Bmp, Png, Jpeg };
+
+PictureKind PictureKindForFileName(const QString& fileName);
+
+// Limits on what a picture file may claim before any pixel memory is taken.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr qint64 kMaxPicturePixels = 50'000'000;
+inline constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
+
+// Checks the structure of a picture file's bytes without decoding pixels:
+// signature, header, dimensions and, for BMP, that the file holds every row
+// its header announces (the image reader would accept a short BMP and hand
+// back rows it never filled). Returns an empty text when the bytes may be
+// decoded, else a German reason. Pure: no I/O, no state.
+QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes);
+
+struct DecodedPicture {
+    QImage image;  // Format_RGB32 or ARGB32, null on failure
+    QString error; // German reason, empty on success
+};
+
+// CheckPictureBytes, then the decode with the reader fixed to `kind` (the
+// contents never pick another decoder). Pure like the check.
+DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes);
+
+// Reads and decodes the file; `error` is the full German message for the
+// error box, naming the file.
+DecodedPicture LoadPictureFile(const QString& path);
+
+} // namespace lumtaris

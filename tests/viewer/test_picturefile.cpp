@@ -1,0 +1,255 @@
+// The picture checks that stand between a file's bytes and the image reader.
+#include "results/PictureFile.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumtaris;
+
+namespace {
+
+QImage pattern(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+void put32(QByteArray& b, int at, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+void put16(QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+}
+
+// 24 bits per pixel, 40-byte info header, pixels at 54: as the export writes.
+QByteArray diagramBmp() {
+    return encoded(pattern(605, 479), "BMP");
+}
+
+QByteArray indexedBmp() {
+    QImage image(16, 8, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        image.setColor(i, qRgb(i, 255 - i, 0));
+    image.fill(7);
+    return encoded(image, "BMP");
+}
+
+} // namespace
+
+class TestPictureFile : public QObject {
+    Q_OBJECT
+private slots:
+    void kindFollowsExtension_data();
+    void kindFollowsExtension();
+    void bmpStructure_data();
+    void bmpStructure();
+    void decodedBmpIsThePicture();
+    void otherKinds_data();
+    void otherKinds();
+    void contentsNeverPickAnotherDecoder();
+    void loadFileMessagesNameTheFile();
+};
+
+void TestPictureFile::kindFollowsExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addRow("lauf1.BMP") << "/tmp/x/lauf1.BMP" << int(PictureKind::Bmp);
+    QTest::addRow("lauf1.bmp") << "lauf1.bmp" << int(PictureKind::Bmp);
+    QTest::addRow("png") << "a.PNG" << int(PictureKind::Png);
+    QTest::addRow("jpg") << "a.jpg" << int(PictureKind::Jpeg);
+    QTest::addRow("jpeg") << "a.JPEG" << int(PictureKind::Jpeg);
+    QTest::addRow("txt") << "lauf1.txt" << int(PictureKind::Unknown);
+    QTest::addRow("no extension") << "lauf1" << int(PictureKind::Unknown);
+    QTest::addRow("dot only in folder") << "/tmp/x.bmp/lauf1" << int(PictureKind::Unknown);
+}
+
+void TestPictureFile::kindFollowsExtension() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QCOMPARE(int(PictureKindForFileName(name)), kind);
+}
+
+void TestPictureFile::bmpStructure_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray whole = diagramBmp();
+    QTest::addRow("as exported") << whole << true;
+    QTest::addRow("8 bit with palette") << indexedBmp() << true;
+    QTest::addRow("one byte short") << whole.left(whole.size() - 1) << false;
+    QTest::addRow("half the rows") << whole.left(whole.size() / 2) << false;
+    QTest::addRow("header only") << whole.left(54) << false;
+    QTest::addRow("file header only") << whole.left(14) << false;
+    QTest::addRow("empty") << QByteArray() << false;
+    QTest::addRow("longer than needed") << whole + QByteArray(100, '\0') << true;
+
+    QByteArray b = whole;
+    b[0] = 'X';
+    QTest::addRow("no BM signature") << b << false;
+
+    b = whole;
+    put32(b, 14, 41);
+    QTest::addRow("unknown info header size") << b << false;
+
+    b = whole;
+    put32(b, 18, 0);
+    QTest::addRow("width 0") << b << false;
+
+    b = whole;
+    put32(b, 18, quint32(-605));
+    QTest::addRow("negative width") << b << false;
+
+    b = whole;
+    put32(b, 22, 0);
+    QTest::addRow("height 0") << b << false;
+
+    b = whole;
+    put32(b, 22, quint32(-479));
+    QTest::addRow("top-down rows") << b << true;
+
+    b = whole;
+    put32(b, 22, 0x80000000u);
+    QTest::addRow("most negative height") << b << false;
+
+    b = whole;
+    put32(b, 18, 100000);
+    put32(b, 22, 100000);
+    QTest::addRow("absurd size") << b << false;
+
+    b = whole;
+    put32(b, 18, 16384);
+    put32(b, 22, 16384);
+    QTest::addRow("each side sane, too many pixels") << b << false;
+
+    b = whole;
+    put32(b, 18, 1210);
+    QTest::addRow("wider than the data") << b << false;
+
+    b = whole;
+    put32(b, 10, 20);
+    QTest::addRow("pixels inside the header") << b << false;
+
+    b = whole;
+    put32(b, 10, 54 + 100);
+    QTest::addRow("offset pushes rows past the end") << b << false;
+
+    b = whole;
+    put16(b, 28, 7);
+    QTest::addRow("7 bits per pixel") << b << false;
+
+    b = whole;
+    put16(b, 26, 2);
+    QTest::addRow("two planes") << b << false;
+
+    b = whole;
+    put32(b, 30, 1);
+    QTest::addRow("run-length compressed") << b << false;
+
+    b = whole;
+    put32(b, 30, 4);
+    QTest::addRow("embedded JPEG") << b << false;
+
+    b = indexedBmp();
+    put32(b, 46, 300);
+    QTest::addRow("more colours than 8 bits hold") << b << false;
+
+    b = indexedBmp();
+    QTest::addRow("palette cut off") << b.left(14 + 40 + 500) << false;
+}
+
+void TestPictureFile::bmpStructure() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    const QString reason = CheckPictureBytes(PictureKind::Bmp, bytes);
+    QCOMPARE(reason.isEmpty(), accepted);
+    const DecodedPicture picture = DecodePictureBytes(PictureKind::Bmp, bytes);
+    QCOMPARE(picture.image.isNull(), !accepted);
+    QCOMPARE(picture.error.isEmpty(), accepted);
+}
+
+void TestPictureFile::decodedBmpIsThePicture() {
+    const QImage original = pattern(605, 479);
+    const DecodedPicture picture = DecodePictureBytes(PictureKind::Bmp, encoded(original, "BMP"));
+    QVERIFY(picture.error.isEmpty());
+    QCOMPARE(picture.image.size(), QSize(605, 479));
+    QCOMPARE(picture.image, original);
+}
+
+void TestPictureFile::otherKinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    const QImage image = pattern(120, 90);
+    const QByteArray png = encoded(image, "PNG");
+    const QByteArray jpeg = encoded(image, "JPEG");
+    QTest::addRow("png") << int(PictureKind::Png) << png << true;
+    QTest::addRow("png cut") << int(PictureKind::Png) << png.left(png.size() - 20) << false;
+    QTest::addRow("png signature only") << int(PictureKind::Png) << png.left(8) << false;
+    QByteArray b = png;
+    b[1] = 'X';
+    QTest::addRow("png bad signature") << int(PictureKind::Png) << b << false;
+    b = png;
+    b[16] = char(0x7f); // width about 2 thousand million
+    QTest::addRow("png absurd width") << int(PictureKind::Png) << b << false;
+    QTest::addRow("jpeg") << int(PictureKind::Jpeg) << jpeg << true;
+    QTest::addRow("jpeg zero padded")
+        << int(PictureKind::Jpeg) << jpeg + QByteArray(8, '\0') << true;
+    QTest::addRow("jpeg cut") << int(PictureKind::Jpeg) << jpeg.left(jpeg.size() / 2) << false;
+    QTest::addRow("jpeg garbage") << int(PictureKind::Jpeg) << QByteArray(500, 'x') << false;
+}
+
+void TestPictureFile::otherKinds() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    const DecodedPicture picture = DecodePictureBytes(PictureKind(kind), bytes);
+    QCOMPARE(picture.error.isEmpty(), accepted);
+    if (accepted)
+        QCOMPARE(picture.image.size(), QSize(120, 90));
+}
+
+void TestPictureFile::contentsNeverPickAnotherDecoder() {
+    const QByteArray png = encoded(pattern(10, 10), "PNG");
+    QVERIFY(!DecodePictureBytes(PictureKind::Bmp, png).error.isEmpty());
+    QVERIFY(!DecodePictureBytes(PictureKind::Jpeg, png).error.isEmpty());
+}
+
+void TestPictureFile::loadFileMessagesNameTheFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString text = dir.filePath("lauf1.txt");
+    QFile(text).open(QIODevice::WriteOnly);
+    QCOMPARE(LoadPictureFile(text).error,
+             QStringLiteral("Unbekannte Bilddatei-Erweiterung (.txt). Geladen werden BMP-, PNG- "
+                            "und JPEG-Dateien."));
+
+    const QString missing = dir.filePath("fehlt.bmp");
+    QVERIFY(LoadPictureFile(missing).error.contains(missing));
+
+    const QString cut = dir.filePath("kaputt.BMP");
+    QFile file(cut);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(diagramBmp().left(1000));
+    file.close();
+    const DecodedPicture picture = LoadPictureFile(cut);
+    QVERIFY(picture.image.isNull());
+    QVERIFY(
+        picture.error.startsWith(QStringLiteral("Die Datei %1 ist kein gültiges Bild").arg(cut)));
+}
+
+QTEST_GUILESS_MAIN(TestPictureFile)
+#include "test_picturefile.moc"

@@ -1,0 +1,261 @@
+// The picture viewer "Diagrammvergleich": pages, load, release, return.
+#include "platform/MessageBox.h"
+#include "results/BMPBetrachter_U.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumtaris;
+
+namespace {
+
+QImage filled(QRgb colour) {
+    QImage image(605, 479, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(0, 0, qRgb(1, 2, 3)); // a corner that stretching would smear
+    return image;
+}
+
+QImage shown(QLabel* image) {
+    return image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsEmptyOnPageOne();
+    void loadChangesOnlyTheShownPage();
+    void secondLoadReplacesPictureAndCaption();
+    void releaseShowsNoticeAndNumber();
+    void cancelChangesNothing();
+    void refusedFileLeavesPageAsItWas_data();
+    void refusedFileLeavesPageAsItWas();
+    void pngAndJpegLoad();
+    void reopeningShowsTheSameState();
+    void fileDialogRemembersFolderAndName();
+
+private:
+    QString write(const QString& name, const QImage& image, const char* format = "BMP");
+    void loadOnto(int page, const QString& path);
+
+    QTemporaryDir dir_;
+    TForm6* form_ = nullptr;
+    QList<BoxRequest> boxes_;
+};
+
+QString TestViewer::write(const QString& name, const QImage& image, const char* format) {
+    const QString path = dir_.filePath(name);
+    if (!image.save(path, format))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestViewer::loadOnto(int page, const QString& path) {
+    form_->PageControl1->setCurrentIndex(page - 1);
+    form_->setOpenNameSeam([path] { return path; });
+    form_->BMPLaden_Bt->click();
+}
+
+void TestViewer::init() {
+    QVERIFY(dir_.isValid());
+    form_ = new TForm6;
+    boxes_.clear();
+    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
+        boxes_.append(request);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestViewer::cleanup() {
+    MessageBoxSeam::clear();
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestViewer::startsEmptyOnPageOne() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Diagrammvergleich"));
+    QCOMPARE(form_->PageControl1->count(), 10);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+    for (int k = 1; k <= 10; ++k) {
+        QCOMPARE(form_->PageControl1->tabText(k - 1), QString::number(k));
+        QVERIFY(form_->NichtsGeladen_Lb(k)->isVisibleTo(form_->TabSheet(k)));
+        QCOMPARE(form_->NichtsGeladen_Lb(k)->text(), QStringLiteral("Keine BMP-Datei geladen."));
+        QVERIFY(!form_->Image(k)->isVisibleTo(form_->TabSheet(k)));
+    }
+    QCOMPARE(form_->BMPLaden_Bt->text(), QStringLiteral("BMP-Datei laden"));
+    QCOMPARE(form_->Abbruch_Bt->toolTip(), QStringLiteral("BMP-Betrachter verlassen."));
+    QCOMPARE(form_->BMPFreigeben_Bt->toolTip(),
+             QStringLiteral("Entfernt BMP-Datei von Anzeigefläche."));
+}
+
+void TestViewer::loadChangesOnlyTheShownPage() {
+    const QImage picture = filled(qRgb(0, 255, 0));
+    loadOnto(3, write("lauf1.BMP", picture));
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(form_->PageControl1->tabText(2), QStringLiteral("lauf1"));
+    QVERIFY(form_->Image(3)->isVisibleTo(form_->TabSheet(3)));
+    QVERIFY(!form_->NichtsGeladen_Lb(3)->isVisibleTo(form_->TabSheet(3)));
+    QCOMPARE(form_->Image(3)->geometry(), QRect(95, 5, 605, 479));
+    QCOMPARE(shown(form_->Image(3)), picture);
+    for (int k : {1, 2, 4, 10}) {
+        QCOMPARE(form_->PageControl1->tabText(k - 1), QString::number(k));
+        QVERIFY(form_->NichtsGeladen_Lb(k)->isVisibleTo(form_->TabSheet(k)));
+    }
+}
+
+void TestViewer::secondLoadReplacesPictureAndCaption() {
+    loadOnto(2, write("lauf1.bmp", filled(qRgb(0, 255, 0))));
+    const QImage second = filled(qRgb(255, 0, 0));
+    loadOnto(2, write("lauf2.bmp", second));
+    QCOMPARE(form_->PageControl1->tabText(1), QStringLiteral("lauf2"));
+    QCOMPARE(shown(form_->Image(2)), second);
+}
+
+void TestViewer::releaseShowsNoticeAndNumber() {
+    loadOnto(5, write("a&b.bmp", filled(qRgb(0, 0, 255))));
+    QCOMPARE(form_->PageControl1->tabText(4), QStringLiteral("a&&b")); // shown as "a&b"
+    form_->BMPFreigeben_Bt->click();
+    QCOMPARE(form_->PageControl1->tabText(4), QStringLiteral("5"));
+    QVERIFY(form_->NichtsGeladen_Lb(5)->isVisibleTo(form_->TabSheet(5)));
+    QVERIFY(!form_->Image(5)->isVisibleTo(form_->TabSheet(5)));
+}
+
+void TestViewer::cancelChangesNothing() {
+    form_->PageControl1->setCurrentIndex(0);
+    form_->setOpenNameSeam([] { return QString(); });
+    form_->BMPLaden_Bt->click();
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(form_->NichtsGeladen_Lb(1)->isVisibleTo(form_->TabSheet(1)));
+    QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("1"));
+}
+
+void TestViewer::refusedFileLeavesPageAsItWas_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        filled(qRgb(9, 9, 9)).save(&buffer, "BMP");
+    }
+    QTest::addRow("truncated BMP") << "kurz.BMP" << whole.left(whole.size() - 605 * 3);
+    QTest::addRow("garbage BMP") << "müll.bmp" << QByteArray(4000, '\x5a');
+    QTest::addRow("empty BMP") << "leer.bmp" << QByteArray();
+    QTest::addRow("text file") << "notiz.txt" << QByteArray("Hallo");
+    QTest::addRow("no such file") << "fehlt.bmp" << QByteArray("-");
+}
+
+void TestViewer::refusedFileLeavesPageAsItWas() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = dir_.filePath(name);
+    if (bytes != "-") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A page with a picture keeps it and its caption.
+    const QImage before = filled(qRgb(0, 255, 0));
+    loadOnto(4, write("lauf1.bmp", before));
+    loadOnto(4, path);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.first().kind, BoxKind::Error);
+    QCOMPARE(form_->PageControl1->tabText(3), QStringLiteral("lauf1"));
+    QVERIFY(form_->Image(4)->isVisibleTo(form_->TabSheet(4)));
+    QCOMPARE(shown(form_->Image(4)), before);
+
+    // An empty page keeps its notice.
+    loadOnto(6, path);
+    QCOMPARE(boxes_.size(), 2);
+    QVERIFY(form_->NichtsGeladen_Lb(6)->isVisibleTo(form_->TabSheet(6)));
+    QVERIFY(!form_->Image(6)->isVisibleTo(form_->TabSheet(6)));
+    QCOMPARE(form_->PageControl1->tabText(5), QStringLiteral("6"));
+}
+
+void TestViewer::pngAndJpegLoad() {
+    const QImage small = filled(qRgb(200, 100, 50)).scaled(121, 96);
+    loadOnto(7, write("klein.png", small, "PNG"));
+    loadOnto(8, write("foto.jpg", small, "JPEG"));
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(form_->PageControl1->tabText(6), QStringLiteral("klein"));
+    QCOMPARE(form_->PageControl1->tabText(7), QStringLiteral("foto"));
+    // Stretched to the full box without keeping proportions.
+    form_->show();
+    form_->PageControl1->setCurrentIndex(6);
+    const QImage grabbed = form_->Image(7)->grab().toImage();
+    QCOMPARE(grabbed.size(), QSize(605, 479));
+    QCOMPARE(QColor(grabbed.pixel(600, 470)), QColor(200, 100, 50));
+}
+
+void TestViewer::reopeningShowsTheSameState() {
+    QWidget owner;
+    owner.show();
+    loadOnto(9, write("lauf9.bmp", filled(qRgb(0, 0, 255))));
+    loadOnto(2, write("lauf2.bmp", filled(qRgb(255, 0, 0))));
+    form_->PageControl1->setCurrentIndex(8);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        bool returned = false;
+        QTimer::singleShot(0, form_, [&] {
+            QVERIFY(form_->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), form_);
+            form_->Abbruch_Bt->click();
+        });
+        form_->exec();
+        returned = true;
+        QVERIFY(returned);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->PageControl1->currentIndex(), 8);
+        QCOMPARE(form_->PageControl1->tabText(8), QStringLiteral("lauf9"));
+        QCOMPARE(form_->PageControl1->tabText(1), QStringLiteral("lauf2"));
+        QCOMPARE(shown(form_->Image(2)), filled(qRgb(255, 0, 0)));
+    }
+}
+
+void TestViewer::fileDialogRemembersFolderAndName() {
+    const QString path = write("lauf3.BMP", filled(qRgb(1, 1, 1)));
+    QVERIFY(form_->OpenDialogBMP->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(form_->OpenDialogBMP->nameFilters().isEmpty() ||
+            form_->OpenDialogBMP->nameFilters() == QStringList{QStringLiteral("All Files (*)")});
+
+    QTimer::singleShot(0, form_, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setDirectory(dir_.path());
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form_->PageControl1->setCurrentIndex(0);
+    form_->BMPLaden_Bt->click();
+    QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("lauf3"));
+
+    QString folder, name;
+    QTimer::singleShot(0, form_, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name = edit->text();
+        dialog->reject();
+    });
+    form_->BMPLaden_Bt->click();
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+    QCOMPARE(name, QStringLiteral("lauf3.BMP"));
+    QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("lauf3"));
+}
+
+QTEST_MAIN(TestViewer)
+#include "test_viewer.moc"
