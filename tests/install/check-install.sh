@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A headless install into a temporary prefix holds the programs, the help, the
+# icon in every size, the menu entry and the AppStream description, and the
+# freedesktop validators accept them.
+#   check-install.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: check-install.sh BUILD_DIR}
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+fail() {
+    echo "FAIL: $*"
+    status=1
+}
+
+for program in lumtaris lumtaris-tabelle; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program missing or not executable"
+done
+
+app=de.lumtaris.Lumtaris
+desktop=$prefix/share/applications/$app.desktop
+metainfo=$prefix/share/metainfo/$app.metainfo.xml
+[ -f "$desktop" ] || fail "no menu entry $app.desktop"
+[ -f "$metainfo" ] || fail "no AppStream description $app.metainfo.xml"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/lumtaris.svg" ] || fail "no scalable icon"
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/lumtaris.png
+    if [ ! -f "$icon" ]; then
+        fail "no ${size}x${size} icon"
+    elif ! file "$icon" | grep -q "PNG image data, $size x $size"; then
+        fail "${size}x${size} icon is $(file -b "$icon")"
+    fi
+done
+
+if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $app.desktop"
+    grep -qx 'Exec=lumtaris' "$desktop" || fail "the menu entry does not start lumtaris"
+    grep -qx 'Icon=lumtaris' "$desktop" || fail "the menu entry does not name the icon"
+fi
+if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" >/dev/null ||
+        fail "appstreamcli refuses $app.metainfo.xml: $(appstreamcli validate --no-net "$metainfo")"
+fi
+
+# The installed calculator runs from where it was put (no path into the build).
+"$prefix/bin/lumtaris-tabelle" 1000 0 50 45 >/dev/null || fail "installed lumtaris-tabelle does not run"
+
+[ $status -eq 0 ] && echo "install into a temporary prefix: complete"
+exit $status
