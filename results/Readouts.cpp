@@ -1,0 +1,187 @@
+#include "results/Readouts.h"
+
+#include "platform/Canvas.h"
+#include "simulation/core/TransferModel.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QRect>
+#include <QWidget>
+
+namespace lumtaris {
+namespace {
+
+// Fixed places on the first page.
+const QRect kV1Label(51, 300, 189, 49);
+const QRect kV2Label(551, 301, 190, 49);
+const QRect kS1Label(51, 398, 190, 49);
+const QRect kS2Label(547, 398, 190, 49);
+const QRect kAktionNrLabel(350, 200, 83, 49);
+const QRect kGGbeiLabel(352, 36, 85, 49);
+const QPoint kAktionLabel(208, 124); // sized to its text
+
+// The black rectangles behind the labels, Shape1 to Shape7.
+struct ShapePlace {
+    const char* name;
+    QRect rect;
+};
+const ShapePlace kShapes[] = {
+    {"Shape1", QRect(52, 300, 189, 49)},  {"Shape2", QRect(52, 396, 189, 49)},
+    {"Shape3", QRect(552, 300, 189, 49)}, {"Shape4", QRect(548, 396, 189, 49)},
+    {"Shape5", QRect(348, 200, 85, 49)},  {"Shape6", QRect(200, 124, 385, 49)},
+    {"Shape7", QRect(348, 36, 85, 49)},
+};
+
+constexpr int kReadoutPixelHeight = 43;
+
+// Liberation Mono stands in for Courier New: same advance for every glyph,
+// so the leading blanks of the fields line the digits up on the right.
+QFont readoutFont(bool fixedPitch) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(kReadoutPixelHeight);
+    font.setBold(true);
+    font.setFixedPitch(fixedPitch);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* page, const char* name, const QColor& colour, bool fixedPitch) {
+    auto* label = new QLabel(page);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setFont(readoutFont(fixedPitch));
+    label->setAutoFillBackground(false); // transparent over its black shape
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* makeFixedLabel(QWidget* page, const char* name, const QColor& colour, const QRect& rect) {
+    QLabel* label = makeLabel(page, name, colour, true);
+    label->setGeometry(rect);
+    return label;
+}
+
+// The phase label is as wide as the advance of its text and one line high.
+void setSizedCaption(QLabel* label, const QString& caption) {
+    label->setText(caption);
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(caption), metrics.height());
+}
+
+void setCaption(QLabel* label, const std::optional<QString>& caption) {
+    if (caption)
+        label->setText(*caption);
+}
+
+QString padLeft(const QString& text, int blanks) {
+    return QString(blanks, QLatin1Char(' ')) + text;
+}
+
+} // namespace
+
+std::optional<QString> LabelField(Real48 volume, std::int32_t decimals) {
+    const QString text = QString::fromStdString(VolumeText(volume, decimals));
+    const qsizetype width = static_cast<qsizetype>(decimals) + 5;
+    const qsizetype blanks = width - text.size();
+    if (blanks < 0 || blanks > 4)
+        return std::nullopt;
+    return padLeft(text, static_cast<int>(blanks));
+}
+
+std::optional<QString> PipetteField(Real48 content, std::int32_t stepNo, std::int32_t decimals) {
+    if (stepNo != 0)
+        return LabelField(content, decimals);
+    if (decimals < 0 || decimals > 2)
+        return std::nullopt;
+    return LabelField(Real48(), decimals);
+}
+
+std::optional<QString> StepNumberField(std::int32_t number) {
+    if (number < 0 || number > 999)
+        return std::nullopt;
+    const QString digits = QString::number(number);
+    return padLeft(digits, 3 - static_cast<int>(digits.size()));
+}
+
+std::optional<QString> PhaseText(int code) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("  Eintauchen");
+    case 2:
+        return QStringLiteral(" Nach Anheben");
+    case 3:
+        return QStringLiteral(" Nach Umfüllen");
+    case 4:
+        return QStringLiteral(" GG erreicht !");
+    case 5:
+        return QStringLiteral("Startsituation");
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ParameterQueryText() {
+    return QStringLiteral("Parameter ?");
+}
+
+ReadoutPanel::ReadoutPanel(QWidget* page) {
+    // Shapes first, so that the labels lie above them.
+    for (const ShapePlace& shape : kShapes) {
+        auto* frame = new QFrame(page);
+        frame->setObjectName(QLatin1String(shape.name));
+        frame->setGeometry(shape.rect);
+        frame->setAutoFillBackground(true);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, colors::clBlack);
+        frame->setPalette(palette);
+    }
+    v1_ = makeFixedLabel(page, "V1_Lb", colors::clLime, kV1Label);
+    v2_ = makeFixedLabel(page, "V2_Lb", colors::clRed, kV2Label);
+    s1_ = makeFixedLabel(page, "S1_Lb", colors::clLime, kS1Label);
+    s2_ = makeFixedLabel(page, "S2_Lb", colors::clRed, kS2Label);
+    aktionNr_ = makeFixedLabel(page, "AktionNr_Lb", colors::clFuchsia, kAktionNrLabel);
+    gGbei_ = makeFixedLabel(page, "GGbei_Lb", colors::clYellow, kGGbeiLabel);
+    aktion_ = makeLabel(page, "Aktion_Lb", colors::clFuchsia, false);
+    aktion_->move(kAktionLabel);
+}
+
+void ReadoutPanel::ShowV1(const SimulationState& state, const ProgramOptions& options) {
+    setCaption(v1_, LabelField(state.V1, options.Nachkommastellen));
+}
+
+void ReadoutPanel::ShowV2(const SimulationState& state, const ProgramOptions& options) {
+    setCaption(v2_, LabelField(state.V2, options.Nachkommastellen));
+}
+
+void ReadoutPanel::ShowVS1(const SimulationState& state, const ProgramOptions& options) {
+    setCaption(s1_, PipetteField(state.VS1, state.StepNo, options.Nachkommastellen));
+}
+
+void ReadoutPanel::ShowVS2(const SimulationState& state, const ProgramOptions& options) {
+    setCaption(s2_, PipetteField(state.VS2, state.StepNo, options.Nachkommastellen));
+}
+
+void ReadoutPanel::ShowStepNo(const SimulationState& state) {
+    setCaption(aktionNr_, StepNumberField(state.StepNo));
+}
+
+void ReadoutPanel::ShowPlannedSteps(const SimulationState& state) {
+    setCaption(gGbei_, StepNumberField(state.PlannedSteps));
+}
+
+void ReadoutPanel::ShowPhase(int code) {
+    if (auto text = PhaseText(code))
+        setSizedCaption(aktion_, *text);
+}
+
+void ReadoutPanel::ShowParameterQuery() {
+    setSizedCaption(aktion_, ParameterQueryText());
+}
+
+} // namespace lumtaris
