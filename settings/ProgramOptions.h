@@ -1,20 +1,28 @@
 #pragma once
 
+#include "settings/SettingsTable.h"
+
 #include <cstdint>
 
 namespace lumtaris {
 
 // The options held in memory while the program runs (file keys in brackets).
+// The defaults are those of the settings file's key table.
 struct ProgramOptions {
-    std::int32_t Nachkommastellen = 2;    // "Nachkommastellen"
-    bool Gitter = true;                   // "Gitter"
-    bool SchwarzAufWeiss = false;         // "Schwarz auf Weiß"
-    bool GefaessStruktur = false;         // "Gefäßstruktur"
-    bool LichtVonVorne = false;           // "Licht von Vorne"
-    bool Animation = true;                // "Animation"
-    std::int32_t DeckelFlugTimer = 30;    // "Deckel-Flugtimer", ms
-    std::int32_t StechheberTauschTimer = 30; // "Stechheber-Tauschtimer", ms
-    std::int32_t DeckelAufloesTimer = 30; // "Deckel-Auflöstimer", ms
+    std::int32_t Nachkommastellen =
+        SettingDefault(SettingKey::Nachkommastellen);                        // "Nachkommastellen"
+    bool Gitter = SettingDefault(SettingKey::Gitter) != 0;                   // "Gitter"
+    bool SchwarzAufWeiss = SettingDefault(SettingKey::SchwarzAufWeiss) != 0; // "Schwarz auf Weiß"
+    bool GefaessStruktur = SettingDefault(SettingKey::GefaessStruktur) != 0; // "Gefäßstruktur"
+    bool LichtVonVorne = SettingDefault(SettingKey::LichtVonVorne) != 0;     // "Licht von Vorne"
+    bool Animation = SettingDefault(SettingKey::Animation) != 0;             // "Animation"
+    // Intervals of the scene animation timer in its three phases, ms.
+    std::int32_t DeckelFlugTimer =
+        SettingDefault(SettingKey::DeckelFlugTimer); // "Deckel-Flugtimer"
+    std::int32_t StechheberTauschTimer =
+        SettingDefault(SettingKey::StechheberTauschTimer); // "Stechheber-Tauschtimer"
+    std::int32_t DeckelAufloesTimer =
+        SettingDefault(SettingKey::DeckelAufloesTimer); // "Deckel-Auflöstimer"
 };
 
 } // namespace lumtaris

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/IniFile.h"
+#include "settings/ProgramOptions.h"
+#include "settings/SettingsTable.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace lumtaris {
+
+// The settings file "Lumtaris.ini": section "Setup" with fourteen keys.
+
+inline constexpr QStringView kSettingsSection = u"Setup";
+
+// "Lumtaris.ini" in the per-user configuration folder ($XDG_CONFIG_HOME,
+// by default ~/.config).
+QString SettingsFilePath();
+
+// A number from the file brought into its key's range.
+std::int32_t SanitizedSetting(SettingKey key, std::int32_t value);
+
+// Position and lower bound of the main window's interval spinner UpDown1.
+struct IntervalSpinnerSetting {
+    int position = 0;
+    int lowerBound = 0;
+};
+
+// UpDown1 after the option Animation has been set: its lower bound is 250
+// with animation (a position at or below it becomes 250) and 50 without.
+IntervalSpinnerSetting IntervalSpinnerForAnimation(bool animation, int position);
+
+// With animation on and an automatic interval of at most 350 ms each of the
+// three animation intervals above 15 ms is lowered to 15 ms, so that an
+// animated phase ends before the next tick. True when one was lowered.
+bool CapAnimationTimers(ProgramOptions& options, int automaticInterval);
+
+// What the start-up read gives: the options, the four parameters (volumes in
+// ml, radii in mm) and the interval spinner.
+struct StartupSettings {
+    ProgramOptions options;
+    std::int32_t V1 = 0;
+    std::int32_t V2 = 0;
+    std::int32_t RS1 = 0;
+    std::int32_t RS2 = 0;
+    IntervalSpinnerSetting interval;
+};
+
+// The start-up read. Never fails: whatever is missing or not a number takes
+// its default.
+StartupSettings ReadSettings(const QString& filePath = SettingsFilePath());
+
+// The texts of the four parameter inputs of the main window, as the user
+// sees them; they are converted as whole numbers when written.
+struct ParameterTexts {
+    QString RS1; // RS1_Cb
+    QString RS2; // RS2_Cb
+    QString V1;  // V1_Me
+    QString V2;  // V2_Me
+};
+
+// The options as the setup dialog's controls hold them at OK.
+struct OptionChoices {
+    bool Gitter = true;
+    bool SchwarzAufWeiss = false;
+    bool GefaessStruktur = false;
+    bool LichtVonVorne = false;
+    bool Animation = true;
+    std::optional<std::int32_t> Nachkommastellen; // none of the three selected: unchanged
+    std::int32_t DeckelFlugTimer = 30;
+    std::int32_t StechheberTauschTimer = 30;
+    std::int32_t DeckelAufloesTimer = 30;
+};
+
+// Effects of WriteSettings on the windows, each called right after its
+// option has been applied and before its key is written.
+struct WriteSettingsEffects {
+    // The setup dialog enables LichtVorne_Cb for true, disables it for false.
+    std::function<void(bool gefaessStruktur)> gefaessStrukturApplied;
+    // The main window sets UpDown1 (IntervalSpinnerForAnimation), the
+    // automatic-run timer's interval and the caption of Automatik_Bt.
+    std::function<void(bool animation)> animationApplied;
+};
+
+// The full write of the setup dialog's OK: applies each option to `options`
+// and writes the fourteen keys in their order. "Timer" gets
+// `automaticInterval` (the interval from before this OK). A refused write or
+// a parameter text that is not a whole number throws PlatformError at that
+// key; nothing after it is applied or written.
+void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& texts,
+                   const OptionChoices& choices, ProgramOptions& options,
+                   const WriteSettingsEffects& effects);
+
+// The write when the main window closes: "Timer", "RS1", "RS2", "V1", "V2",
+// stopping with PlatformError at the key that fails.
+void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts);
+
+} // namespace lumtaris

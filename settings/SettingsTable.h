@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace lumtaris {
+
+// The fourteen keys of the settings file, in the order in which they are
+// read and written. This one table gives the read, the write and the
+// defaults of ProgramOptions.
+enum class SettingKey {
+    Timer,
+    RS1,
+    RS2,
+    V1,
+    V2,
+    Gitter,
+    SchwarzAufWeiss,
+    GefaessStruktur,
+    LichtVonVorne,
+    Animation,
+    Nachkommastellen,
+    DeckelFlugTimer,
+    StechheberTauschTimer,
+    DeckelAufloesTimer,
+};
+
+struct SettingSpec {
+    SettingKey key;
+    std::u16string_view fileName; // the key as it stands in the file
+    std::int32_t fallback;        // used when the file has no number for the key
+    bool boolean;                 // 1 true, 0 false; any other number reads as true
+    // A hand-edited number outside lowest..highest is taken as the nearest
+    // of the two, so that no value of the file can break the program later.
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+
+namespace setting_range {
+inline constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max();
+} // namespace setting_range
+
+// Ranges: the interval within its spinner UpDown1 (a 16-bit timer interval
+// of 0 would never tick); radii from the smallest of the radius list to the
+// largest a tub can serve (a pipette of 56.4 mm would take the whole floor of
+// 10000 mm²); volumes up to the largest whose text keeps fixed notation at six
+// significant digits (its mm³ also fit 32 bits); decimal places as far as the
+// number conversion goes; the animation timers within their spinners.
+inline constexpr std::array<SettingSpec, 14> kSettings = {{
+    {SettingKey::Timer, u"Timer", 150, false, 50, 9000},
+    {SettingKey::RS1, u"RS1", 50, false, 5, 56},
+    {SettingKey::RS2, u"RS2", 45, false, 5, 56},
+    {SettingKey::V1, u"V1", 1000, false, 0, 999999},
+    {SettingKey::V2, u"V2", 0, false, 0, 999999},
+    {SettingKey::Gitter, u"Gitter", 1, true, setting_range::kAny, setting_range::kAnyTop},
+    {SettingKey::SchwarzAufWeiss, u"Schwarz auf Weiß", 0, true, setting_range::kAny,
+     setting_range::kAnyTop},
+    {SettingKey::GefaessStruktur, u"Gefäßstruktur", 0, true, setting_range::kAny,
+     setting_range::kAnyTop},
+    {SettingKey::LichtVonVorne, u"Licht von Vorne", 0, true, setting_range::kAny,
+     setting_range::kAnyTop},
+    {SettingKey::Animation, u"Animation", 1, true, setting_range::kAny, setting_range::kAnyTop},
+    {SettingKey::Nachkommastellen, u"Nachkommastellen", 2, false, 0, 18},
+    {SettingKey::DeckelFlugTimer, u"Deckel-Flugtimer", 30, false, 5, 50},
+    {SettingKey::StechheberTauschTimer, u"Stechheber-Tauschtimer", 30, false, 5, 50},
+    {SettingKey::DeckelAufloesTimer, u"Deckel-Auflöstimer", 30, false, 5, 50},
+}};
+
+constexpr const SettingSpec& Setting(SettingKey key) {
+    return kSettings[static_cast<std::size_t>(key)];
+}
+
+constexpr std::int32_t SettingDefault(SettingKey key) {
+    return Setting(key).fallback;
+}
+
+constexpr bool SettingsTableInKeyOrder() {
+    for (std::size_t i = 0; i < kSettings.size(); ++i) {
+        if (static_cast<std::size_t>(kSettings[i].key) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(SettingsTableInKeyOrder());
+
+} // namespace lumtaris

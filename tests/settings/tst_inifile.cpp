@@ -1,0 +1,314 @@
+#include "platform/IniFile.h"
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace lumtaris;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lowers the file size limit of this process for one scope: a write beyond
+// it fails as on a full disk (also for root, who may write anywhere).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void integerSyntax_data();
+    void integerSyntax();
+    void lookup_data();
+    void lookup();
+    void writeKeepsTheRest_data();
+    void writeKeepsTheRest();
+    void writesWindows1252();
+    void keepsCharactersOutsideWindows1252();
+    void survivesAnyBytes();
+    void missingFileAndFolderAreCreated();
+    void failedWriteLeavesOldFileWhole();
+    void refusedWrite_data();
+    void refusedWrite();
+};
+
+void TestIniFile::integerSyntax_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected"); // -999 stands for "not a number"
+    QTest::addRow("decimal") << "150" << 150;
+    QTest::addRow("blanks around") << "  42 \t" << 42;
+    QTest::addRow("signs") << "-7" << -7;
+    QTest::addRow("plus") << "+7" << 7;
+    QTest::addRow("0x hexadecimal") << "0x2" << 2;
+    QTest::addRow("0X upper") << "0X1f" << 31;
+    QTest::addRow("dollar hexadecimal") << "$FF" << 255;
+    QTest::addRow("negative dollar") << "-$10" << -16;
+    QTest::addRow("0x alone") << "0x" << -999;
+    QTest::addRow("0x with sign after it") << "0x-5" << -999;
+    QTest::addRow("word") << "zwei" << -999;
+    QTest::addRow("decimal point") << "1.5" << -999;
+    QTest::addRow("decimal comma") << "1,5" << -999;
+    QTest::addRow("empty") << "" << -999;
+    QTest::addRow("sign alone") << "-" << -999;
+    QTest::addRow("inner blank") << "1 5" << -999;
+    QTest::addRow("largest") << "2147483647" << 2147483647;
+    QTest::addRow("smallest") << "-2147483648" << int(-2147483648LL);
+    QTest::addRow("beyond 32 bits") << "2147483648" << -999;
+    QTest::addRow("far beyond") << "99999999999999999999999" << -999;
+    QTest::addRow("hex beyond 31 bits") << "0xFFFFFFFF" << -999;
+    QTest::addRow("full-width digits") << QString::fromUtf8("\uFF11") << -999;
+}
+
+void TestIniFile::integerSyntax() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const auto value = ParseProfileInteger(text);
+    if (expected == -999)
+        QVERIFY(!value);
+    else
+        QCOMPARE(value.value_or(-999), expected);
+}
+
+void TestIniFile::lookup_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("expected"); // default 77
+    const QString gefaess = QStringLiteral("Gefäßstruktur");
+    QTest::addRow("plain") << QByteArray("[Setup]\r\nTimer=500\r\n") << "Timer" << 500;
+    QTest::addRow("no section") << QByteArray("Timer=500\r\n") << "Timer" << 77;
+    QTest::addRow("other section") << QByteArray("[Andere]\nTimer=500\n") << "Timer" << 77;
+    QTest::addRow("section ends") << QByteArray("[Setup]\nA=1\n[Andere]\nTimer=5\n") << "Timer"
+                                  << 77;
+    QTest::addRow("case of section and key") << QByteArray("[SETUP]\ntImEr = 9\n") << "Timer" << 9;
+    QTest::addRow("first of two sections")
+        << QByteArray("[Setup]\nTimer=1\n[setup]\nTimer=2\n") << "Timer" << 1;
+    QTest::addRow("comment line") << QByteArray("[Setup]\n;Timer=1\n#Timer=3\n") << "Timer" << 77;
+    QTest::addRow("quoted") << QByteArray("[Setup]\nTimer=\"12\"\n") << "Timer" << 12;
+    QTest::addRow("not a number") << QByteArray("[Setup]\nTimer=schnell\n") << "Timer" << 77;
+    QTest::addRow("empty value") << QByteArray("[Setup]\nTimer=\n") << "Timer" << 77;
+    QTest::addRow("lone CR endings") << QByteArray("[Setup]\rA=1\rTimer=4\r") << "Timer" << 4;
+    QTest::addRow("no final line end") << QByteArray("[Setup]\nTimer=8") << "Timer" << 8;
+    QTest::addRow("Windows-1252") << QByteArray("[Setup]\r\nGef\xe4\xdfstruktur=1\r\n") << gefaess
+                                  << 1;
+    QTest::addRow("UTF-8") << QByteArray("[Setup]\nGef\xc3\xa4\xc3\x9fstruktur=1\n") << gefaess
+                           << 1;
+    QTest::addRow("UTF-8 with BOM")
+        << QByteArray("\xef\xbb\xbf[Setup]\nGef\xc3\xa4\xc3\x9fstruktur=1\n") << gefaess << 1;
+    QTest::addRow("UTF-8, decomposed")
+        << QByteArray("[Setup]\nGefa\xcc\x88\xc3\x9fstruktur=1\n") << gefaess << 1;
+    QTest::addRow("upper-case umlaut")
+        << QByteArray("[Setup]\nGEF\xc3\x84\xc3\x9fSTRUKTUR=1\n") << gefaess << 1;
+    QTest::addRow("mixed encodings per line")
+        << QByteArray("[Setup]\nKommentar=W\xe4rme\nGef\xc3\xa4\xc3\x9fstruktur=1\n") << gefaess
+        << 1;
+}
+
+void TestIniFile::lookup() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(int, expected);
+    const IniDocument doc = IniDocument::Parse(file);
+    QCOMPARE(doc.ReadInteger(u"Setup", key, 77), expected);
+}
+
+void TestIniFile::writeKeepsTheRest_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // after writing Timer=500
+    QTest::addRow("new file") << QByteArray() << QByteArray("[Setup]\r\nTimer=500\r\n");
+    QTest::addRow("value replaced, other keys kept")
+        << QByteArray("[Setup]\r\nRS1=20\r\nTimer=150\r\nFremd=ja\r\n")
+        << QByteArray("[Setup]\r\nRS1=20\r\nTimer=500\r\nFremd=ja\r\n");
+    QTest::addRow("matched without regard to case")
+        << QByteArray("[setup]\r\ntimer = 1\r\n") << QByteArray("[setup]\r\nTimer=500\r\n");
+    QTest::addRow("added at the end of its section")
+        << QByteArray("; Lumtaris\r\n[Setup]\r\nV1=1000\r\n\r\n[Andere]\r\nTimer=9\r\n")
+        << QByteArray(
+               "; Lumtaris\r\n[Setup]\r\nV1=1000\r\nTimer=500\r\n\r\n[Andere]\r\nTimer=9\r\n");
+    QTest::addRow("section added, LF kept")
+        << QByteArray("# Notiz\n[Andere]\nx=1\n")
+        << QByteArray("# Notiz\n[Andere]\nx=1\n[Setup]\nTimer=500\n");
+    QTest::addRow("commented key left alone") << QByteArray("[Setup]\n;Timer=1\nTimer=2\n")
+                                              << QByteArray("[Setup]\n;Timer=1\nTimer=500\n");
+    QTest::addRow("broken lines kept")
+        << QByteArray("[Setup]\nohne Gleichheitszeichen\n=5\n[kaputt\n")
+        << QByteArray("[Setup]\nohne Gleichheitszeichen\n=5\nTimer=500\n[kaputt\n");
+    QTest::addRow("Windows-1252 foreign line byte for byte")
+        << QByteArray("[Setup]\r\nNotiz=W\xe4rme \x80 \x81\r\n")
+        << QByteArray("[Setup]\r\nNotiz=W\xe4rme \x80 \x81\r\nTimer=500\r\n");
+    QTest::addRow("UTF-8 file becomes Windows-1252")
+        << QByteArray("\xef\xbb\xbf[Setup]\nNotiz=W\xc3\xa4rme \xe2\x82\xac\n")
+        << QByteArray("[Setup]\nNotiz=W\xe4rme \x80\nTimer=500\n");
+}
+
+void TestIniFile::writeKeepsTheRest() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    if (!before.isEmpty())
+        WriteBytes(path, before);
+    IniFile file(path);
+    file.WriteInteger(u"Setup", u"Timer", 500);
+    QCOMPARE(ReadBytes(path), after);
+    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 0), 500);
+}
+
+void TestIniFile::writesWindows1252() {
+    QTemporaryDir dir;
+    IniFile file(dir.filePath(QStringLiteral("Lumtaris.ini")));
+    file.WriteBool(u"Setup", u"Schwarz auf Weiß", true);
+    file.WriteInteger(u"Setup", u"Deckel-Auflöstimer", -15);
+    file.WriteBool(u"Setup", u"Gefäßstruktur", false);
+    QCOMPARE(ReadBytes(file.path()), QByteArray("[Setup]\r\nSchwarz auf Wei\xdf=1\r\n"
+                                                "Deckel-Aufl\xf6stimer=-15\r\n"
+                                                "Gef\xe4\xdfstruktur=0\r\n"));
+    QCOMPARE(file.ReadBool(u"Setup", u"schwarz auf weiß", false), true);
+    QCOMPARE(file.ReadInteger(u"Setup", u"Deckel-Auflöstimer", 0), -15);
+}
+
+void TestIniFile::keepsCharactersOutsideWindows1252() {
+    // Windows-1252 has no check mark: rather than turning a user's comment
+    // into question marks, the file stays UTF-8.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    WriteBytes(path, "; erledigt \xe2\x9c\x93\n[Setup]\n");
+    IniFile file(path);
+    file.WriteInteger(u"Setup", u"Gefäßstruktur", 1);
+    QCOMPARE(ReadBytes(path), QByteArray("; erledigt \xe2\x9c\x93\n[Setup]\n"
+                                         "Gef\xc3\xa4\xc3\x9fstruktur=1\n"));
+    QCOMPARE(file.ReadInteger(u"Setup", u"Gefäßstruktur", 0), 1);
+}
+
+void TestIniFile::survivesAnyBytes() {
+    QList<QByteArray> inputs;
+    inputs << QByteArray(1 << 20, 'x') // one huge line
+           << QByteArray("[Setup]\nTimer=") + QByteArray(1 << 20, '9') + "\n"
+           << QByteArray("[") + QByteArray(100000, '[') << QByteArray("\0\0=\0[Setup]\0", 12)
+           << QByteArray("\r\r\n\n\r") << QByteArray("\xef\xbb\xbf") << QByteArray("\xef\xbb")
+           << QByteArray("[Setup]\n\xc3\n\xff\xfe\x00\x01=\x80\n", 19);
+    auto* random = QRandomGenerator::global();
+    for (int i = 0; i < 200; ++i) {
+        QByteArray bytes(random->bounded(0, 400), '\0');
+        for (char& c : bytes) {
+            // Mostly the characters that mean something to the parser.
+            static const char kMeaningful[] = "[]=;#\r\n \t\"'$0x9aA\xc3\xa4\xe2\x82";
+            c = random->bounded(3) == 0 ? char(random->bounded(256))
+                                        : kMeaningful[random->bounded(int(sizeof kMeaningful - 1))];
+        }
+        inputs << bytes;
+    }
+    for (const QByteArray& bytes : inputs) {
+        IniDocument doc = IniDocument::Parse(bytes);
+        const QStringList linesBefore = doc.lines();
+        // Writing a key and parsing the result keeps every line that was there.
+        doc.SetValue(u"Setup", u"Animation", QStringLiteral("1"));
+        const IniDocument again = IniDocument::Parse(doc.ToBytes());
+        QCOMPARE(again.ReadInteger(u"Setup", u"Animation", 0), 1);
+        QStringList kept = again.lines();
+        kept.removeOne(QStringLiteral("Animation=1"));
+        kept.removeOne(QStringLiteral("[Setup]"));
+        QStringList expected = linesBefore;
+        expected.removeOne(QStringLiteral("[Setup]"));
+        for (const QString& line : expected)
+            QVERIFY2(kept.removeOne(line), qPrintable(line.left(40)));
+    }
+}
+
+void TestIniFile::missingFileAndFolderAreCreated() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("neu/tief/Lumtaris.ini"));
+    IniFile file(path);
+    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 150), 150);
+    file.WriteInteger(u"Setup", u"Timer", 700);
+    QCOMPARE(ReadBytes(path), QByteArray("[Setup]\r\nTimer=700\r\n"));
+}
+
+void TestIniFile::failedWriteLeavesOldFileWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    const QByteArray old = QByteArray("[Setup]\r\n; ") + QByteArray(200, '-') + "\r\nTimer=150\r\n";
+    WriteBytes(path, old);
+    IniFile file(path);
+    {
+        // Room for the old file, not for the new one with one more key.
+        FileSizeLimit limit(old.size() + 4);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, file.WriteInteger(u"Setup", u"Animation", 1));
+    }
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Lumtaris.ini")});
+    file.WriteInteger(u"Setup", u"Animation", 1);
+    QCOMPARE(ReadBytes(path), old + "Animation=1\r\n");
+}
+
+void TestIniFile::refusedWrite_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addRow("settings folder is a file") << "folder-is-file";
+    QTest::addRow("settings file is a folder") << "file-is-folder";
+    QTest::addRow("settings file too big to be read") << "too-big";
+}
+
+void TestIniFile::refusedWrite() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    QByteArray before;
+    if (how == "folder-is-file") {
+        WriteBytes(dir.filePath(QStringLiteral("config")), "kein Ordner");
+        path = dir.filePath(QStringLiteral("config/Lumtaris.ini"));
+    } else if (how == "file-is-folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Lumtaris.ini")));
+    } else {
+        before = QByteArray("[Setup]\nTimer=500\n") + QByteArray(IniFile::kMaxFileSize, ';');
+        WriteBytes(path, before);
+    }
+    IniFile file(path);
+    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 150), 150);
+    try {
+        file.WriteInteger(u"Setup", u"Timer", 500);
+        QFAIL("the write was not refused");
+    } catch (const PlatformError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Kann nicht nach %1 schreiben").arg(path));
+    }
+    if (how == "too-big")
+        QCOMPARE(QFileInfo(path).size(), before.size());
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

@@ -1,0 +1,367 @@
+#include "platform/PlatformError.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(lumtaris::ParameterTexts)
+Q_DECLARE_METATYPE(lumtaris::SettingKey)
+
+using namespace lumtaris;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file's key=value lines of section Setup, in file order.
+QStringList SetupLines(const QString& path) {
+    QStringList lines;
+    bool inSetup = false;
+    const IniDocument doc = IniFile(path).Load();
+    for (const QString& line : doc.lines()) {
+        if (line.startsWith(u'['))
+            inSetup = line == QStringLiteral("[Setup]");
+        else if (inSetup && line.contains(u'='))
+            lines << line;
+    }
+    return lines;
+}
+
+QString Messages(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const PlatformError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+const ParameterTexts kTexts{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("1000"),
+                            QStringLiteral("0")};
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void pathIsInTheConfigurationFolder();
+    void defaultsWithoutFile();
+    void interval_data();
+    void interval();
+    void handEditedValues_data();
+    void handEditedValues();
+    void writeParametersLeavesOptions();
+    void writeStopsAtTheFailingKey_data();
+    void writeStopsAtTheFailingKey();
+    void writeSettingsOrderAndEffects();
+    void writeSettingsRefusedHalfWay();
+    void capOfAnimationTimers();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+void TestSettingsFile::init() {
+    path_ = dir_.filePath(QStringLiteral("Lumtaris.ini"));
+    QFile::remove(path_);
+}
+
+void TestSettingsFile::pathIsInTheConfigurationFolder() {
+    QCOMPARE(SettingsFilePath(),
+             QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Lumtaris.ini"));
+}
+
+void TestSettingsFile::defaultsWithoutFile() {
+    const StartupSettings s = ReadSettings(path_);
+    QCOMPARE(s.V1, 1000);
+    QCOMPARE(s.V2, 0);
+    QCOMPARE(s.RS1, 50);
+    QCOMPARE(s.RS2, 45);
+    QCOMPARE(s.options.Gitter, true);
+    QCOMPARE(s.options.SchwarzAufWeiss, false);
+    QCOMPARE(s.options.GefaessStruktur, false);
+    QCOMPARE(s.options.LichtVonVorne, false);
+    QCOMPARE(s.options.Animation, true);
+    QCOMPARE(s.options.Nachkommastellen, 2);
+    QCOMPARE(s.options.DeckelFlugTimer, 30);
+    QCOMPARE(s.options.StechheberTauschTimer, 30);
+    QCOMPARE(s.options.DeckelAufloesTimer, 30);
+    // The default 150 ms is raised because the animation is on.
+    QCOMPARE(s.interval.position, 350);
+    QCOMPARE(s.interval.lowerBound, 250);
+
+    const ProgramOptions fresh;
+    QCOMPARE(fresh.Nachkommastellen, s.options.Nachkommastellen);
+    QCOMPARE(fresh.Gitter, s.options.Gitter);
+    QCOMPARE(fresh.Animation, s.options.Animation);
+    QCOMPARE(fresh.DeckelAufloesTimer, s.options.DeckelAufloesTimer);
+    QVERIFY(!QFile::exists(path_));
+}
+
+void TestSettingsFile::interval_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("lowerBound");
+    QTest::addRow("500 with animation")
+        << QByteArray("[Setup]\nTimer=500\nAnimation=1\n") << 500 << 250;
+    QTest::addRow("300 with animation")
+        << QByteArray("[Setup]\nTimer=300\nAnimation=1\n") << 350 << 250;
+    QTest::addRow("700 without animation")
+        << QByteArray("[Setup]\nTimer=700\nAnimation=0\n") << 700 << 50;
+    QTest::addRow("150 without animation") << QByteArray("[Setup]\nAnimation=0\n") << 150 << 50;
+    QTest::addRow("Animation=2 is true")
+        << QByteArray("[Setup]\nTimer=100\nAnimation=2\n") << 350 << 250;
+}
+
+void TestSettingsFile::interval() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, position);
+    QFETCH(int, lowerBound);
+    WriteBytes(path_, file);
+    const StartupSettings s = ReadSettings(path_);
+    QCOMPARE(s.interval.position, position);
+    QCOMPARE(s.interval.lowerBound, lowerBound);
+}
+
+void TestSettingsFile::handEditedValues_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<SettingKey>("key");
+    QTest::addColumn<int>("expected");
+    using K = SettingKey;
+    QTest::addRow("V1=1500 accepted") << QByteArray("V1=1500") << K::V1 << 1500;
+    QTest::addRow("negative volume") << QByteArray("V1=-5") << K::V1 << 0;
+    QTest::addRow("huge volume") << QByteArray("V2=5000000") << K::V2 << 999999;
+    QTest::addRow("volume beyond 32 bits") << QByteArray("V1=99999999999") << K::V1 << 1000;
+    QTest::addRow("negative radius") << QByteArray("RS1=-20") << K::RS1 << 5;
+    QTest::addRow("radius 0") << QByteArray("RS2=0") << K::RS2 << 5;
+    QTest::addRow("radius 56 still served") << QByteArray("RS1=56") << K::RS1 << 56;
+    QTest::addRow("radius above a tub") << QByteArray("RS1=80") << K::RS1 << 56;
+    QTest::addRow("radius in hex") << QByteArray("RS2=0x14") << K::RS2 << 20;
+    QTest::addRow("Nachkommastellen=0x2")
+        << QByteArray("Nachkommastellen=0x2") << K::Nachkommastellen << 2;
+    QTest::addRow("Nachkommastellen=zwei")
+        << QByteArray("Nachkommastellen=zwei") << K::Nachkommastellen << 2;
+    QTest::addRow("Nachkommastellen 5 kept")
+        << QByteArray("Nachkommastellen=5") << K::Nachkommastellen << 5;
+    QTest::addRow("Nachkommastellen negative")
+        << QByteArray("Nachkommastellen=-1") << K::Nachkommastellen << 0;
+    QTest::addRow("Nachkommastellen above 18")
+        << QByteArray("Nachkommastellen=25") << K::Nachkommastellen << 18;
+    QTest::addRow("animation timer 0")
+        << QByteArray("Deckel-Flugtimer=0") << K::DeckelFlugTimer << 5;
+    QTest::addRow("animation timer negative")
+        << QByteArray("Stechheber-Tauschtimer=-30") << K::StechheberTauschTimer << 5;
+    QTest::addRow("animation timer huge")
+        << QByteArray("Deckel-Aufl\xf6stimer=70000") << K::DeckelAufloesTimer << 50;
+    QTest::addRow("animation timer beyond 32 bits")
+        << QByteArray("Deckel-Aufl\xf6stimer=4294967326") << K::DeckelAufloesTimer << 30;
+    QTest::addRow("Timer 0") << QByteArray("Timer=0\r\nAnimation=0") << K::Timer << 50;
+    QTest::addRow("Timer negative") << QByteArray("Timer=-100\r\nAnimation=0") << K::Timer << 50;
+    QTest::addRow("Timer above 16 bits")
+        << QByteArray("Timer=70000\r\nAnimation=0") << K::Timer << 9000;
+    QTest::addRow("Timer 0 with animation") << QByteArray("Timer=0") << K::Timer << 350;
+    QTest::addRow("Timer 65537 with animation") << QByteArray("Timer=65537") << K::Timer << 9000;
+    QTest::addRow("Gitter=2 is true") << QByteArray("Gitter=2") << K::Gitter << 1;
+    QTest::addRow("Gitter=-1 is true") << QByteArray("Gitter=-1") << K::Gitter << 1;
+    QTest::addRow("Gitter=0x0 is false") << QByteArray("Gitter=0x0") << K::Gitter << 0;
+    QTest::addRow("Gefäßstruktur, UTF-8")
+        << QByteArray("Gef\xc3\xa4\xc3\x9fstruktur=1") << K::GefaessStruktur << 1;
+}
+
+void TestSettingsFile::handEditedValues() {
+    QFETCH(QByteArray, line);
+    QFETCH(SettingKey, key);
+    QFETCH(int, expected);
+    WriteBytes(path_, "[Setup]\r\n" + line + "\r\n");
+    const StartupSettings s = ReadSettings(path_);
+    const ProgramOptions& o = s.options;
+    const int values[] = {s.interval.position,
+                          s.RS1,
+                          s.RS2,
+                          s.V1,
+                          s.V2,
+                          o.Gitter,
+                          o.SchwarzAufWeiss,
+                          o.GefaessStruktur,
+                          o.LichtVonVorne,
+                          o.Animation,
+                          o.Nachkommastellen,
+                          o.DeckelFlugTimer,
+                          o.StechheberTauschTimer,
+                          o.DeckelAufloesTimer};
+    QCOMPARE(values[static_cast<int>(key)], expected);
+}
+
+void TestSettingsFile::writeParametersLeavesOptions() {
+    const QByteArray before = "; von Hand\r\n[Setup]\r\nTimer=500\r\nRS1=50\r\nGitter=2\r\n"
+                              "Nachkommastellen=zwei\r\nFremd=1\r\n[Andere]\r\nV1=7\r\n";
+    WriteBytes(path_, before);
+    IniFile file(path_);
+    WriteParameters(file, 700, kTexts);
+    QCOMPARE(ReadBytes(path_), QByteArray("; von Hand\r\n[Setup]\r\nTimer=700\r\nRS1=20\r\n"
+                                          "Gitter=2\r\nNachkommastellen=zwei\r\nFremd=1\r\n"
+                                          "RS2=10\r\nV1=1000\r\nV2=0\r\n[Andere]\r\nV1=7\r\n"));
+}
+
+void TestSettingsFile::writeStopsAtTheFailingKey_data() {
+    QTest::addColumn<ParameterTexts>("texts");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("written");
+    const QStringList old{"Timer=1", "RS1=2", "RS2=3", "V1=4", "V2=5"};
+    QTest::addRow("empty V1") << ParameterTexts{"20", "10", "", "0"}
+                              << QStringLiteral("'' ist kein gültiger Integerwert")
+                              << QStringList{"Timer=150", "RS1=20", "RS2=10", "V1=4", "V2=5"};
+    QTest::addRow("decimal comma in V2")
+        << ParameterTexts{"20", "10", "1000", "2,5"}
+        << QStringLiteral("'2,5' ist kein gültiger Integerwert")
+        << QStringList{"Timer=150", "RS1=20", "RS2=10", "V1=1000", "V2=5"};
+    QTest::addRow("letter in RS1") << ParameterTexts{"a", "10", "1000", "0"}
+                                   << QStringLiteral("'a' ist kein gültiger Integerwert")
+                                   << QStringList{"Timer=150", "RS1=2", "RS2=3", "V1=4", "V2=5"};
+}
+
+void TestSettingsFile::writeStopsAtTheFailingKey() {
+    QFETCH(ParameterTexts, texts);
+    QFETCH(QString, message);
+    QFETCH(QStringList, written);
+    const QByteArray before = "[Setup]\r\nTimer=1\r\nRS1=2\r\nRS2=3\r\nV1=4\r\nV2=5\r\n";
+
+    WriteBytes(path_, before);
+    IniFile file(path_);
+    QCOMPARE(Messages([&] { WriteParameters(file, 150, texts); }), message);
+    QCOMPARE(SetupLines(path_), written);
+
+    // The full write stops in the same place, before any option is applied.
+    WriteBytes(path_, before + "Gitter=1\r\n");
+    ProgramOptions options;
+    bool effectRan = false;
+    OptionChoices choices;
+    choices.Gitter = false;
+    const WriteSettingsEffects effects{[&](bool) { effectRan = true; },
+                                       [&](bool) { effectRan = true; }};
+    QCOMPARE(Messages([&] { WriteSettings(file, 150, texts, choices, options, effects); }),
+             message);
+    QCOMPARE(SetupLines(path_), written + QStringList{"Gitter=1"});
+    QCOMPARE(options.Gitter, true);
+    QVERIFY(!effectRan);
+}
+
+void TestSettingsFile::writeSettingsOrderAndEffects() {
+    WriteBytes(path_, "[Setup]\r\nGitter=2\r\nNachkommastellen=7\r\n");
+    IniFile file(path_);
+    ProgramOptions options;
+    options.Nachkommastellen = 7;
+    OptionChoices choices;
+    choices.Gitter = true;
+    choices.SchwarzAufWeiss = true;
+    choices.GefaessStruktur = true;
+    choices.LichtVonVorne = false;
+    choices.Animation = false;
+    choices.Nachkommastellen = std::nullopt; // no radio button selected
+    choices.DeckelFlugTimer = 15;
+    choices.StechheberTauschTimer = 20;
+    choices.DeckelAufloesTimer = 50;
+
+    QStringList seen;
+    WriteSettingsEffects effects;
+    effects.gefaessStrukturApplied = [&](bool on) {
+        seen << QStringLiteral("Gefäßstruktur %1 after %2").arg(on).arg(SetupLines(path_).last());
+    };
+    effects.animationApplied = [&](bool on) {
+        seen << QStringLiteral("Animation %1 after %2").arg(on).arg(SetupLines(path_).last());
+    };
+    WriteSettings(file, 150, kTexts, choices, options, effects);
+
+    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after Schwarz auf Weiß=1",
+                                "Animation 0 after Licht von Vorne=0"}));
+    // Existing keys in place, the others added in the file's order.
+    QCOMPARE(SetupLines(path_),
+             (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10",
+                          "V1=1000", "V2=0", "Schwarz auf Weiß=1", "Gefäßstruktur=1",
+                          "Licht von Vorne=0", "Animation=0", "Deckel-Flugtimer=15",
+                          "Stechheber-Tauschtimer=20", "Deckel-Auflöstimer=50"}));
+    QCOMPARE(options.Gitter, true);
+    QCOMPARE(options.SchwarzAufWeiss, true);
+    QCOMPARE(options.GefaessStruktur, true);
+    QCOMPARE(options.Animation, false);
+    QCOMPARE(options.Nachkommastellen, 7);
+    QCOMPARE(options.DeckelFlugTimer, 15);
+    QCOMPARE(options.StechheberTauschTimer, 20);
+    QCOMPARE(options.DeckelAufloesTimer, 50);
+
+    // A fresh file gets the fourteen keys in the order of the table.
+    QFile::remove(path_);
+    choices.Nachkommastellen = 1;
+    WriteSettings(file, 400, kTexts, choices, options, {});
+    QStringList keys;
+    for (const QString& line : SetupLines(path_))
+        keys << line.section(u'=', 0, 0);
+    QStringList table;
+    for (const SettingSpec& spec : kSettings)
+        table << QStringView(spec.fileName).toString();
+    QCOMPARE(keys, table);
+    QVERIFY(SetupLines(path_).contains(QStringLiteral("Nachkommastellen=1")));
+}
+
+void TestSettingsFile::writeSettingsRefusedHalfWay() {
+    IniFile file(path_);
+    ProgramOptions options;
+    OptionChoices choices;
+    choices.GefaessStruktur = true;
+    choices.LichtVonVorne = true;
+    choices.Animation = false;
+    bool animationApplied = false;
+    WriteSettingsEffects effects;
+    // Something takes the file's place while the dialog writes.
+    effects.gefaessStrukturApplied = [&](bool) {
+        QFile::remove(path_);
+        QDir().mkdir(path_);
+    };
+    effects.animationApplied = [&](bool) { animationApplied = true; };
+    QCOMPARE(Messages([&] { WriteSettings(file, 150, kTexts, choices, options, effects); }),
+             QStringLiteral("Kann nicht nach %1 schreiben").arg(path_));
+    QCOMPARE(options.GefaessStruktur, true); // applied just before its key failed
+    QCOMPARE(options.LichtVonVorne, false);
+    QCOMPARE(options.Animation, true);
+    QVERIFY(!animationApplied);
+    QDir().rmdir(path_);
+}
+
+void TestSettingsFile::capOfAnimationTimers() {
+    ProgramOptions options;
+    options.StechheberTauschTimer = 10;
+    QVERIFY(!CapAnimationTimers(options, 400));
+    QCOMPARE(options.DeckelFlugTimer, 30);
+    QVERIFY(CapAnimationTimers(options, 350));
+    QCOMPARE(options.DeckelFlugTimer, 15);
+    QCOMPARE(options.StechheberTauschTimer, 10);
+    QCOMPARE(options.DeckelAufloesTimer, 15);
+    options.DeckelFlugTimer = 40;
+    options.Animation = false;
+    QVERIFY(!CapAnimationTimers(options, 100));
+    QCOMPARE(options.DeckelFlugTimer, 40);
+
+    QCOMPARE(IntervalSpinnerForAnimation(true, 150).position, 250);
+    QCOMPARE(IntervalSpinnerForAnimation(true, 150).lowerBound, 250);
+    QCOMPARE(IntervalSpinnerForAnimation(true, 300).position, 300);
+    QCOMPARE(IntervalSpinnerForAnimation(false, 300).position, 300);
+    QCOMPARE(IntervalSpinnerForAnimation(false, 300).lowerBound, 50);
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
