@@ -1,0 +1,280 @@
+#include "platform/Gauge.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "simulation/dialog/Dialog_U.h"
+#include "tests/run/FakePorts.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace lumtaris;
+using lumtaris::test::FakeWindow;
+
+namespace {
+
+// The fake window, raising the platform's own conversion error as the main
+// window does.
+class Window : public FakeWindow {
+public:
+    void ConversionFailed(ConversionKind kind, const std::string& text) override {
+        const QString t = QString::fromStdString(text);
+        throw PlatformError(kind == ConversionKind::Integer
+                                ? IntegerConversionMessage(t)
+                                : QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(t));
+    }
+};
+
+struct Program {
+    SimulationState state;
+    ProgramOptions options;
+    Window window;
+    RunControl run{state, options, window};
+    TForm5 form{run};
+
+    Program() {
+        window.state = &state;
+        options.Animation = false;
+        state.RunHalted = true;
+        run.ResetToStart();
+        run.PrepareRun();
+        state.NeedsInit = true;
+        window.dialog = [this] { form.ShowModal(); };
+    }
+};
+
+// Runs `steps` one after another inside the dialog's modal loop, each once
+// the previous has returned; the last one must close the dialog.
+void WhileOpen(TForm5& form, std::vector<std::function<void()>> steps) {
+    auto queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+    auto index = std::make_shared<std::size_t>(0);
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [&form, queue, index, next] {
+        if (*index >= queue->size())
+            return;
+        if (!form.isVisible()) {
+            QTimer::singleShot(5, *next);
+            return;
+        }
+        (*queue)[(*index)++]();
+        QTimer::singleShot(0, *next);
+    };
+    QTimer::singleShot(0, *next);
+}
+
+void ClickEntry(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(items.size() == 1);
+    list->scrollToItem(items[0]);
+    const QRect rect = list->visualItemRect(items[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { MessageBoxSeam::clear(); }
+    void layout();
+    void firstShowingOffersOnlyNewStart();
+    void neuStartenPreparesAndTheClickGoesOn();
+    void continueByTenFromTheList();
+    void stepLimitKeepsTheDialogOpen();
+    void escapeAndCloseDoNotEndTheDialog();
+    void conversionErrorKeepsTheDialogOpen();
+};
+
+void DialogTest::layout() {
+    Program p;
+    TForm5& f = p.form;
+    QCOMPARE(f.windowTitle(), QString("Ablaufsteuerung"));
+    QCOMPARE(f.size(), QSize(445, 359));
+    QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(f.Label1->text(), QString("Simulation"));
+    QCOMPARE(f.Label1->geometry(), QRect(144, 12, 167, 36));
+    QCOMPARE(f.Label1->font().pixelSize(), 30);
+    QCOMPARE(f.Neu_Bt->text(), QString("NEU STARTEN"));
+    QCOMPARE(f.Neu_Bt->geometry(), QRect(8, 80, 137, 41));
+    QCOMPARE(f.Weiter_Bt->text(), QString("WEITERFÜHREN"));
+    QCOMPARE(f.Weiter_Bt->geometry(), QRect(152, 80, 137, 41));
+    QCOMPARE(f.Abbruch_Bt->text(), QString("ABBRECHEN"));
+    QCOMPARE(f.Abbruch_Bt->geometry(), QRect(296, 80, 137, 41));
+    QVERIFY(f.Abbruch_Bt->font().bold() && f.Abbruch_Bt->font().italic());
+    QCOMPARE(f.Shape3->geometry(), QRect(216, 48, 3, 25));
+    QCOMPARE(f.WievielSchritte_LB->geometry(), QRect(192, 136, 57, 97));
+    QStringList entries;
+    for (int i = 0; i < f.WievielSchritte_LB->count(); ++i)
+        entries << f.WievielSchritte_LB->item(i)->text();
+    QCOMPARE(entries.join(' '), QString("1 2 3 4 5 6 7 8 9 10 15 20 25 30 40 50 100"));
+    QCOMPARE(f.WievielSchritte_LB->toolTip(), QString("Anzahl der weiteren Schritte auswählen."));
+    QCOMPARE(f.Skalieren_Gauge->geometry(), QRect(8, 248, 425, 49));
+    QCOMPARE(f.Skalieren_Gauge->ForeColor(), QColor(0, 0, 255));
+    QCOMPARE(f.Skalieren_Gauge->Progress(), 0);
+    QCOMPARE(f.Label2->text(), QString("BITTE WARTEN - Darstellungen werden neu skaliert."));
+    QCOMPARE(f.Label2->geometry(), QRect(68, 304, 316, 16));
+}
+
+void DialogTest::firstShowingOffersOnlyNewStart() {
+    Program p;
+    bool weiter = true, list = true, gauge = true, wait = true, neu = false, abbruch = false;
+    QString selected;
+    WhileOpen(p.form, {[&] {
+                           weiter = p.form.Weiter_Bt->isEnabled();
+                           list = p.form.WievielSchritte_LB->isEnabled();
+                           gauge = p.form.Skalieren_Gauge->isEnabled();
+                           wait = p.form.Label2->isEnabled();
+                           neu = p.form.Neu_Bt->isEnabled();
+                           abbruch = p.form.Abbruch_Bt->isEnabled();
+                           selected = p.form.WievielSchritte_LB->currentItem()->text();
+                       },
+                       [&] { QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    QVERIFY(!weiter && !list && !gauge && !wait);
+    QVERIFY(neu && abbruch);
+    QCOMPARE(selected, QString("5"));
+    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    QVERIFY(p.state.RunHalted);
+    QVERIFY(!p.form.isVisible());
+    QCOMPARE(p.state.StepNo, 0);
+}
+
+void DialogTest::neuStartenPreparesAndTheClickGoesOn() {
+    Program p;
+    p.state.ContinueDone = 7;
+    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    QVERIFY(!p.form.isVisible());
+    QCOMPARE(p.state.DialogChoice, std::uint8_t(2));
+    QCOMPARE(p.state.ContinueDone, std::uint16_t(0));
+    QCOMPARE(p.state.StepNo, 1);
+    QCOMPARE(p.state.Phase, std::uint8_t(1));
+    QVERIFY(!p.window.inputsEnabled);
+}
+
+void DialogTest::continueByTenFromTheList() {
+    Program p;
+    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    for (int click = 1; click < 48; ++click)
+        p.run.Handschaltung_BtClick();
+    QCOMPARE(p.window.lastPhaseCode, 4);
+
+    QString selectedAtOpen;
+    bool weiterEnabled = false;
+    WhileOpen(p.form, {[&] {
+                           selectedAtOpen = p.form.WievielSchritte_LB->currentItem()->text();
+                           weiterEnabled = p.form.Weiter_Bt->isEnabled();
+                           ClickEntry(p.form.WievielSchritte_LB, "10");
+                       },
+                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    QCOMPARE(selectedAtOpen, QString("5"));
+    QVERIFY(weiterEnabled);
+    QVERIFY(!p.form.isVisible());
+    QCOMPARE(p.state.ContinueSteps, std::uint16_t(10));
+    QCOMPARE(p.state.PlannedSteps, 26);
+    QCOMPARE(p.state.DialogChoice, std::uint8_t(1));
+    QCOMPARE(p.form.Skalieren_Gauge->MaxValue(), 78);
+    QCOMPARE(p.form.Skalieren_Gauge->Progress(), 0);
+    QVERIFY(p.form.Neu_Bt->isEnabled() && p.form.WievielSchritte_LB->isEnabled());
+    QCOMPARE(p.state.StepNo, 17);
+    QCOMPARE(p.window.tableLayouts.back(), 26);
+
+    // The next showing preselects "5" again.
+    WhileOpen(p.form, {[&] {
+                  selectedAtOpen = p.form.WievielSchritte_LB->currentItem()->text();
+                  QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+              }});
+    p.form.ShowModal();
+    QCOMPARE(selectedAtOpen, QString("5"));
+}
+
+void DialogTest::stepLimitKeepsTheDialogOpen() {
+    Program p;
+    p.state.Continuable = true;
+    p.state.PlannedSteps = 990;
+    std::vector<BoxRequest> boxes;
+    bool enabledBehindBox = true;
+    MessageBoxSeam::setResponder([&](const BoxRequest& r) {
+        boxes.push_back(r);
+        enabledBehindBox = p.form.Neu_Bt->isEnabled();
+        return QMessageBox::Ok;
+    });
+    bool openAfterRefusal = false;
+    QString keptEntry;
+    bool usable = false;
+    WhileOpen(p.form, {[&] { ClickEntry(p.form.WievielSchritte_LB, "10"); },
+                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); },
+                       [&] {
+                           openAfterRefusal = p.form.isVisible();
+                           keptEntry = p.form.WievielSchritte_LB->currentItem()->text();
+                           usable = p.form.Weiter_Bt->isEnabled() && p.form.Neu_Bt->isEnabled() &&
+                                    p.form.Abbruch_Bt->isEnabled() &&
+                                    p.form.WievielSchritte_LB->isEnabled();
+                           ClickEntry(p.form.WievielSchritte_LB, "9");
+                       },
+                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
+    p.form.ShowModal();
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes[0].kind, BoxKind::Plain);
+    QCOMPARE(boxes[0].text, QString("Bei 1000 ist Schluß - Unglaübiger !!!"));
+    QVERIFY(!enabledBehindBox);
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(keptEntry, QString("10"));
+    QVERIFY(usable);
+    QVERIFY(!p.form.isVisible());
+    QCOMPARE(p.state.PlannedSteps, 999);
+    QCOMPARE(p.form.Skalieren_Gauge->MaxValue(), 2997);
+}
+
+void DialogTest::escapeAndCloseDoNotEndTheDialog() {
+    Program p;
+    bool openAfterEscape = false;
+    bool openAfterClose = false;
+    WhileOpen(p.form, {[&] { QTest::keyClick(&p.form, Qt::Key_Escape); },
+                       [&] {
+                           openAfterEscape = p.form.isVisible();
+                           p.form.close();
+                       },
+                       [&] {
+                           openAfterClose = p.form.isVisible();
+                           QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                       }});
+    p.form.ShowModal();
+    QVERIFY(openAfterEscape);
+    QVERIFY(openAfterClose);
+    QVERIFY(!p.form.isVisible());
+}
+
+void DialogTest::conversionErrorKeepsTheDialogOpen() {
+    Program p;
+    p.window.inputs[ParameterInput::V1] = "1E3";
+    std::vector<BoxRequest> boxes;
+    MessageBoxSeam::setResponder([&](const BoxRequest& r) {
+        boxes.push_back(r);
+        return QMessageBox::Ok;
+    });
+    bool stillOpen = false;
+    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); },
+                       [&] {
+                           stillOpen = p.form.isVisible();
+                           QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                       }});
+    p.run.Handschaltung_BtClick();
+    QVERIFY(stillOpen);
+    QCOMPARE(boxes.size(), std::size_t(1));
+    QCOMPARE(boxes[0].kind, BoxKind::Error);
+    QCOMPARE(boxes[0].text, QString("'1E3' ist kein gültiger Integerwert"));
+    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    QCOMPARE(p.state.StepNo, 0);
+}
+
+QTEST_MAIN(DialogTest)
+#include "tst_dialog.moc"
