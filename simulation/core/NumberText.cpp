@@ -27,8 +27,34 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
 }
 
 bool IsNumberSyntax(std::string_view text) {
-    // Interim: to be completed with the full syntax.
-    return ParseWholeNumber(text).has_value();
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto isDigit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i == n)
+        return false;
+    while (isDigit(i))
+        ++i;
+    if (i < n && text[i] == '.') {
+        ++i;
+        if (i == n)
+            return false; // a point must be followed by something
+        while (isDigit(i))
+            ++i;
+    }
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            ++i;
+    }
+    return i == n;
 }
 
 } // namespace lumtaris

@@ -11,7 +11,12 @@ namespace lumtaris {
 // else, within 32 bits. std::nullopt is a conversion error.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 
-// The number syntax of the volume edits' change check (validity only).
+// The number syntax of the volume edits' change check (validity only):
+// optional leading blanks and sign, then something made of digits (none or
+// more), optionally a point with at least one character after it and more
+// digits, optionally an exponent "E"/"e" with optional sign and at least one
+// digit, and nothing else. So "12.5", ".5", "1E3" and "1.E3" are numbers;
+// "", "-", "12.", "1E", "1,5" and "7 " are not.
 bool IsNumberSyntax(std::string_view text);
 
 } // namespace lumtaris

@@ -1,25 +1,39 @@
 #include "simulation/core/TransferModel.h"
 
-#include <cstdio>
+#include "simulation/core/FloatText.h"
 
 namespace lumtaris {
 
 std::string VolumeText(Real48 volume, std::int32_t decimals) {
-    // Interim: to be replaced by the 18-digit conversion.
-    Extended ml = Extended(volume) * constants::thousandth();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, ml.toDouble());
-    std::string text = buf;
-    for (char& c : text)
-        if (c == '.')
-            c = ',';
-    return text;
+    return FixedText(Extended(volume) * constants::thousandth(), decimals);
 }
 
-Real48 LevelOf(Real48 volume) { return Extended(volume) * constants::tenThousandth(); }
+Real48 LevelOf(Real48 volume) {
+    return Extended(volume) * constants::tenThousandth();
+}
 
 Real48 PipetteContent(Real48 radius, Real48 level) {
+    // The cross-section stays extended; only the content is stored.
     return (Extended(radius) * Extended(radius) * constants::pi()) * Extended(level);
+}
+
+void SetStartSituation(SimulationState& s, Real48 v1Ml, Real48 v2Ml, Real48 rs1, Real48 rs2) {
+    s.V1 = v1Ml;
+    s.V2 = v2Ml;
+    s.RS1 = rs1;
+    s.RS2 = rs2;
+    s.PrevV1 = Real48::fromInt(-1);
+    s.PrevV2 = Real48::fromInt(-1);
+    s.NeedsInit = true;
+    s.Continuable = false;
+    s.StepNo = 0;
+    s.Phase = 3;
+    s.V1 = Extended(s.V1) * constants::thousand();
+    s.H1 = LevelOf(s.V1);
+    s.VS1 = PipetteContent(s.RS1, s.H1);
+    s.V2 = Extended(s.V2) * constants::thousand();
+    s.H2 = LevelOf(s.V2);
+    s.VS2 = PipetteContent(s.RS2, s.H2);
 }
 
 void AdvanceModel(SimulationState& s) {
@@ -59,20 +73,8 @@ bool EquilibriumTest(const SimulationState& s, std::int32_t decimals) {
     return VolumeText(s.V2, decimals) == VolumeText(s.PrevV2, decimals);
 }
 
-void RunToEquilibrium(SimulationState& s, std::int32_t decimals) {
-    for (;;) {
-        AdvanceModel(s);
-        if (s.Phase != 3)
-            continue;
-        if (s.V1 > s.MaxVolume)
-            s.MaxVolume = s.V1;
-        if (s.V2 > s.MaxVolume)
-            s.MaxVolume = s.V2;
-        if (EquilibriumTest(s, decimals) || s.StepNo >= kStepLimit)
-            return;
-        s.PrevV1 = s.V1;
-        s.PrevV2 = s.V2;
-    }
+bool RunToEquilibrium(SimulationState& s, std::int32_t decimals) {
+    return RunToEquilibrium(s, decimals, [](const SimulationState&) {});
 }
 
 } // namespace lumtaris

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "simulation/core/Real48.h"
+#include "simulation/core/SimulationState.h"
+
+#include <optional>
+#include <string_view>
+
+namespace lumtaris {
+
+inline constexpr std::string_view kIdenticalParametersText =
+    "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
+    "Ändern Sie mindenstens einen Parameter!";
+inline constexpr std::string_view kNoLiquidText =
+    "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
+    "Ändern Sie mindenstens einen Parameter!";
+
+// The plausibility check of a run's parameters (exact comparisons of the
+// stored reals): the text of the message that refuses them, or none when
+// they are acceptable. Equal volumes with equal radii are refused first,
+// then two empty tubs. The texts are UTF-8.
+std::optional<std::string_view> ParameterFault(Real48 v1, Real48 v2, Real48 rs1, Real48 rs2);
+std::optional<std::string_view> ParameterFault(const SimulationState& s);
+
+} // namespace lumtaris

@@ -1,0 +1,61 @@
+#include "simulation/core/RunTable.h"
+
+#include "simulation/core/SimulationState.h"
+#include "simulation/core/TransferModel.h"
+
+#include <algorithm>
+
+namespace lumtaris {
+
+RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals) {
+    SimulationState s;
+    s.MaxVolume =
+        Extended::fromInt(std::max(parameters.v1Ml, parameters.v2Ml)) * constants::thousand();
+    SetStartSituation(s, Real48::fromInt(parameters.v1Ml), Real48::fromInt(parameters.v2Ml),
+                      Real48::fromInt(parameters.rs1Mm), Real48::fromInt(parameters.rs2Mm));
+    RunRecord run;
+    run.steps.push_back({0, s.V1, s.V2, Real48(), Real48()});
+    StepRecord current;
+    run.reachedEquilibrium = RunToEquilibrium(s, decimals, [&](const SimulationState& state) {
+        if (state.Phase == 2) {
+            // What the pipettes carry is known once they are lifted.
+            current.VS1 = state.VS1;
+            current.VS2 = state.VS2;
+        } else if (state.Phase == 3) {
+            current.step = state.StepNo;
+            current.V1 = state.V1;
+            current.V2 = state.V2;
+            run.steps.push_back(current);
+        }
+    });
+    run.maxVolume = s.MaxVolume;
+    return run;
+}
+
+std::string RunTableHeader() {
+    return "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)";
+}
+
+std::string RunTableLine(std::int32_t step, Real48 v1, Real48 v2, Real48 vs1, Real48 vs2,
+                         std::int32_t decimals) {
+    std::string line = std::to_string(step);
+    line += ';';
+    line += VolumeText(v1, decimals);
+    line += ';';
+    line += VolumeText(v2, decimals);
+    line += ';';
+    if (step != 0) {
+        line += VolumeText(vs1, decimals);
+        line += ';';
+        line += VolumeText(vs2, decimals);
+    } else {
+        line += ';';
+    }
+    return line;
+}
+
+std::string RunTableLine(const StepRecord& record, std::int32_t decimals) {
+    return RunTableLine(record.step, record.V1, record.V2, record.VS1, record.VS2, decimals);
+}
+
+} // namespace lumtaris
