@@ -1,6 +1,7 @@
 #include "simulation/run/RunControl.h"
 
 #include "simulation/core/NumberText.h"
+#include "simulation/core/ParameterCheck.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/InputConversion.h"
 
@@ -11,12 +12,6 @@
 namespace lumtaris {
 namespace {
 
-constexpr const char* kIdenticalParameters =
-    "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
-    "Ändern Sie mindenstens einen Parameter!";
-constexpr const char* kBothTubsEmpty =
-    "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
-    "Ändern Sie mindenstens einen Parameter!";
 constexpr const char* kAbortQuestion = "Simulationsdurchlauf wirklich abbrechen ?";
 
 // Readout codes of ShowPhase.
@@ -75,12 +70,8 @@ Real48 RunControl::InputReal(ParameterInput input) {
 }
 
 bool RunControl::CheckParameters() {
-    if (state_.V1 == state_.V2 && state_.RS1 == state_.RS2) {
-        ports_.ShowInformation(kIdenticalParameters);
-        return true;
-    }
-    if (state_.V1.isZero() && state_.V2.isZero()) {
-        ports_.ShowInformation(kBothTubsEmpty);
+    if (std::optional<std::string_view> fault = ParameterFault(state_)) {
+        ports_.ShowInformation(std::string(*fault));
         return true;
     }
     return false;
