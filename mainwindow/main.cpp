@@ -1,11 +1,8 @@
+#include "mainwindow/ProgramStart.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Lumtaris");
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return lumtaris::RunProgram(app);
 }

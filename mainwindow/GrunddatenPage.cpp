@@ -1,0 +1,98 @@
+#include "mainwindow/GrunddatenPage.h"
+
+#include "mainwindow/WindowFonts.h"
+#include "platform/ComboBox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lumtaris {
+namespace {
+
+struct LabelPlace {
+    const char* name;
+    int x, y;
+    const char* caption;
+};
+
+// The fixed captions of the page, 13 px bold black.
+constexpr LabelPlace kLabels[] = {
+    {"Label1", 17, 16, "V1 (Volumen Wanne 1):"},
+    {"Label8", 264, 16, "ml"},
+    {"Label3", 16, 56, "Radius Stechheber 1:"},
+    {"Label7", 264, 56, "mm"},
+    {"Label13", 298, 11, "Schritte bis Gleichgewicht"},
+    {"Label2", 492, 16, "V2 (Volumen Wanne 2):"},
+    {"Label9", 740, 16, "ml"},
+    {"Label4", 492, 56, "Radius Stechheber 2:"},
+    {"Label14", 740, 56, "mm"},
+    {"Label10", 296, 104, "momentaner Prozeßschritt"},
+    {"Label19", 356, 180, "Schritt-Nr."},
+    {"Label18", 116, 279, "Wanne 1"},
+    {"Label6", 609, 279, "Wanne 2"},
+    {"Label17", 306, 365, "Flüssigkeitsvolumen in ml"},
+    {"Label5", 100, 376, "Stechheber 1"},
+    {"Label16", 593, 376, "Stechheber 2"},
+};
+
+// The radius list; typing is limited to one character, so any typed digit
+// stands for the smallest radius (see the radius change check).
+const QStringList kRadii = {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"};
+constexpr int kRadiusTypingLimit = 1;
+
+QLineEdit* makeVolumeEdit(QWidget* page, const char* name, int x, int y) {
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(x, y, 69, 24);
+    edit->setFont(PixelFont(kSansFace, 13, true));
+    edit->setToolTip(QString::fromUtf8(kVolumeHint));
+    return edit;
+}
+
+ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
+    auto* box = new ComboBox(page);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(x, y, 69, 24);
+    box->setFont(PixelFont(kSansFace, 13, true));
+    box->addItems(kRadii);
+    box->SetMaxLength(kRadiusTypingLimit);
+    box->setToolTip(QString::fromUtf8(kRadiusHint));
+    box->setMaxVisibleItems(kRadii.size());
+    return box;
+}
+
+} // namespace
+
+GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet1"));
+    setFont(PixelFont(kSansFace, 17, false));
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    setPalette(black);
+
+    for (const LabelPlace& place : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(place.caption), this);
+        label->setObjectName(QLatin1String(place.name));
+        label->setFont(PixelFont(kSansFace, 13, true));
+        label->move(place.x, place.y);
+        label->adjustSize();
+    }
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(12, 92, 753, 2);
+
+    readouts_ = std::make_unique<ReadoutPanel>(this);
+
+    // Created in the page's tab order: V1_Me, RS1_Cb, V2_Me, RS2_Cb.
+    V1_Me = makeVolumeEdit(this, "V1_Me", 184, 12);
+    RS1_Cb = makeRadiusBox(this, "RS1_Cb", 184, 51);
+    V2_Me = makeVolumeEdit(this, "V2_Me", 660, 12);
+    RS2_Cb = makeRadiusBox(this, "RS2_Cb", 660, 52);
+}
+
+GrunddatenPage::~GrunddatenPage() = default;
+
+} // namespace lumtaris

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "results/Readouts.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+
+namespace lumtaris {
+
+class ComboBox;
+
+// Page 1 of the main window, "Grunddaten-Eingabe" (TabSheet1): the four
+// parameter inputs with their labels and the seven big readouts.
+class GrunddatenPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrunddatenPage(QWidget* parent = nullptr);
+    ~GrunddatenPage() override;
+
+    QLineEdit* V1_Me;
+    QLineEdit* V2_Me;
+    ComboBox* RS1_Cb;
+    ComboBox* RS2_Cb;
+
+    ReadoutPanel& Readouts() { return *readouts_; }
+
+private:
+    std::unique_ptr<ReadoutPanel> readouts_;
+};
+
+// The hints of the inputs.
+inline constexpr const char* kVolumeHint = "Zahlenwert zwischen 0 und 1000 eingeben.";
+inline constexpr const char* kRadiusHint = "Auf Pfeil klicken und Wert auswählen.";
+
+} // namespace lumtaris

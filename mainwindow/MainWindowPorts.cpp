@@ -1,0 +1,142 @@
+#include "mainwindow/MainWindowPorts.h"
+
+#include "mainwindow/DiagramPage.h"
+#include "mainwindow/GrunddatenPage.h"
+#include "mainwindow/Main_U.h"
+#include "mainwindow/SimulationPage.h"
+#include "platform/ComboBox.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "platform/ThreadedTimer.h"
+#include "platform/UpDown.h"
+#include "simulation/run/RunControl.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace lumtaris {
+namespace {
+
+QString RealConversionMessage(const QString& text) {
+    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
+}
+
+} // namespace
+
+std::string MainWindowPorts::InputText(ParameterInput input) const {
+    switch (input) {
+    case ParameterInput::V1:
+        return form_.V1_Me->text().toStdString();
+    case ParameterInput::V2:
+        return form_.V2_Me->text().toStdString();
+    case ParameterInput::RS1:
+        return form_.RS1_Cb->Text().toStdString();
+    case ParameterInput::RS2:
+        return form_.RS2_Cb->Text().toStdString();
+    }
+    return {};
+}
+
+void MainWindowPorts::ConversionFailed(ConversionKind kind, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    throw PlatformError(kind == ConversionKind::Integer ? IntegerConversionMessage(shown)
+                                                        : RealConversionMessage(shown));
+}
+
+void MainWindowPorts::ShowV1() {
+    form_.TabSheet1->Readouts().ShowV1(form_.State(), form_.Options());
+}
+void MainWindowPorts::ShowV2() {
+    form_.TabSheet1->Readouts().ShowV2(form_.State(), form_.Options());
+}
+void MainWindowPorts::ShowVS1() {
+    form_.TabSheet1->Readouts().ShowVS1(form_.State(), form_.Options());
+}
+void MainWindowPorts::ShowVS2() {
+    form_.TabSheet1->Readouts().ShowVS2(form_.State(), form_.Options());
+}
+void MainWindowPorts::ShowStepNo() {
+    form_.TabSheet1->Readouts().ShowStepNo(form_.State());
+}
+void MainWindowPorts::ShowPhase(int code) {
+    form_.TabSheet1->Readouts().ShowPhase(code);
+}
+void MainWindowPorts::ShowPlannedSteps() {
+    form_.TabSheet1->Readouts().ShowPlannedSteps(form_.State());
+}
+void MainWindowPorts::ShowParameterQuery() {
+    form_.TabSheet1->Readouts().ShowParameterQuery();
+}
+
+void MainWindowPorts::FillValueTable() {
+    form_.TabSheet3->Table().FillValueTable(form_.State(), form_.Options());
+}
+void MainWindowPorts::TableAddStep() {
+    form_.TabSheet3->Table().TableAddStep(form_.State(), form_.Options());
+}
+
+void MainWindowPorts::DrawDiagram() {}
+void MainWindowPorts::DiagramPhaseHeader(int) {}
+void MainWindowPorts::DiagramAddStep() {}
+void MainWindowPorts::DiagramEquilibriumBanner() {}
+
+void MainWindowPorts::PaintScene() {}
+void MainWindowPorts::SceneCaption(CaptionColour, int, int, const std::string&) {}
+
+void MainWindowPorts::SetInputsEnabled(bool enabled) {
+    form_.V1_Me->setEnabled(enabled);
+    form_.V2_Me->setEnabled(enabled);
+    form_.RS1_Cb->setEnabled(enabled);
+    form_.RS2_Cb->setEnabled(enabled);
+    form_.Setup1->menuAction()->setEnabled(enabled);
+    form_.Info1->menuAction()->setEnabled(enabled);
+}
+
+void MainWindowPorts::SetAbortEnabled(bool enabled) {
+    form_.Abbruch_Bt->setEnabled(enabled);
+}
+
+void MainWindowPorts::SetAutomatikCaption(const std::string& caption) {
+    form_.Automatik_Bt->setText(QString::fromStdString(caption));
+}
+
+int MainWindowPorts::UpDownPosition() const {
+    return form_.UpDown1->Position();
+}
+void MainWindowPorts::SetUpDownIncrement(int increment) {
+    form_.UpDown1->SetIncrement(increment);
+}
+
+bool MainWindowPorts::TimerEnabled() const {
+    return form_.ThreadedTimer1->Enabled();
+}
+void MainWindowPorts::SetTimerEnabled(bool enabled) {
+    form_.ThreadedTimer1->SetEnabled(enabled);
+}
+std::uint16_t MainWindowPorts::TimerInterval() const {
+    return form_.ThreadedTimer1->Interval();
+}
+void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
+    form_.ThreadedTimer1->SetInterval(interval);
+}
+
+void MainWindowPorts::ShowAnimationIntervals() {}
+
+void MainWindowPorts::ShowContinuationDialog() {
+    // Until the continuation dialog is built, every request starts anew.
+    form_.State().DialogChoice = 2;
+    form_.Run().PrepareRun();
+    form_.State().ContinueDone = 0;
+}
+
+void MainWindowPorts::ShowInformation(const std::string& text) {
+    lumtaris::ShowInformation(&form_, QString::fromStdString(text));
+}
+
+bool MainWindowPorts::AskConfirmationNo(const std::string& text) {
+    return lumtaris::AskConfirmationNo(&form_, QString::fromStdString(text));
+}
+
+} // namespace lumtaris

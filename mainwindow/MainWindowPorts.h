@@ -1,0 +1,60 @@
+#pragma once
+
+#include "simulation/run/RunPorts.h"
+
+namespace lumtaris {
+
+class TForm1;
+
+// The run logic's view of the main window: the inputs, readouts, table,
+// diagram, scene, run buttons, UpDown1, ThreadedTimer1 and the modal windows.
+class MainWindowPorts : public RunPorts {
+public:
+    explicit MainWindowPorts(TForm1& form) : form_(form) {}
+
+    std::string InputText(ParameterInput input) const override;
+    [[noreturn]] void ConversionFailed(ConversionKind kind, const std::string& text) override;
+
+    void ShowV1() override;
+    void ShowV2() override;
+    void ShowVS1() override;
+    void ShowVS2() override;
+    void ShowStepNo() override;
+    void ShowPhase(int code) override;
+    void ShowPlannedSteps() override;
+    void ShowParameterQuery() override;
+
+    void FillValueTable() override;
+    void TableAddStep() override;
+
+    void DrawDiagram() override;
+    void DiagramPhaseHeader(int phase) override;
+    void DiagramAddStep() override;
+    void DiagramEquilibriumBanner() override;
+
+    void PaintScene() override;
+    void SceneCaption(CaptionColour colour, int x, int y, const std::string& text) override;
+
+    void SetInputsEnabled(bool enabled) override;
+    void SetAbortEnabled(bool enabled) override;
+    void SetAutomatikCaption(const std::string& caption) override;
+
+    int UpDownPosition() const override;
+    void SetUpDownIncrement(int increment) override;
+
+    bool TimerEnabled() const override;
+    void SetTimerEnabled(bool enabled) override;
+    std::uint16_t TimerInterval() const override;
+    void SetTimerInterval(std::uint16_t interval) override;
+
+    void ShowAnimationIntervals() override;
+
+    void ShowContinuationDialog() override;
+    void ShowInformation(const std::string& text) override;
+    bool AskConfirmationNo(const std::string& text) override;
+
+private:
+    TForm1& form_;
+};
+
+} // namespace lumtaris

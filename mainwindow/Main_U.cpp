@@ -1,0 +1,396 @@
+#include "mainwindow/Main_U.h"
+
+#include "mainwindow/DiagramPage.h"
+#include "mainwindow/GrunddatenPage.h"
+#include "mainwindow/MainWindowPorts.h"
+#include "mainwindow/ParameterInput.h"
+#include "mainwindow/ProgramStart.h"
+#include "mainwindow/SimulationPage.h"
+#include "mainwindow/WindowFonts.h"
+#include "platform/ComboBox.h"
+#include "platform/MessageBox.h"
+#include "platform/PageControl.h"
+#include "platform/ThreadedTimer.h"
+#include "platform/UpDown.h"
+#include "platform/WindowPosition.h"
+#include "results/BMPBetrachter_U.h"
+#include "settings/SettingsFile.h"
+#include "simulation/core/TransferModel.h"
+#include "simulation/run/RunControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace lumtaris {
+namespace {
+
+// Layout of the window (pixels, unscaled).
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+constexpr QRect kPageControlRect{0, 13, 793, 540};
+constexpr int kWindowFontPoints = 8;
+// The value table's fill sets the window's own font to this size; controls
+// that take the window's font, such as the page tabs, follow.
+constexpr int kTableWindowFontPoints = 6;
+
+constexpr int kPageInput = 0;
+constexpr int kPageScene = 1;
+constexpr int kPageDiagram = 2;
+
+QString GeneralNumberText(Real48 value) {
+    // Shortest decimal form with a decimal comma; whole numbers without
+    // decimals and without group separators ("1000", not "1.000").
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german.toString(value.toDouble(), 'g', 15);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Lumtaris"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+
+    PageControl1 = new PageControl(client);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new GrunddatenPage;
+    TabSheet2 = new SimulationPage;
+    TabSheet3 = new DiagramPage;
+    PageControl1->addPage(TabSheet1, QStringLiteral("Grunddaten-Eingabe"));
+    PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
+    PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
+    PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
+    V1_Me = TabSheet1->V1_Me;
+    V2_Me = TabSheet1->V2_Me;
+    RS1_Cb = TabSheet1->RS1_Cb;
+    RS2_Cb = TabSheet1->RS2_Cb;
+
+    createRunControls();
+    createMenu();
+    createTimers();
+
+    ports_ = std::make_unique<MainWindowPorts>(*this);
+    run_ = std::make_unique<RunControl>(state_, options_, *ports_);
+    TabSheet3->Table().setWindowFontHook(
+        [this] { setFont(PointFont(kSansFace, kTableWindowFontPoints, false)); });
+
+    connectInputs();
+    pressSwallower_ = new PressSwallower(this);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // No exit checks while the controls go away.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void TForm1::createRunControls() {
+    QWidget* client = centralWidget();
+    const auto makeButton = [client](const char* name, QRect place, const char* caption) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), client);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(place);
+        button->setAutoDefault(false);
+        return button;
+    };
+    // Created in their tab order.
+    Handschaltung_Bt = makeButton("Handschaltung_Bt", {74, 521, 150, 22}, "Einzelschritt");
+    Automatik_Bt = makeButton("Automatik_Bt", {562, 521, 150, 22}, "Automatik");
+    UpDown1 = new UpDown(client);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setGeometry(711, 520, 17, 22);
+    Abbruch_Bt = makeButton("Abbruch_Bt", {321, 521, 150, 22}, "Abbruch / Zurücksetzen");
+    // The buttons lie over the lower edge of the page control.
+    for (QWidget* control :
+         {static_cast<QWidget*>(Handschaltung_Bt), static_cast<QWidget*>(Automatik_Bt),
+          static_cast<QWidget*>(UpDown1), static_cast<QWidget*>(Abbruch_Bt)})
+        control->raise();
+
+    setTabOrder(Handschaltung_Bt, Automatik_Bt);
+    setTabOrder(Automatik_Bt, UpDown1);
+    setTabOrder(UpDown1, Abbruch_Bt);
+    setTabOrder(Abbruch_Bt, V1_Me);
+    setTabOrder(V1_Me, RS1_Cb);
+    setTabOrder(RS1_Cb, V2_Me);
+    setTabOrder(V2_Me, RS2_Cb);
+
+    connect(Handschaltung_Bt, &QPushButton::clicked, this, [this] { Handschaltung_BtClick(); });
+    connect(Automatik_Bt, &QPushButton::clicked, this, [this] { Automatik_BtClick(); });
+    connect(Abbruch_Bt, &QPushButton::clicked, this, [this] { Abbruch_BtClick(); });
+    UpDown1->OnClick = [this](UpDown::Button) { UpDown1Click(); };
+    connect(TabSheet2->SpeedButton1, &QToolButton::clicked, this, [this] { DiagAlsBMP_SBClick(); });
+    connect(TabSheet3->DiagAlsBMP_SB, &QToolButton::clicked, this,
+            [this] { DiagAlsBMP_SBClick(); });
+}
+
+void TForm1::createMenu() {
+    QMenuBar* bar = menuBar();
+    // The menu keeps the system's menu font when the window's font changes.
+    bar->setFont(QApplication::font(bar));
+    const auto addItem = [this](QMenu* menu, const char* name, const char* caption,
+                                void (TForm1::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    const auto addMenu = [bar](const char* name, const char* caption) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QLatin1String(name));
+        menu->menuAction()->setObjectName(QLatin1String(name));
+        menu->setFont(QApplication::font(menu));
+        return menu;
+    };
+
+    Datei1 = addMenu("Datei1", "&Datei");
+    Drucken1 = addItem(Datei1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
+    Beenden1 = addItem(Datei1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
+
+    Auswahl1 = addMenu("Auswahl1", "&Auswahl");
+    Grunddateneingabe1 = addItem(Auswahl1, "Grunddateneingabe1", "Grunddaten-Eingabe",
+                                 &TForm1::Grunddateneingabe1Click);
+    LumtarisSimulation1 = addItem(Auswahl1, "LumtarisSimulation1", "Lumtaris-Simulation",
+                                  &TForm1::LumtarisSimulation1Click);
+    DiagrammTabelle1 = addItem(Auswahl1, "DiagrammTabelle1", "Diagramm und Tabelle",
+                               &TForm1::DiagrammTabelle1Click);
+    Auswahl1->addSeparator();
+    BMP_Betrachter =
+        addItem(Auswahl1, "BMP_Betrachter", "Bild-Betrachter", &TForm1::BMP_BetrachterClick);
+
+    Setup1 = addMenu("Setup1", "&Setup");
+    GrunddatenEingabe2 = addItem(Setup1, "GrunddatenEingabe2", "Grundeinstellungen",
+                                 &TForm1::GrunddatenEingabe2Click);
+
+    Info1 = addMenu("Info1", "&Info");
+    Hilfe1 = addItem(Info1, "Hilfe1", "Hilfe", &TForm1::Hilfe1Click);
+    Programminformation1 = addItem(Info1, "Programminformation1", "Programminformation",
+                                   &TForm1::Programminformation1Click);
+}
+
+void TForm1::createTimers() {
+    ThreadedTimer1 = new ThreadedTimer(this);
+    ThreadedTimer1->setObjectName(QStringLiteral("ThreadedTimer1"));
+    ThreadedTimer1->SetInterval(50);
+    ThreadedTimer1->OnTimer = [this] { ThreadedTimer1Timer(); };
+    ThreadedTimer2 = new ThreadedTimer(this);
+    ThreadedTimer2->setObjectName(QStringLiteral("ThreadedTimer2"));
+    ThreadedTimer2->SetInterval(222);
+    ThreadedTimer2->OnTimer = [this] { ThreadedTimer2Timer(); };
+    ThreadedTimer3 = new ThreadedTimer(this);
+    ThreadedTimer3->setObjectName(QStringLiteral("ThreadedTimer3"));
+    ThreadedTimer3->OnTimer = [this] { ThreadedTimer3Timer(); };
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !ScreenLargeEnough(screen->geometry().size())) {
+        ShowPlainMessage(this, ScreenRefusedCaption(), ScreenRefusedText());
+        startRefused_ = true;
+        return;
+    }
+    const StartupSettings settings = ReadSettings();
+    options_ = settings.options;
+    state_.V1 = Real48::fromInt(settings.V1);
+    state_.V2 = Real48::fromInt(settings.V2);
+    state_.RS1 = Real48::fromInt(settings.RS1);
+    state_.RS2 = Real48::fromInt(settings.RS2);
+    UpDown1->SetMin(settings.interval.lowerBound);
+    UpDown1->SetMax(kIntervalMax);
+    UpDown1->SetPosition(settings.interval.position);
+    RunGuarded(this, [this] { InitMainWindow(); });
+}
+
+void TForm1::InitMainWindow() {
+    state_.RunHalted = true;
+    LayoutMainWindow();
+    state_.PrevV1 = Real48::fromInt(-1);
+    state_.PrevV2 = Real48::fromInt(-1);
+    state_.StepNo = 0;
+    state_.Phase = 3;
+    UpDown1->SetMax(kIntervalMax);
+    UpDown1->SetIncrement(50);
+    ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
+    Automatik_Bt->setText(
+        QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
+    fillInputsFromState();
+    ports_->ShowPhase(5);
+
+    state_.V1 = constants::thousand() * Extended(state_.V1);
+    ports_->ShowV1();
+    state_.H1 = LevelOf(state_.V1);
+    state_.VS1 = PipetteContent(state_.RS1, state_.H1);
+    ports_->ShowVS1();
+    state_.V2 = constants::thousand() * Extended(state_.V2);
+    ports_->ShowV2();
+    state_.H2 = LevelOf(state_.V2);
+    state_.VS2 = PipetteContent(state_.RS2, state_.H2);
+    ports_->ShowVS2();
+
+    EingabeOk = true;
+    run_->PrepareRun();
+    state_.NeedsInit = true;
+    state_.Continuable = false;
+    state_.ContinueMode = false;
+    Abbruch_Bt->setEnabled(false);
+    ports_->DrawDiagram();
+    ports_->FillValueTable();
+}
+
+void TForm1::fillInputsFromState() {
+    // Setting a volume edit's text runs its change check.
+    V1_Me->setText(GeneralNumberText(state_.V1));
+    V2_Me->setText(GeneralNumberText(state_.V2));
+    RS1_Cb->SetText(GeneralNumberText(state_.RS1));
+    RS2_Cb->SetText(GeneralNumberText(state_.RS2));
+}
+
+void TForm1::LayoutMainWindow() {
+    ThreadedTimer1->SetEnabled(false);
+    ThreadedTimer2->SetEnabled(false);
+    ThreadedTimer3->SetEnabled(false);
+    resize(kWindowWidth, kWindowHeight);
+    CentreOnScreen(*this);
+    PageControl1->setGeometry(kPageControlRect);
+    setFont(PointFont(kSansFace, kWindowFontPoints, false));
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
+        // Shown once, when the window first becomes active; the modal splash
+        // runs from the event loop, not from inside the activation.
+        splashShown_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::FormActivate() {
+    ThreadedTimer3->SetInterval(4000);
+    ThreadedTimer3->SetEnabled(true);
+    windows_->Form4->exec();
+}
+
+void TForm1::ThreadedTimer3Timer() {
+    CloseSplash();
+}
+
+void TForm1::CloseSplash() {
+    if (windows_ && windows_->Form4)
+        windows_->Form4->close();
+    show();
+    raise();
+    activateWindow();
+    ThreadedTimer3->SetEnabled(false);
+}
+
+// --- Page guard and page commands ------------------------------------------------
+
+bool TForm1::PageControl1Changing() {
+    // A volume edit that held the focus is left here, so its exit check runs
+    // before the answer is given.
+    Handschaltung_Bt->setFocus(Qt::OtherFocusReason);
+    return EingabeOk;
+}
+
+void TForm1::showPageByCommand(int index) {
+    Handschaltung_Bt->setFocus(Qt::OtherFocusReason);
+    if (EingabeOk)
+        PageControl1->setCurrentIndex(index);
+}
+
+void TForm1::Grunddateneingabe1Click() {
+    showPageByCommand(kPageInput);
+}
+void TForm1::LumtarisSimulation1Click() {
+    showPageByCommand(kPageScene);
+}
+void TForm1::DiagrammTabelle1Click() {
+    showPageByCommand(kPageDiagram);
+}
+
+// --- Menu commands -------------------------------------------------------------------
+
+void TForm1::Drucken1Click() {}
+
+void TForm1::Beenden1Click() {
+    close();
+}
+
+void TForm1::BMP_BetrachterClick() {
+    if (windows_ && windows_->Form6)
+        windows_->Form6->exec();
+}
+
+void TForm1::GrunddatenEingabe2Click() {
+    if (windows_ && windows_->Form2)
+        windows_->Form2->exec();
+}
+
+void TForm1::Hilfe1Click() {}
+
+void TForm1::Programminformation1Click() {
+    if (windows_ && windows_->Form3)
+        windows_->Form3->exec();
+}
+
+void TForm1::DiagAlsBMP_SBClick() {}
+
+// --- Run buttons and timers ----------------------------------------------------------
+
+void TForm1::Handschaltung_BtClick() {
+    RunGuarded(this, [this] { run_->Handschaltung_BtClick(); });
+}
+
+void TForm1::Automatik_BtClick() {
+    RunGuarded(this, [this] { run_->Automatik_BtClick(); });
+}
+
+void TForm1::Abbruch_BtClick() {
+    RunGuarded(this, [this] { run_->Abbruch_BtClick(); });
+}
+
+void TForm1::UpDown1Click() {
+    RunGuarded(this, [this] { run_->UpDown1Click(); });
+}
+
+void TForm1::ThreadedTimer1Timer() {
+    RunGuarded(this, [this] { run_->ThreadedTimer1Timer(); });
+}
+
+void TForm1::ThreadedTimer2Timer() {}
+
+// --- Close -------------------------------------------------------------------------------
+
+bool TForm1::FormClose() {
+    return RunGuarded(this, [this] {
+        IniFile file(SettingsFilePath());
+        WriteParameters(
+            file, ThreadedTimer1->Interval(),
+            ParameterTexts{RS1_Cb->Text(), RS2_Cb->Text(), V1_Me->text(), V2_Me->text()});
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (startRefused_ || FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace lumtaris

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "settings/ProgramOptions.h"
+#include "simulation/core/SimulationState.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace lumtaris {
+
+class ComboBox;
+class DiagramPage;
+class GrunddatenPage;
+class MainWindowPorts;
+class PageControl;
+class PressSwallower;
+class RunControl;
+class SimulationPage;
+class ThreadedTimer;
+class UpDown;
+struct ProgramWindows;
+enum class ParameterInput;
+
+// The main window "Lumtaris" (Main_U): three pages, the run buttons below
+// them, the menu and the three timers. It owns the one run record and the
+// options; its handlers are thin and call the routines of the subsystems.
+// The controls are public, as the other windows and the tests reach them.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The screen check refused the screen: nothing was read or shown, and
+    // the program must end with exit code 0.
+    bool StartRefused() const { return startRefused_; }
+    // The other five windows, created after this one (the creation handler
+    // runs before they exist and must not touch them).
+    void AttachWindows(ProgramWindows* windows, bool splashOnActivation = true) {
+        windows_ = windows;
+        splashShown_ = !splashOnActivation;
+    }
+
+    SimulationState& State() { return state_; }
+    ProgramOptions& Options() { return options_; }
+    RunControl& Run() { return *run_; }
+    MainWindowPorts& Ports() { return *ports_; }
+
+    // Controls.
+    PageControl* PageControl1;
+    GrunddatenPage* TabSheet1;
+    SimulationPage* TabSheet2;
+    DiagramPage* TabSheet3;
+    QPushButton* Handschaltung_Bt;
+    QPushButton* Automatik_Bt;
+    UpDown* UpDown1;
+    QPushButton* Abbruch_Bt;
+    QLineEdit* V1_Me;
+    QLineEdit* V2_Me;
+    ComboBox* RS1_Cb;
+    ComboBox* RS2_Cb;
+    ThreadedTimer* ThreadedTimer1; // automatic run
+    ThreadedTimer* ThreadedTimer2; // scene animation
+    ThreadedTimer* ThreadedTimer3; // closes the splash window
+
+    // Menu.
+    QMenu* Datei1;
+    QAction* Drucken1;
+    QAction* Beenden1;
+    QMenu* Auswahl1;
+    QAction* Grunddateneingabe1;
+    QAction* LumtarisSimulation1;
+    QAction* DiagrammTabelle1;
+    QAction* BMP_Betrachter;
+    QMenu* Setup1;
+    QAction* GrunddatenEingabe2;
+    QMenu* Info1;
+    QAction* Hilfe1;
+    QAction* Programminformation1;
+
+    // True while the last check of a volume input passed; the page guard
+    // and the page commands keep page 1 in front while it is false.
+    bool EingabeOk = true;
+
+    // Start-up.
+    void FormCreate();
+    void InitMainWindow();
+    void LayoutMainWindow();
+    void FormActivate();
+
+    // Page guard and page commands.
+    bool PageControl1Changing(); // the AllowChange answer
+    void Grunddateneingabe1Click();
+    void LumtarisSimulation1Click();
+    void DiagrammTabelle1Click();
+
+    // Other menu commands.
+    void Drucken1Click();
+    void Beenden1Click();
+    void BMP_BetrachterClick();
+    void GrunddatenEingabe2Click();
+    void Hilfe1Click();
+    void Programminformation1Click();
+    void DiagAlsBMP_SBClick();
+
+    // Run buttons and timers.
+    void Handschaltung_BtClick();
+    void Automatik_BtClick();
+    void Abbruch_BtClick();
+    void UpDown1Click();
+    void ThreadedTimer1Timer();
+    void ThreadedTimer2Timer();
+    void ThreadedTimer3Timer();
+
+    // Parameter input (ParameterInput.cpp).
+    void V1_MeChange();
+    void V2_MeChange();
+    void V1_MeExit();
+    void V2_MeExit();
+    bool ValidateV1();
+    bool ValidateV2();
+    void RS1_CbChange();
+    void RS2_CbChange();
+    void RS1_CbExit();
+    void RS2_CbExit();
+
+    // Closing writes the parameters; false when that failed (the error box
+    // has been shown) and the window stays open.
+    bool FormClose();
+
+    // Ends the modal display of the splash window and brings this window to
+    // the front.
+    void CloseSplash();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createMenu();
+    void createRunControls();
+    void createTimers();
+    void connectInputs();
+    void showPageByCommand(int index);
+    void fillInputsFromState();
+    void onFocusChanged(QWidget* old, QWidget* now);
+    // Moves the focus back into a rejected input. The input that loses the
+    // focus through this move is not checked: that is the program's move,
+    // not the user's, and checking it would answer one fault with a chain of
+    // boxes.
+    void returnFocusTo(QWidget* input);
+
+    // Parameter input, for tub 1 or 2 (ParameterInput.cpp).
+    void volumeChange(int tub);
+    bool validateVolume(int tub);
+    void volumeExit(int tub);
+    void radiusChange(int tub);
+
+    SimulationState state_;
+    ProgramOptions options_;
+    std::unique_ptr<MainWindowPorts> ports_;
+    std::unique_ptr<RunControl> run_;
+    ProgramWindows* windows_ = nullptr;
+    PressSwallower* pressSwallower_ = nullptr;
+    bool startRefused_ = false;
+    bool returningFocus_ = false;
+    bool splashShown_ = false;
+};
+
+} // namespace lumtaris

@@ -1,0 +1,224 @@
+#include "mainwindow/ParameterInput.h"
+
+#include "mainwindow/GrunddatenPage.h"
+#include "mainwindow/MainWindowPorts.h"
+#include "mainwindow/Main_U.h"
+#include "platform/ComboBox.h"
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "simulation/core/NumberText.h"
+#include "simulation/core/TransferModel.h"
+#include "simulation/run/RunControl.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace lumtaris {
+namespace {
+
+const QString kSmallestRadius = QStringLiteral("5");
+
+} // namespace
+
+VolumeChange CheckVolumeChange(const QString& text) {
+    if (text.isEmpty())
+        return VolumeChange::Ignored;
+    return IsNumberSyntax(text.toStdString()) ? VolumeChange::Number : VolumeChange::NotANumber;
+}
+
+VolumeExit CheckVolumeExit(const QString& text) {
+    if (text.isEmpty())
+        return {VolumeExit::Missing};
+    const std::int32_t n = StrToInt(text);
+    if (n < kVolumeMin || n > kVolumeMax)
+        return {VolumeExit::OutOfRange};
+    return {VolumeExit::Accepted, n};
+}
+
+RadiusChange CheckRadiusChange(const QString& text) {
+    RadiusChange change{text, 0};
+    if (change.text.isEmpty()) {
+        change.text = kSmallestRadius;
+        change.replaced = true;
+    }
+    const std::int32_t typed = StrToInt(change.text);
+    if (typed >= 0 && typed <= 9 && change.text != kSmallestRadius) {
+        change.text = kSmallestRadius;
+        change.replaced = true;
+    }
+    change.radius = StrToInt(change.text);
+    return change;
+}
+
+void PressSwallower::Arm() {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || armed_)
+        return;
+    armed_ = true;
+    qApp->installEventFilter(this);
+    // The press being delivered now is the only one meant.
+    QTimer::singleShot(0, this, [this] { disarm(); });
+}
+
+void PressSwallower::disarm() {
+    if (!armed_)
+        return;
+    armed_ = false;
+    qApp->removeEventFilter(this);
+}
+
+bool PressSwallower::eventFilter(QObject* watched, QEvent* event) {
+    if (armed_ && (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick)) {
+        disarm();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- The handlers of the main window ------------------------------------------
+
+void TForm1::connectInputs() {
+    connect(V1_Me, &QLineEdit::textChanged, this, [this] { V1_MeChange(); });
+    connect(V2_Me, &QLineEdit::textChanged, this, [this] { V2_MeChange(); });
+    RS1_Cb->OnChange = [this] { RS1_CbChange(); };
+    RS2_Cb->OnChange = [this] { RS2_CbChange(); };
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::onFocusChanged);
+}
+
+void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
+    // A control is left when the focus moves to another control of this
+    // window. A box or a popup list taking the focus for a while is no exit,
+    // nor is a control losing the focus because it was disabled, nor the
+    // move by which the program returns the focus to a rejected input.
+    if (!old || !now || now->window() != this || returningFocus_ || !old->isEnabled())
+        return;
+    const auto left = [old, now](QWidget* control) {
+        return (old == control || control->isAncestorOf(old)) &&
+               !(now == control || control->isAncestorOf(now));
+    };
+    if (left(V1_Me))
+        V1_MeExit();
+    else if (left(V2_Me))
+        V2_MeExit();
+    else if (left(RS1_Cb))
+        RS1_CbExit();
+    else if (left(RS2_Cb))
+        RS2_CbExit();
+}
+
+void TForm1::returnFocusTo(QWidget* input) {
+    returningFocus_ = true;
+    input->setFocus(Qt::OtherFocusReason);
+    returningFocus_ = false;
+    pressSwallower_->Arm();
+}
+
+void TForm1::V1_MeChange() {
+    volumeChange(1);
+}
+void TForm1::V2_MeChange() {
+    volumeChange(2);
+}
+void TForm1::V1_MeExit() {
+    volumeExit(1);
+}
+void TForm1::V2_MeExit() {
+    volumeExit(2);
+}
+bool TForm1::ValidateV1() {
+    return validateVolume(1);
+}
+bool TForm1::ValidateV2() {
+    return validateVolume(2);
+}
+void TForm1::RS1_CbChange() {
+    radiusChange(1);
+}
+void TForm1::RS2_CbChange() {
+    radiusChange(2);
+}
+
+void TForm1::RS1_CbExit() {
+    RunGuarded(this, [this] { run_->PrepareRun(); });
+}
+
+void TForm1::RS2_CbExit() {
+    RunGuarded(this, [this] { run_->PrepareRun(); });
+}
+
+void TForm1::volumeChange(int tub) {
+    QLineEdit* edit = tub == 1 ? V1_Me : V2_Me;
+    switch (CheckVolumeChange(edit->text())) {
+    case VolumeChange::Ignored:
+        return;
+    case VolumeChange::NotANumber:
+        lumtaris::ShowInformation(this, QString::fromUtf8(kVolumeNotANumber));
+        edit->clear(); // runs this check again, with the empty text
+        returnFocusTo(edit);
+        EingabeOk = false;
+        return;
+    case VolumeChange::Number:
+        EingabeOk = true;
+        return;
+    }
+}
+
+bool TForm1::validateVolume(int tub) {
+    QLineEdit* edit = tub == 1 ? V1_Me : V2_Me;
+    const VolumeExit exit = CheckVolumeExit(edit->text());
+    if (exit.verdict != VolumeExit::Accepted) {
+        EingabeOk = false;
+        lumtaris::ShowInformation(this, QString::fromUtf8(exit.verdict == VolumeExit::Missing
+                                                              ? kVolumeMissing
+                                                              : kVolumeOutOfRange));
+        edit->clear();
+        returnFocusTo(edit);
+        return EingabeOk;
+    }
+    EingabeOk = true;
+    Real48& volume = tub == 1 ? state_.V1 : state_.V2;
+    Real48& level = tub == 1 ? state_.H1 : state_.H2;
+    Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
+    const Real48 radius = tub == 1 ? state_.RS1 : state_.RS2;
+    volume = constants::thousand() * Extended::fromInt(exit.ml);
+    tub == 1 ? ports_->ShowV1() : ports_->ShowV2();
+    level = LevelOf(volume);
+    content = PipetteContent(radius, level);
+    tub == 1 ? ports_->ShowVS1() : ports_->ShowVS2();
+    return EingabeOk;
+}
+
+void TForm1::volumeExit(int tub) {
+    QLineEdit* edit = tub == 1 ? V1_Me : V2_Me;
+    // A text that is no whole number ends the handler in the error box; the
+    // focus then moves on and everything stays as it was.
+    RunGuarded(this, [this, tub, edit] {
+        if (validateVolume(tub)) {
+            run_->PrepareRun();
+        } else {
+            edit->clear();
+            returnFocusTo(edit);
+        }
+    });
+}
+
+void TForm1::radiusChange(int tub) {
+    ComboBox* box = tub == 1 ? RS1_Cb : RS2_Cb;
+    RunGuarded(this, [this, tub, box] {
+        const RadiusChange change = CheckRadiusChange(box->Text());
+        if (change.replaced)
+            box->SetText(change.text);
+        Real48& radius = tub == 1 ? state_.RS1 : state_.RS2;
+        Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
+        const Real48 level = tub == 1 ? state_.H1 : state_.H2;
+        radius = Real48::fromInt(change.radius);
+        content = PipetteContent(radius, level);
+        tub == 1 ? ports_->ShowVS1() : ports_->ShowVS2();
+        run_->PrepareRun();
+    });
+}
+
+} // namespace lumtaris

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace lumtaris {
+
+// Messages of the parameter input, shown in the information box.
+inline constexpr const char* kVolumeNotANumber =
+    "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
+inline constexpr const char* kVolumeMissing =
+    "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
+inline constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
+
+inline constexpr std::int32_t kVolumeMin = 0;    // ml
+inline constexpr std::int32_t kVolumeMax = 1000; // ml
+
+// The change check of a volume edit, run at every change of its text.
+enum class VolumeChange {
+    Ignored,    // empty text: nothing happens
+    NotANumber, // message, the edit is emptied
+    Number,     // EingabeOk is set
+};
+VolumeChange CheckVolumeChange(const QString& text);
+
+// The exit check of a volume edit. A text that is not a whole number throws
+// PlatformError ("'%s' ist kein gültiger Integerwert") and changes nothing.
+struct VolumeExit {
+    enum Verdict { Missing, OutOfRange, Accepted } verdict;
+    std::int32_t ml = 0; // the accepted volume
+};
+VolumeExit CheckVolumeExit(const QString& text);
+
+// The change of a radius box: an empty text or a single digit 0 to 9 stands
+// for the smallest radius of the list, "5". A text that is not a whole number
+// throws PlatformError and changes nothing.
+struct RadiusChange {
+    QString text;          // the text the box shows afterwards
+    std::int32_t radius;   // mm
+    bool replaced = false; // the text became "5"
+};
+RadiusChange CheckRadiusChange(const QString& text);
+
+// Eats the mouse press that is under way while an input rejected the user's
+// leaving it: the press moved the focus, the input's message answered it and
+// took the focus back, so the press must not go on and click what is under
+// the mouse. Armed for the current event only.
+class PressSwallower : public QObject {
+    Q_OBJECT
+public:
+    explicit PressSwallower(QObject* parent = nullptr) : QObject(parent) {}
+    void Arm();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void disarm();
+
+    bool armed_ = false;
+};
+
+} // namespace lumtaris

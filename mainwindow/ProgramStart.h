@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+class QDialog;
+
+namespace lumtaris {
+
+class TForm1;
+class TForm6;
+
+// The six windows of the program, created once at start in this order and
+// alive until it ends.
+struct ProgramWindows {
+    ProgramWindows();
+    ~ProgramWindows();
+
+    std::unique_ptr<TForm1> Form1;  // main window
+    std::unique_ptr<QDialog> Form2; // setup dialog
+    std::unique_ptr<QDialog> Form3; // program information
+    std::unique_ptr<QDialog> Form4; // splash window
+    std::unique_ptr<QDialog> Form5; // continuation dialog
+    std::unique_ptr<TForm6> Form6;  // picture viewer
+};
+
+// The screen check of the start: at least 800 x 600 pixels.
+bool ScreenLargeEnough(QSize screen);
+QString ScreenRefusedCaption(); // "Programmstart LUMTARIS nicht möglich!"
+QString ScreenRefusedText();
+
+// German number formats, Qt's German dialog texts and the font substitutes.
+void PrepareApplication(QApplication& app);
+
+// Creates the windows in their order. When the screen check refuses the
+// screen only the main window exists (StartRefused) and nothing else is
+// created. Without `splash` the main window's first activation does not show
+// the splash window (tests that drive the main window at once).
+std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash = true);
+
+// The program: windows, message loop, exit code 0.
+int RunProgram(QApplication& app);
+
+} // namespace lumtaris

@@ -1,0 +1,20 @@
+#include "mainwindow/SaveButton.h"
+
+#include <QStyle>
+#include <QToolButton>
+
+namespace lumtaris {
+
+QToolButton* MakeSaveButton(QWidget* page, const char* name) {
+    auto* button = new QToolButton(page);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(5, 450, 25, 25);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setToolTip(QStringLiteral("Diagramm als BMP-Datei speichern."));
+    button->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->raise();
+    return button;
+}
+
+} // namespace lumtaris

@@ -1,0 +1,12 @@
+#pragma once
+
+class QToolButton;
+class QWidget;
+
+namespace lumtaris {
+
+// The small speed button with the save glyph at the bottom left of the
+// scene and diagram pages; it takes no focus, as a speed button never does.
+QToolButton* MakeSaveButton(QWidget* page, const char* name);
+
+} // namespace lumtaris

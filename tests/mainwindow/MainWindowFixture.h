@@ -1,0 +1,79 @@
+#pragma once
+
+// Shared helpers of the main window tests: the program's windows without the
+// splash, a log of the message boxes answered through MessageBoxSeam, and
+// the settings file of the test's private configuration folder.
+#include "mainwindow/Main_U.h"
+#include "mainwindow/ProgramStart.h"
+#include "platform/MessageBox.h"
+#include "settings/SettingsFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QList>
+#include <QMessageBox>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace lumtaris::testing {
+
+// Answers every box at once and remembers it. `answer` decides the button
+// (OK when unset).
+struct BoxLog {
+    QList<BoxRequest> boxes;
+    std::function<QMessageBox::StandardButton(const BoxRequest&)> answer;
+
+    BoxLog() {
+        MessageBoxSeam::setResponder([this](const BoxRequest& request) {
+            boxes.append(request);
+            return answer ? answer(request) : QMessageBox::Ok;
+        });
+    }
+    ~BoxLog() { MessageBoxSeam::clear(); }
+    BoxLog(const BoxLog&) = delete;
+    BoxLog& operator=(const BoxLog&) = delete;
+
+    QStringList texts() const {
+        QStringList result;
+        for (const BoxRequest& box : boxes)
+            result << box.text;
+        return result;
+    }
+};
+
+inline void RemoveSettingsFile() {
+    QFile::remove(SettingsFilePath());
+}
+
+inline void WriteSettingsFile(const QByteArray& text) {
+    QFile file(SettingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+inline QByteArray ReadSettingsFile() {
+    QFile file(SettingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The six windows, the main window shown and active.
+inline std::unique_ptr<ProgramWindows> StartProgram() {
+    auto windows = CreateProgramWindows(false);
+    TForm1& form = *windows->Form1;
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form))
+        qWarning("main window did not become active");
+    return windows;
+}
+
+// Focus into a line edit or combo box as a user's click would put it there.
+inline void FocusInto(QWidget* widget) {
+    widget->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+} // namespace lumtaris::testing

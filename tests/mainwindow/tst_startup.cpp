@@ -1,0 +1,199 @@
+// Start-up, the layout of the main window, its menu and closing.
+#include "MainWindowFixture.h"
+#include "mainwindow/GrunddatenPage.h"
+#include "platform/ComboBox.h"
+#include "platform/PageControl.h"
+#include "platform/ThreadedTimer.h"
+#include "platform/UpDown.h"
+#include "simulation/run/RunControl.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace lumtaris;
+using namespace lumtaris::testing;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { RemoveSettingsFile(); }
+
+    void startsWithTheDefaultsWithoutSettingsFile() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("1000"));
+        QCOMPARE(form.V2_Me->text(), QStringLiteral("0"));
+        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("50"));
+        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("45"));
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
+        QCOMPARE(form.PageControl1->currentIndex(), 0);
+        QCOMPARE(form.PageControl1->tabBar()->currentIndex(), 0);
+
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QVERIFY(!form.ThreadedTimer2->Enabled());
+        QVERIFY(!form.ThreadedTimer3->Enabled());
+        QCOMPARE(form.ThreadedTimer1->Interval(), 350);
+        QCOMPARE(form.UpDown1->Position(), 350);
+        QCOMPARE(form.UpDown1->Min(), 250);
+        QCOMPARE(form.UpDown1->Max(), 9000);
+        QCOMPARE(form.UpDown1->Increment(), 50);
+        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QVERIFY(form.EingabeOk);
+
+        const SimulationState& s = form.State();
+        QVERIFY(s.NeedsInit);
+        QVERIFY(!s.Continuable);
+        QVERIFY(!s.ContinueMode);
+        QVERIFY(s.RunHalted);
+        QCOMPARE(s.StepNo, 0);
+        QCOMPARE(int(s.Phase), 3);
+        QCOMPARE(s.PlannedSteps, 16);
+        QCOMPARE(s.V1.toDouble(), 1000.0 * 1000.0);
+        QCOMPARE(s.H1.toDouble(), 100.0);
+
+        ReadoutPanel& readouts = form.TabSheet1->Readouts();
+        QCOMPARE(readouts.Aktion_Lb()->text(), QStringLiteral("Startsituation"));
+        QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral(" 16"));
+        QCOMPARE(readouts.AktionNr_Lb()->text(), QStringLiteral("  0"));
+        QCOMPARE(readouts.V1_Lb()->text(), QStringLiteral("1000,00"));
+        QCOMPARE(readouts.S1_Lb()->text(), QStringLiteral("   0,00"));
+    }
+
+    void takesParametersAndIntervalFromTheSettingsFile() {
+        WriteSettingsFile("[Setup]\r\nTimer=700\r\nRS1=20\r\nRS2=25\r\nV1=600\r\nV2=300\r\n"
+                          "Animation=0\r\n");
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("600"));
+        QCOMPARE(form.V2_Me->text(), QStringLiteral("300"));
+        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("20"));
+        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("25"));
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 700 ms"));
+        QCOMPARE(form.UpDown1->Min(), 50);
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void layoutOfTheWindow() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCOMPARE(form.size(), QSize(800, 600));
+        QCOMPARE(form.PageControl1->geometry(), QRect(0, 13, 793, 540));
+        QCOMPARE(form.Handschaltung_Bt->geometry(), QRect(74, 521, 150, 22));
+        QCOMPARE(form.Automatik_Bt->geometry(), QRect(562, 521, 150, 22));
+        QCOMPARE(form.UpDown1->geometry(), QRect(711, 520, 17, 22));
+        QCOMPARE(form.Abbruch_Bt->geometry(), QRect(321, 521, 150, 22));
+        QCOMPARE(form.Abbruch_Bt->text(), QStringLiteral("Abbruch / Zurücksetzen"));
+        QCOMPARE(form.Handschaltung_Bt->text(), QStringLiteral("Einzelschritt"));
+        QCOMPARE(form.V1_Me->geometry(), QRect(184, 12, 69, 24));
+        QCOMPARE(form.RS2_Cb->geometry(), QRect(660, 52, 69, 24));
+        QCOMPARE(form.V1_Me->toolTip(), QStringLiteral("Zahlenwert zwischen 0 und 1000 eingeben."));
+        QCOMPARE(form.RS1_Cb->toolTip(), QStringLiteral("Auf Pfeil klicken und Wert auswählen."));
+
+        QTabBar* tabs = form.PageControl1->tabBar();
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Grunddaten-Eingabe"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Lumtaris-Simulation"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Diagramm und Tabelle"));
+
+        QStringList items;
+        for (int i = 0; i < form.RS1_Cb->count(); ++i)
+            items << form.RS1_Cb->itemText(i);
+        QCOMPARE(items, QStringList({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
+
+        auto* label = form.findChild<QLabel*>(QStringLiteral("Label17"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Flüssigkeitsvolumen in ml"));
+        QCOMPARE(label->pos(), QPoint(306, 365));
+        QCOMPARE(label->font().pixelSize(), 13);
+        QVERIFY(label->font().bold());
+    }
+
+    void tabOrderRunsThroughButtonsAndInputs() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QList<QWidget*> expected{form.Automatik_Bt, form.UpDown1,         form.Abbruch_Bt,
+                                 form.V1_Me,        form.RS1_Cb,          form.V2_Me,
+                                 form.RS2_Cb,       form.Handschaltung_Bt};
+        // Abbruch_Bt is disabled at start and so skipped by tabbing.
+        expected.removeOne(form.Abbruch_Bt);
+        form.Handschaltung_Bt->setFocus();
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void menuItemsAndAccelerators() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QStringList menus;
+        for (QAction* action : form.menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, QStringList({"&Datei", "&Auswahl", "&Setup", "&Info"}));
+        const auto texts = [](QMenu* menu) {
+            QStringList result;
+            for (QAction* action : menu->actions())
+                result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            return result;
+        };
+        QCOMPARE(texts(form.Datei1), QStringList({"Drucken", "Beenden"}));
+        QCOMPARE(texts(form.Auswahl1),
+                 QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
+                              "-", "Bild-Betrachter"}));
+        QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen"}));
+        QCOMPARE(texts(form.Info1), QStringList({"Hilfe", "Programminformation"}));
+        for (QMenu* menu : {form.Datei1, form.Auswahl1, form.Setup1, form.Info1})
+            for (QAction* action : menu->actions())
+                QVERIFY(action->shortcut().isEmpty());
+    }
+
+    void closingWritesTheParameters() {
+        WriteSettingsFile("[Setup]\r\nGitter=0\r\n");
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(form.close());
+        QVERIFY(log.boxes.isEmpty());
+        const QByteArray file = ReadSettingsFile();
+        for (const char* line : {"Timer=350", "RS1=50", "RS2=45", "V1=1000", "V2=0", "Gitter=0"})
+            QVERIFY2(file.contains(line), line);
+        QVERIFY(!file.contains("Animation"));
+    }
+
+    void closingWithAnEmptyVolumeKeepsTheWindowOpen() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.V1_Me->clear();
+        log.boxes.clear();
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(log.boxes[0].text, QStringLiteral("'' ist kein gültiger Integerwert"));
+        const QByteArray file = ReadSettingsFile();
+        for (const char* line : {"Timer=350", "RS1=50", "RS2=45"})
+            QVERIFY2(file.contains(line), line);
+        QVERIFY(!file.contains("V1="));
+        QVERIFY(!file.contains("V2="));
+        // The program goes on: with a valid text the window closes.
+        form.V1_Me->setText(QStringLiteral("1000"));
+        QVERIFY(form.close());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
