@@ -60,6 +60,10 @@ void ContinuationControl::Weiter_BtClick() {
     // second time, which then runs up to the step where it had ended.
     const int phases = 3 * s.PlannedSteps;
     dialog_.SetGaugeMaxValue(phases);
+    // Pending events are processed after each phase; a tick of the automatic
+    // run among them would add phases to the replay. The replay ends a
+    // continuation block on its way, which stops the timer anyway.
+    run_.ports().SetTimerEnabled(false);
     try {
         for (int i = 1; i <= phases; ++i) {
             dialog_.SetGaugeProgress(i);

@@ -150,7 +150,13 @@ public:
     void SetDialogControlsEnabled(bool enabled) override { dialogControlsEnabled = enabled; }
     void SetGaugeMaxValue(int maxValue) override { gaugeMax = maxValue; }
     void SetGaugeProgress(int progress) override { gaugeProgress.push_back(progress); }
-    void ProcessPendingEvents() override { ++pendingEventsProcessed; }
+    // What the platform would deliver among the pending events.
+    std::function<void()> onPendingEvents;
+    void ProcessPendingEvents() override {
+        ++pendingEventsProcessed;
+        if (onPendingEvents)
+            onPendingEvents();
+    }
     void ShowPlainMessage(const std::string& text) override { plainMessages.push_back(text); }
     void CloseDialog() override { ++closed; }
 

@@ -330,6 +330,25 @@ TEST(Continue, TheReplayPassesThroughTheBlockEndAndRestarts) {
     EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "DiagramEquilibriumBanner"), 0);
 }
 
+TEST(Continue, NoTickOfTheAutomaticRunGetsIntoTheReplay) {
+    // The single-step button opened the dialog at the end of a block while
+    // the automatic run was on; the replay processes pending events.
+    RunFixture f;
+    RunDefaultsToEquilibrium(f);
+    f.window.timerEnabled = true;
+    f.dialogPort.onPendingEvents = [&] {
+        if (f.window.timerEnabled)
+            f.run.ThreadedTimer1Timer();
+    };
+    f.state.ContinueSteps = 10;
+    f.state.Continuable = true;
+    f.dialog.Weiter_BtClick();
+    EXPECT_FALSE(f.window.timerEnabled);
+    EXPECT_EQ(f.state.StepNo, 16);
+    EXPECT_EQ(f.state.Phase, 3);
+    EXPECT_EQ(f.state.ContinueDone, 26);
+}
+
 struct LimitCase {
     int planned;
     const char* entry;
