@@ -1,0 +1,274 @@
+#include "results/Diagram.h"
+
+#include "simulation/core/TransferModel.h"
+
+#include <QString>
+
+namespace lumtaris {
+namespace {
+
+// Plot geometry: the origin (step 0, 0 ml) and the pixels the full ranges span.
+constexpr int kOriginX = 45;
+constexpr int kOriginY = 430;
+constexpr int kXSpan = 500;
+constexpr int kYSpan = 400;
+constexpr int kAxisEndX = 580; // arrow heads
+constexpr int kAxisEndY = 10;
+constexpr int kPenWidth = 2;
+
+constexpr int kFramePoints = 8;
+constexpr int kHeaderPoints = 10;
+constexpr int kBannerPoints = 9;
+
+Extended ext(std::int64_t value) {
+    return Extended::fromInt(value);
+}
+
+// The next multiple of `unit` from `value` on (value itself if it is one).
+int roundUpTo(int value, int unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
+int tickStep(int range, bool hundreds) {
+    if (range < 40)
+        return 1;
+    if (range <= 5 * 20)
+        return 5;
+    if (range <= 10 * 20)
+        return 10;
+    if (range <= 25 * 15)
+        return 25;
+    if (!hundreds || range <= 50 * 20)
+        return 50;
+    return 100;
+}
+
+AxisScale axis(int range, int step) {
+    return AxisScale{range, step, range / step};
+}
+
+// Left edge of a y tick number, so that numbers of 1 to 4 digits end near the
+// axis; 0 for a number too long to be written.
+int yNumberLeft(const QString& digits) {
+    switch (digits.size()) {
+    case 1:
+        return 31;
+    case 2:
+        return 24;
+    case 3:
+        return 17;
+    case 4:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+QString volumeHeader(const char* name, Real48 volume, std::int32_t decimals) {
+    return QStringLiteral(" %1 = ").arg(QLatin1String(name)) +
+           QString::fromStdString(VolumeText(volume, decimals)) + QStringLiteral(" ml  ");
+}
+
+} // namespace
+
+std::int32_t NearestInt(Extended x) {
+    if (x.isZero())
+        return 0;
+    // value = significand x 2^(exponent - 16383 - 63)
+    const int shift = 16383 + 63 - static_cast<int>(x.biasedExponent());
+    const unsigned __int128 significand = x.significand();
+    unsigned __int128 whole;
+    if (shift <= 0) {
+        whole = (unsigned __int128)1 << 64; // far beyond any pixel; clamped below
+    } else if (shift > 64) {
+        whole = 0; // below one half
+    } else {
+        whole = significand >> shift;
+        const unsigned __int128 rest = significand - (whole << shift);
+        const unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1)))
+            ++whole;
+    }
+    constexpr unsigned __int128 kLimit = 0x7FFFFFFF;
+    const std::int64_t magnitude = static_cast<std::int64_t>(whole > kLimit ? kLimit : whole);
+    return static_cast<std::int32_t>(x.negative() ? -magnitude : magnitude);
+}
+
+AxisScale StepAxisFor(std::int32_t plannedSteps) {
+    const int n = plannedSteps;
+    int range;
+    if (n < 10)
+        range = 10;
+    else if (n <= 200)
+        range = roundUpTo(n, 10);
+    else if (n <= 375)
+        range = roundUpTo(n, 25);
+    else
+        range = roundUpTo(n, 50);
+    return axis(range, tickStep(range, false));
+}
+
+AxisScale VolumeAxisFor(std::int32_t maxMl) {
+    const int m = maxMl;
+    int range;
+    if (m < 10)
+        range = 10;
+    else if (m <= 200)
+        range = roundUpTo(m, 10);
+    else if (m <= 375)
+        range = roundUpTo(m, 25);
+    else if (m <= 1000)
+        range = roundUpTo(m, 50);
+    else
+        range = roundUpTo(m, 100);
+    return axis(range, tickStep(range, true));
+}
+
+DiagramColours DiagramColoursFor(bool schwarzAufWeiss) {
+    if (schwarzAufWeiss)
+        return {colors::clWhite, colors::clSilver, colors::clBlack, colors::clBlue, colors::clGray};
+    return {colors::clBlack, colors::clGray, colors::clSilver, colors::clYellow, colors::clWhite};
+}
+
+Diagram::Diagram()
+    : image_(kWidth, kHeight, QImage::Format_RGB32), canvas_(image_),
+      colours_(DiagramColoursFor(false)) {
+    image_.fill(colors::clBlack);
+}
+
+void Diagram::line(int x1, int y1, int x2, int y2) {
+    canvas_.MoveTo(x1, y1);
+    canvas_.LineTo(x2, y2);
+}
+
+void Diagram::notify() {
+    if (changed_)
+        changed_();
+}
+
+void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& options) {
+    colours_ = DiagramColoursFor(options.SchwarzAufWeiss);
+    Canvas& c = canvas_;
+
+    c.brush.color = colours_.background;
+    c.FillRect(QRect(0, 0, kWidth, kHeight));
+
+    c.pen.width = kPenWidth;
+    c.pen.color = colours_.axes;
+    line(kOriginX, kOriginY, kAxisEndX, kOriginY);
+    line(kAxisEndX, kOriginY, kAxisEndX - 5, kOriginY - 5);
+    line(kAxisEndX, kOriginY, kAxisEndX - 5, kOriginY + 5);
+    line(kOriginX, kOriginY, kOriginX, kAxisEndY);
+    line(kOriginX, kAxisEndY, kOriginX - 5, kAxisEndY + 5);
+    line(kOriginX, kAxisEndY, kOriginX + 5, kAxisEndY + 5);
+
+    c.font.pointSize = kFramePoints;
+    c.font.bold = false;
+    c.font.color = colours_.text;
+    c.TextOut(15, 5, QStringLiteral("ml"));
+    c.TextOut(540, 457, QStringLiteral("Schritt-Nr."));
+
+    c.pen.color = colors::clLime;
+    line(85, 9, 125, 9);
+    c.TextOut(60, 2, QStringLiteral("V1"));
+    c.pen.color = colors::clRed;
+    line(85, 21, 125, 21);
+    c.TextOut(60, 14, QStringLiteral("V2"));
+
+    const AxisScale xAxis = StepAxisFor(state.PlannedSteps);
+    xScale_ = ext(kXSpan) / ext(xAxis.range);
+    for (int i = 1; i <= xAxis.ticks; ++i) {
+        const int x = NearestInt(ext(kOriginX) + xScale_.ext() * ext(i) * ext(xAxis.step));
+        c.pen.color = colours_.ticks;
+        line(x, kOriginY - 3, x, kOriginY + 3);
+        c.TextOut(x - 7, 440, QString::number(i * xAxis.step));
+        if (options.Gitter) {
+            c.pen.color = colours_.grid;
+            line(x, 30, x, 426);
+        }
+    }
+
+    const std::int32_t maxMl = NearestInt(state.MaxVolume.ext() * constants::thousandth());
+    const AxisScale yAxis = VolumeAxisFor(maxMl);
+    yScale_ = ext(kYSpan) / ext(yAxis.range);
+    for (int j = 1; j <= yAxis.ticks; ++j) {
+        const int y = NearestInt(ext(kOriginY) - yScale_.ext() * ext(j) * ext(yAxis.step));
+        c.pen.color = colours_.ticks;
+        line(43, y, 47, y);
+        const QString number = QString::number(j * yAxis.step);
+        if (const int left = yNumberLeft(number))
+            c.TextOut(left, y - 6, number);
+        if (options.Gitter) {
+            c.pen.color = colours_.grid;
+            line(48, y, kAxisEndX, y);
+        }
+    }
+    notify();
+}
+
+void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
+                                 const ProgramOptions& options) {
+    Canvas& c = canvas_;
+    c.font.pointSize = kHeaderPoints;
+    c.font.color = colors::clFuchsia;
+    switch (phase) {
+    case 1:
+        c.TextOut(290, 8, QStringLiteral("      Eintauchen      "));
+        break;
+    case 2:
+        c.TextOut(283, 8, QStringLiteral("    Nach Anheben    "));
+        break;
+    case 3:
+        c.TextOut(280, 8, QStringLiteral("    Nach Umfüllen    "));
+        break;
+    default:
+        break;
+    }
+    c.font.color = colors::clLime;
+    c.TextOut(150, 8, volumeHeader("V1", state.V1, options.Nachkommastellen));
+    c.font.color = colors::clRed;
+    c.TextOut(440, 8, volumeHeader("V2", state.V2, options.Nachkommastellen));
+    notify();
+}
+
+void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
+                             std::int32_t typedV2Ml) {
+    Canvas& c = canvas_;
+    const std::int32_t s = state.StepNo;
+    const Extended thousandth = constants::thousandth();
+    const int x = NearestInt(ext(kOriginX) + xScale_.ext() * ext(s));
+
+    c.pen.color = colors::clLime;
+    if (s == 1) {
+        curve1X_ = kOriginX;
+        curve1Y_ = NearestInt(ext(kOriginY) - ext(typedV1Ml) * yScale_.ext());
+    }
+    const int y1 = NearestInt(ext(kOriginY) - state.V1.ext() * thousandth * yScale_.ext());
+    line(curve1X_, curve1Y_, x, y1);
+    curve1X_ = x;
+    curve1Y_ = y1;
+
+    // Where both tubs hold the same whole ml the V2 segment, drawn on top,
+    // alternates green and red from step to step.
+    const bool sameMl =
+        NearestInt(state.V1.ext() * thousandth) == NearestInt(state.V2.ext() * thousandth);
+    c.pen.color = sameMl && s % 2 != 0 ? colors::clLime : colors::clRed;
+    if (s == 1) {
+        curve2X_ = kOriginX;
+        curve2Y_ = NearestInt(ext(kOriginY) - ext(typedV2Ml) * yScale_.ext());
+    }
+    const int y2 = NearestInt(ext(kOriginY) - state.V2.ext() * thousandth * yScale_.ext());
+    line(curve2X_, curve2Y_, x, y2);
+    curve2X_ = x;
+    curve2Y_ = y2;
+    notify();
+}
+
+void Diagram::DiagramEquilibriumBanner() {
+    canvas_.font.pointSize = kBannerPoints;
+    canvas_.font.color = colors::clFuchsia;
+    canvas_.TextOut(280, 8, QStringLiteral("Gleichgewicht erreicht "));
+    notify();
+}
+
+} // namespace lumtaris

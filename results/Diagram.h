@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "settings/ProgramOptions.h"
+#include "simulation/core/Real48.h"
+#include "simulation/core/SimulationState.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+namespace lumtaris {
+
+// x rounded to the nearest integer, halves to the even neighbour, as the
+// pixel positions of the diagram are computed; exact for every extended.
+std::int32_t NearestInt(Extended x);
+
+// One axis of the diagram: the range it spans (steps or ml), the distance
+// between two ticks and their number (range / step).
+struct AxisScale {
+    int range = 0;
+    int step = 0;
+    int ticks = 0;
+};
+// x axis for `plannedSteps`; the bounds are inclusive as written: 200 still
+// rounds up to a multiple of 10, 375 to one of 25.
+AxisScale StepAxisFor(std::int32_t plannedSteps);
+// y axis for the largest volume in whole ml; 1000 still rounds to 50.
+AxisScale VolumeAxisFor(std::int32_t maxMl);
+
+// Colours of the diagram by the option SchwarzAufWeiss.
+struct DiagramColours {
+    QColor background, grid, axes, text, ticks;
+};
+DiagramColours DiagramColoursFor(bool schwarzAufWeiss);
+
+// The diagram of the third page: both tub volumes over the step number,
+// painted into the persistent bitmap Image1 (605 x 479). The bitmap is the
+// record of the run: nothing is redrawn from a history, and it is what the
+// BMP export saves.
+//
+// Entry points (user-interface thread):
+//   DrawDiagram               run preparation, the rebuild at the first step
+//                             of a run, start-up: wipes and draws the frame
+//                             for PlannedSteps and MaxVolume
+//   DiagramPhaseHeader(p)     at each phase p = 1, 2, 3 after the readouts
+//   DiagramAddStep            after phase 3, StepNo = the completed step; the
+//                             whole ml typed into V1_Me and V2_Me start the
+//                             curves at step 1
+//   DiagramEquilibriumBanner  when equilibrium has been detected
+// Each entry point calls the changed callback last, so the widget that shows
+// Image1 can repaint.
+class Diagram {
+public:
+    static constexpr int kWidth = 605;
+    static constexpr int kHeight = 479;
+
+    Diagram();
+    Diagram(const Diagram&) = delete;
+    Diagram& operator=(const Diagram&) = delete;
+
+    void setChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+
+    void DrawDiagram(const SimulationState& state, const ProgramOptions& options);
+    void DiagramPhaseHeader(int phase, const SimulationState& state, const ProgramOptions& options);
+    void DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
+                        std::int32_t typedV2Ml);
+    void DiagramEquilibriumBanner();
+
+    const QImage& Image1() const { return image_; }
+    double DiagramXScale() const { return xScale_.toDouble(); }
+    double DiagramYScale() const { return yScale_.toDouble(); }
+    int Curve1X() const { return curve1X_; }
+    int Curve1Y() const { return curve1Y_; }
+    int Curve2X() const { return curve2X_; }
+    int Curve2Y() const { return curve2Y_; }
+    const DiagramColours& colours() const { return colours_; }
+
+private:
+    void line(int x1, int y1, int x2, int y2);
+    void notify();
+
+    QImage image_;
+    Canvas canvas_; // keeps pen, brush and font between the calls, like the bitmap
+    DiagramColours colours_;
+    Real48 xScale_; // pixels per step
+    Real48 yScale_; // pixels per ml
+    std::int32_t curve1X_ = 0, curve1Y_ = 0;
+    std::int32_t curve2X_ = 0, curve2Y_ = 0;
+    std::function<void()> changed_;
+};
+
+} // namespace lumtaris

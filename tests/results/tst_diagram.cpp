@@ -1,0 +1,350 @@
+#include "results/Diagram.h"
+#include "results/ImageView.h"
+
+#include <QTest>
+
+using namespace lumtaris;
+
+namespace {
+
+Real48 ml(double millilitres) {
+    return Real48(Extended::fromDouble(millilitres * 1000.0));
+}
+
+const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGray(128, 128, 128), kSilver(192, 192, 192),
+    kYellow(255, 255, 0), kBlue(0, 0, 255), kLime(0, 255, 0), kRed(255, 0, 0),
+    kFuchsia(255, 0, 255);
+
+// A run of `planned` steps whose largest volume is `maxMl`, its frame drawn.
+struct DiagramFixture {
+    Diagram diagram;
+    SimulationState state;
+    ProgramOptions options;
+
+    DiagramFixture(int planned, double maxMl, bool grid = true, bool white = false) {
+        state.PlannedSteps = planned;
+        state.MaxVolume = ml(maxMl);
+        options.Gitter = grid;
+        options.SchwarzAufWeiss = white;
+        diagram.DrawDiagram(state, options);
+    }
+    QColor at(int x, int y) const { return diagram.Image1().pixelColor(x, y); }
+    void step(int s, double v1Ml, double v2Ml, int typedV1 = 0, int typedV2 = 0) {
+        state.StepNo = s;
+        state.V1 = ml(v1Ml);
+        state.V2 = ml(v2Ml);
+        diagram.DiagramAddStep(state, typedV1, typedV2);
+    }
+    // Leftmost column in the rectangle holding `colour`; -1 if none.
+    int leftmost(const QRect& rect, const QColor& colour) const {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (at(x, y) == colour)
+                    return x;
+        return -1;
+    }
+    bool holds(const QRect& rect, const QColor& colour) const {
+        return leftmost(rect, colour) >= 0;
+    }
+};
+
+} // namespace
+
+class TestDiagram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nearestRoundsHalvesToEven_data();
+    void nearestRoundsHalvesToEven();
+    void stepAxis_data();
+    void stepAxis();
+    void volumeAxis_data();
+    void volumeAxis();
+
+    void frameHasAxesArrowHeadsAndLegend();
+    void ticksNumbersAndGridLines();
+    void gridOffKeepsTicksAndNumbers();
+    void tickNumbersEndNearTheAxis();
+    void whiteScheme();
+    void curvesStartAtTheTypedVolumesAndReachStep433AtX526();
+    void v2AlternatesWhereBothCurvesMeet();
+    void textsAreOpaque();
+    void headerAndBanner();
+    void redrawWipesTheRunAndImageViewShowsItOneToOne();
+};
+
+void TestDiagram::nearestRoundsHalvesToEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("nearest");
+    QTest::addRow("0") << 0.0 << 0;
+    QTest::addRow("0.5") << 0.5 << 0;
+    QTest::addRow("1.5") << 1.5 << 2;
+    QTest::addRow("2.5") << 2.5 << 2;
+    QTest::addRow("0.49") << 0.49 << 0;
+    QTest::addRow("525.5000001") << 525.5000001 << 526;
+    QTest::addRow("-2.5") << -2.5 << -2;
+    QTest::addRow("-3.7") << -3.7 << -4;
+    QTest::addRow("430") << 430.0 << 430;
+}
+
+void TestDiagram::nearestRoundsHalvesToEven() {
+    QFETCH(double, value);
+    QFETCH(int, nearest);
+    QCOMPARE(NearestInt(Extended::fromDouble(value)), nearest);
+}
+
+void TestDiagram::stepAxis_data() {
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("ticks");
+    QTest::addRow("N=0") << 0 << 10 << 1 << 10;
+    QTest::addRow("N=7") << 7 << 10 << 1 << 10;
+    QTest::addRow("N=10") << 10 << 10 << 1 << 10;
+    QTest::addRow("N=36") << 36 << 40 << 5 << 8;
+    QTest::addRow("N=101") << 101 << 110 << 10 << 11;
+    QTest::addRow("N=200 still tens") << 200 << 200 << 10 << 20;
+    QTest::addRow("N=201") << 201 << 225 << 25 << 9;
+    QTest::addRow("N=375 still 25s") << 375 << 375 << 25 << 15;
+    QTest::addRow("N=376") << 376 << 400 << 50 << 8;
+    QTest::addRow("N=433") << 433 << 450 << 50 << 9;
+    QTest::addRow("N=999") << 999 << 1000 << 50 << 20;
+}
+
+void TestDiagram::stepAxis() {
+    QFETCH(int, planned);
+    QFETCH(int, range);
+    QFETCH(int, step);
+    QFETCH(int, ticks);
+    const AxisScale scale = StepAxisFor(planned);
+    QCOMPARE(scale.range, range);
+    QCOMPARE(scale.step, step);
+    QCOMPARE(scale.ticks, ticks);
+
+    DiagramFixture f(planned, 1000);
+    QVERIFY(qAbs(f.diagram.DiagramXScale() - 500.0 / range) < 1e-9);
+}
+
+void TestDiagram::volumeAxis_data() {
+    QTest::addColumn<int>("maxMl");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("ticks");
+    QTest::addRow("M=0") << 0 << 10 << 1 << 10;
+    QTest::addRow("M=9") << 9 << 10 << 1 << 10;
+    QTest::addRow("M=36") << 36 << 40 << 5 << 8;
+    QTest::addRow("M=200 still tens") << 200 << 200 << 10 << 20;
+    QTest::addRow("M=201") << 201 << 225 << 25 << 9;
+    QTest::addRow("M=375 still 25s") << 375 << 375 << 25 << 15;
+    QTest::addRow("M=376") << 376 << 400 << 50 << 8;
+    QTest::addRow("M=1000 still 50s") << 1000 << 1000 << 50 << 20;
+    QTest::addRow("M=1001") << 1001 << 1100 << 100 << 11;
+    QTest::addRow("M=2000") << 2000 << 2000 << 100 << 20;
+}
+
+void TestDiagram::volumeAxis() {
+    QFETCH(int, maxMl);
+    QFETCH(int, range);
+    QFETCH(int, step);
+    QFETCH(int, ticks);
+    const AxisScale scale = VolumeAxisFor(maxMl);
+    QCOMPARE(scale.range, range);
+    QCOMPARE(scale.step, step);
+    QCOMPARE(scale.ticks, ticks);
+
+    DiagramFixture f(16, maxMl);
+    QVERIFY(qAbs(f.diagram.DiagramYScale() - 400.0 / range) < 1e-9);
+}
+
+void TestDiagram::frameHasAxesArrowHeadsAndLegend() {
+    DiagramFixture f(433, 1000);
+    QCOMPARE(f.diagram.Image1().size(), QSize(605, 479));
+    QCOMPARE(f.at(300, 400), kBlack);
+    QCOMPARE(f.at(604, 478), kBlack);
+    // x axis, two pixels thick, up to its arrow head at 580
+    QCOMPARE(f.at(300, 429), kSilver);
+    QCOMPARE(f.at(300, 430), kSilver);
+    QCOMPARE(f.at(300, 428), kBlack);
+    QCOMPARE(f.at(300, 431), kBlack);
+    QCOMPARE(f.at(578, 428), kSilver); // towards (575, 425)
+    QCOMPARE(f.at(578, 432), kSilver); // towards (575, 435)
+    QCOMPARE(f.at(584, 430), kBlack);
+    // y axis up to its arrow head at 10
+    QCOMPARE(f.at(45, 200), kSilver);
+    QCOMPARE(f.at(44, 200), kSilver);
+    QCOMPARE(f.at(47, 200), kBlack);
+    QCOMPARE(f.at(42, 13), kSilver); // towards (40, 15)
+    QCOMPARE(f.at(48, 13), kSilver); // towards (50, 15)
+    QCOMPARE(f.at(45, 6), kBlack);
+    // legend lines and names
+    QCOMPARE(f.at(100, 9), kLime);
+    QCOMPARE(f.at(100, 21), kRed);
+    QVERIFY(f.holds(QRect(60, 2, 14, 12), kYellow));    // "V1"
+    QVERIFY(f.holds(QRect(60, 14, 14, 12), kYellow));   // "V2"
+    QVERIFY(f.holds(QRect(15, 5, 14, 12), kYellow));    // "ml"
+    QVERIFY(f.holds(QRect(540, 457, 60, 12), kYellow)); // "Schritt-Nr."
+}
+
+void TestDiagram::ticksNumbersAndGridLines() {
+    // 450 steps, ticks every 50 at x = nearest(45 + 50 i x 500 / 450): 101, 156, ...
+    DiagramFixture f(433, 1000);
+    for (int x : {101, 156, 212, 545}) {
+        QCOMPARE(f.at(x, 432), kWhite);
+        QCOMPARE(f.at(x, 200), kGray);
+        QVERIFY2(f.holds(QRect(x - 7, 440, 22, 12), kYellow), qPrintable(QString::number(x)));
+    }
+    QCOMPARE(f.at(102, 200), kBlack); // 2-pixel grid line: x - 1 and x
+    QCOMPARE(f.at(101, 28), kBlack);  // grid lines end at y = 30
+    // 1000 ml, ticks every 50 ml at y = 430 - 20 j
+    for (int y : {410, 230, 30}) {
+        QCOMPARE(f.at(43, y), kWhite);
+        QCOMPARE(f.at(300, y), kGray);
+        QVERIFY(f.holds(QRect(10, y - 6, 30, 12), kYellow));
+    }
+    QCOMPARE(f.at(300, 408), kBlack);
+    QCOMPARE(f.at(583, 410), kBlack); // horizontal grid lines end at x = 580
+}
+
+void TestDiagram::gridOffKeepsTicksAndNumbers() {
+    DiagramFixture f(433, 1000, false);
+    QCOMPARE(f.at(101, 432), kWhite);
+    QCOMPARE(f.at(101, 200), kBlack);
+    QCOMPARE(f.at(43, 410), kWhite);
+    QCOMPARE(f.at(300, 410), kBlack);
+    QVERIFY(f.holds(QRect(94, 440, 22, 12), kYellow));
+    QVERIFY(f.holds(QRect(10, 404, 30, 12), kYellow));
+}
+
+void TestDiagram::tickNumbersEndNearTheAxis() {
+    // Largest volume 1001 ml: 1100 ml range in steps of 100; 1000 and 1100
+    // have four digits and start at x = 10, 100 .. 900 at x = 17.
+    DiagramFixture big(16, 1001);
+    const int y1000 = NearestInt(Extended::fromDouble(430 - 1000 * 400.0 / 1100));
+    const int y500 = NearestInt(Extended::fromDouble(430 - 500 * 400.0 / 1100));
+    const int first1000 = big.leftmost(QRect(0, y1000 - 6, 42, 12), kYellow);
+    const int first500 = big.leftmost(QRect(0, y500 - 6, 42, 12), kYellow);
+    QVERIFY2(first1000 >= 10 && first1000 <= 12, qPrintable(QString::number(first1000)));
+    QVERIFY2(first500 >= 17 && first500 <= 19, qPrintable(QString::number(first500)));
+    // Largest volume 0: 10 ml in steps of 1; 5 at x = 31, 10 at x = 24.
+    DiagramFixture small(16, 0);
+    const int first5 = small.leftmost(QRect(0, 230 - 6, 42, 12), kYellow);
+    const int first10 = small.leftmost(QRect(0, 30 - 6, 42, 12), kYellow);
+    QVERIFY2(first5 >= 31 && first5 <= 33, qPrintable(QString::number(first5)));
+    QVERIFY2(first10 >= 24 && first10 <= 26, qPrintable(QString::number(first10)));
+}
+
+void TestDiagram::whiteScheme() {
+    DiagramFixture f(433, 1000, true, true);
+    QCOMPARE(f.at(300, 400), kWhite);
+    QCOMPARE(f.at(300, 430), kBlack);
+    QCOMPARE(f.at(45, 200), kBlack);
+    QCOMPARE(f.at(101, 432), kGray);
+    QCOMPARE(f.at(101, 200), kSilver);
+    QCOMPARE(f.at(300, 410), kSilver);
+    QVERIFY(f.holds(QRect(94, 440, 22, 12), kBlue));
+    QVERIFY(!f.holds(QRect(94, 440, 22, 12), kYellow));
+    QCOMPARE(f.at(100, 9), kLime);
+    QCOMPARE(f.at(100, 21), kRed);
+    f.step(1, 600, 400, 1000, 0);
+    QCOMPARE(f.at(45, 50), kLime);
+    QCOMPARE(f.at(45, 400), kRed);
+}
+
+void TestDiagram::curvesStartAtTheTypedVolumesAndReachStep433AtX526() {
+    DiagramFixture f(433, 1000);
+    // Leftovers of an earlier run must not matter to step 1.
+    f.step(5, 100, 900);
+    f.diagram.DrawDiagram(f.state, f.options);
+
+    f.step(1, 610, 390, 1000, 0);
+    QCOMPARE(f.diagram.Curve1X(), 46);  // nearest(45 + 500 / 450)
+    QCOMPARE(f.diagram.Curve1Y(), 186); // 430 - 610 x 0.4
+    QCOMPARE(f.diagram.Curve2X(), 46);
+    QCOMPARE(f.diagram.Curve2Y(), 274);
+    QCOMPARE(f.at(45, 31), kLime); // from (45, 30), the typed 1000 ml
+    QCOMPARE(f.at(45, 428), kRed); // from (45, 430), the typed 0 ml
+    QCOMPARE(f.at(45, 150), kLime);
+
+    f.step(433, 610, 390);
+    QCOMPARE(f.diagram.Curve1X(), 526);
+    QCOMPARE(f.diagram.Curve2X(), 526);
+    QCOMPARE(f.at(300, 186), kLime);
+    QCOMPARE(f.at(526, 186), kLime);
+    QCOMPARE(f.at(527, 186), kBlack);
+    QCOMPARE(f.at(526, 274), kRed);
+    QCOMPARE(f.at(527, 274), kBlack);
+}
+
+void TestDiagram::v2AlternatesWhereBothCurvesMeet() {
+    // 10 steps at 50 pixels per step; 500 ml sits at y = 230.
+    DiagramFixture f(10, 1000);
+    f.step(1, 500, 500, 500, 500);
+    QCOMPARE(f.at(70, 230), kLime);
+    f.step(2, 500.2, 499.8); // still the same whole ml
+    QCOMPARE(f.at(120, 230), kRed);
+    f.step(3, 500, 500);
+    QCOMPARE(f.at(170, 230), kLime);
+    f.step(4, 500, 500);
+    QCOMPARE(f.at(220, 230), kRed);
+    // Apart by whole ml, an odd step keeps V2 red.
+    f.step(5, 500.6, 499.4);
+    QCOMPARE(f.at(270, 230), kRed);
+}
+
+void TestDiagram::textsAreOpaque() {
+    // The blanks of the phase-2 header erase the phase-1 word beneath, so
+    // its cell looks as if phase 2 had been written on a fresh frame.
+    DiagramFixture both(16, 1000);
+    both.diagram.DiagramPhaseHeader(1, both.state, both.options);
+    both.diagram.DiagramPhaseHeader(2, both.state, both.options);
+    DiagramFixture only(16, 1000);
+    only.diagram.DiagramPhaseHeader(2, only.state, only.options);
+
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    Canvas measure(scratch);
+    measure.font.pointSize = 10;
+    const QString word = QStringLiteral("    Nach Anheben    ");
+    const QRect cell(283, 8, measure.TextWidth(word), measure.TextHeight(word));
+    QVERIFY(both.holds(cell, kFuchsia));
+    QCOMPARE(both.diagram.Image1().copy(cell), only.diagram.Image1().copy(cell));
+}
+
+void TestDiagram::headerAndBanner() {
+    DiagramFixture f(16, 1000);
+    f.state.V1 = ml(214.6);
+    f.state.V2 = ml(785.4);
+    f.diagram.DiagramPhaseHeader(3, f.state, f.options);
+    QVERIFY(f.holds(QRect(280, 8, 150, 14), kFuchsia));
+    QVERIFY(f.holds(QRect(150, 8, 130, 14), kLime));
+    QVERIFY(f.holds(QRect(440, 8, 150, 14), kRed));
+    QVERIFY(!f.holds(QRect(150, 8, 100, 14), kRed));
+
+    DiagramFixture banner(16, 1000);
+    banner.diagram.DiagramEquilibriumBanner();
+    QVERIFY(banner.holds(QRect(280, 8, 150, 13), kFuchsia));
+    QVERIFY(!banner.holds(QRect(150, 8, 120, 13), kFuchsia));
+}
+
+void TestDiagram::redrawWipesTheRunAndImageViewShowsItOneToOne() {
+    DiagramFixture f(10, 1000);
+    int changes = 0;
+    f.diagram.setChangedCallback([&] { ++changes; });
+    f.step(1, 500, 500, 500, 500);
+    f.diagram.DiagramPhaseHeader(1, f.state, f.options);
+    f.diagram.DiagramEquilibriumBanner();
+    QCOMPARE(changes, 3);
+    QCOMPARE(f.at(70, 230), kLime);
+
+    ImageView view(f.diagram.Image1());
+    QCOMPARE(view.size(), QSize(605, 479));
+    QCOMPARE(view.grab().toImage().convertToFormat(QImage::Format_RGB32),
+             f.diagram.Image1().convertToFormat(QImage::Format_RGB32));
+
+    f.diagram.DrawDiagram(f.state, f.options);
+    QCOMPARE(changes, 4);
+    QCOMPARE(f.at(70, 230), kGray); // the grid line at 230, no curve left
+    QCOMPARE(f.at(70, 240), kBlack);
+}
+
+QTEST_MAIN(TestDiagram)
+#include "tst_diagram.moc"
