@@ -1,0 +1,177 @@
+// lumtaris-tabelle: its table, its messages and its exit codes, through the
+// argument handling and through the built program.
+#include "simulation/core/ParameterCheck.h"
+#include "tools/TableCalculator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace lumtaris {
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Result Call(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Result r;
+    r.code = RunTableCalculator(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(TableCalculator, DefaultRun) {
+    const Result r = Call({"1000", "0", "50", "45"});
+    EXPECT_EQ(r.code, kCalculatorOk);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)");
+    EXPECT_EQ(lines[1], "0;1000,00;0,00;;");
+    EXPECT_EQ(lines[2], "1;214,60;785,40;785,40;0,00");
+    EXPECT_EQ(lines.back(), "16;447,51;552,49;351,48;351,48");
+    EXPECT_EQ(Call({"1000", "0", "50", "45", "2"}).out, r.out);
+    EXPECT_EQ(Call({" 1000", "+0", "050", "45"}).out, r.out);
+}
+
+TEST(TableCalculator, Decimals) {
+    std::vector<std::string> lines = Lines(Call({"1000", "0", "50", "45", "0"}).out);
+    ASSERT_EQ(lines.size(), 15u); // header and steps 0 to 13
+    EXPECT_EQ(lines[2], "1;215;785;785;0");
+    lines = Lines(Call({"1000", "0", "50", "45", "1"}).out);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[2], "1;214,6;785,4;785,4;0,0");
+}
+
+TEST(TableCalculator, StepLimit) {
+    const Result r = Call({"1000", "1", "45", "45", "0"});
+    EXPECT_EQ(r.code, kCalculatorOk);
+    EXPECT_EQ(r.err, "Gleichgewicht bis Schritt 999 nicht erreicht.\n");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines.back().substr(0, 4), "999;");
+}
+
+TEST(TableCalculator, Help) {
+    for (const char* option : {"--help", "-h"}) {
+        const Result r = Call({option});
+        EXPECT_EQ(r.code, kCalculatorOk);
+        EXPECT_NE(r.out.find("Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D]"), std::string::npos);
+        EXPECT_NE(r.out.find("Nachkommastellen"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message; // a part of the message
+};
+
+class BadInputTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInputTest, MessageAndNoTable) {
+    const Result r = Call(GetParam().args);
+    EXPECT_EQ(r.code, kCalculatorBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputTest,
+    testing::Values(
+        BadCase{"none", {}, "Falsche Anzahl von Argumenten: 4 oder 5 erwartet, 0 angegeben."},
+        BadCase{"missing", {"1000", "0", "50"}, "Falsche Anzahl von Argumenten"},
+        BadCase{"extra", {"1000", "0", "50", "45", "2", "1"}, "6 angegeben"},
+        BadCase{"not_a_number", {"1000", "abc", "50", "45"}, "V2: 'abc' ist keine ganze Zahl."},
+        BadCase{"decimal_text", {"12.5", "0", "50", "45"}, "V1: '12.5' ist keine ganze Zahl."},
+        BadCase{"empty_text", {"1000", "0", "", "45"}, "RS1: '' ist keine ganze Zahl."},
+        BadCase{"beyond_32_bits", {"1000", "0", "50", "99999999999"}, "RS2: '99999999999'"},
+        BadCase{"volume_above",
+                {"1001", "0", "50", "45"},
+                "V1: 1001 ml liegt nicht zwischen 0 und 1000 ml."},
+        BadCase{"volume_below", {"1000", "-1", "50", "45"}, "V2: -1 ml liegt nicht zwischen"},
+        BadCase{"radius_below",
+                {"1000", "0", "4", "45"},
+                "RS1: 4 mm liegt nicht zwischen 5 und 50 mm."},
+        BadCase{"radius_above", {"1000", "0", "50", "51"}, "RS2: 51 mm"},
+        BadCase{"decimals_above",
+                {"1000", "0", "50", "45", "3"},
+                "D: Nachkommastellen nur von 0 bis 2"},
+        BadCase{"decimals_below", {"1000", "0", "50", "45", "-1"}, "(angegeben: -1)"},
+        BadCase{"identical", {"500", "500", "20", "20"}, std::string(kIdenticalParametersText)},
+        BadCase{"empty_tubs", {"0", "0", "20", "25"}, std::string(kNoLiquidText)}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Result RunProgram(const std::string& args, const std::string& stdoutTarget = "") {
+    const std::string dir = testing::TempDir();
+    const std::string outPath = dir + "tabelle-out.txt", errPath = dir + "tabelle-err.txt";
+    const std::string command = std::string("'") + LUMTARIS_TABELLE_PROGRAM + "' " + args + " >" +
+                                (stdoutTarget.empty() ? outPath : stdoutTarget) + " 2>" + errPath;
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = stdoutTarget.empty() ? ReadFile(outPath) : "";
+    r.err = ReadFile(errPath);
+    return r;
+}
+
+TEST(TableProgram, ExitCodesAndStreams) {
+    Result r = RunProgram("1000 0 50 45");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Lines(r.out)[2], "1;214,60;785,40;785,40;0,00");
+    EXPECT_EQ(Lines(r.out).back(), "16;447,51;552,49;351,48;351,48");
+    EXPECT_EQ(r.err, "");
+
+    r = RunProgram("1000 1 45 45 0");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "Gleichgewicht bis Schritt 999 nicht erreicht.\n");
+
+    r = RunProgram("1000 0 50");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Falsche Anzahl"), std::string::npos);
+
+    r = RunProgram("0 0 20 25");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(std::string(kNoLiquidText)), std::string::npos);
+
+    r = RunProgram("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Aufruf:"), std::string::npos);
+}
+
+TEST(TableProgram, RefusedOutputIsNotSuccess) {
+    if (!std::ifstream("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const Result r = RunProgram("1000 0 5 5", "/dev/full");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("nicht geschrieben"), std::string::npos);
+}
+
+} // namespace
+} // namespace lumtaris
