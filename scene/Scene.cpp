@@ -1,0 +1,540 @@
+#include "scene/Scene.h"
+
+#include "platform/ThreadedTimer.h"
+#include "simulation/core/TransferModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumtaris {
+
+using namespace colors;
+
+namespace {
+
+// Places fixed by the picture's geometry (scene pixels).
+constexpr int kLeftSlot = 194;  // pipette over tub 1
+constexpr int kRightSlot = 544; // pipette over tub 2
+constexpr int kTub1Left = 50;
+constexpr int kTub2Left = 400;
+constexpr int kSmallInsetX = 12; // the smaller pipette: 26 instead of 50 pixels wide
+constexpr int kSmallInsetY = 4;  // and ellipses 12 instead of 20 pixels high
+constexpr int kCaptionPoints = 12;
+
+// Animation sequences: start offsets, steps per tick and last frames.
+constexpr int kLidFlightStart = 150;
+constexpr int kLidFlightStep = 30;
+constexpr int kSwapStep = 50;
+constexpr int kSwapLast = 350;
+constexpr int kLidRemovalStepX = 52;
+constexpr int kLidRemovalStepY = 10;
+constexpr int kLidRemovalLast = 312;
+
+QString stepCaption(std::int32_t stepNo) {
+    return QStringLiteral("     Schritt-Nr.:") + QString::number(stepNo) + QStringLiteral("  ");
+}
+
+QImage blank(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(clWhite);
+    return image;
+}
+
+// Round to the nearest integer, halves to the even one, decided on the
+// extended value itself (its conversion to double could land on a half).
+std::int32_t nearestEven(Extended value) {
+    const double approx = value.toDouble();
+    if (!std::isfinite(approx))
+        return 0;
+    constexpr double kLimit = 1e9;
+    const double floor = std::floor(std::clamp(approx, -kLimit, kLimit));
+    const Extended half = Extended::fromDouble(floor + 0.5);
+    auto result = static_cast<std::int32_t>(floor);
+    if (value > half)
+        ++result;
+    else if (value == half && result % 2 != 0)
+        ++result;
+    return result;
+}
+
+} // namespace
+
+QImage OutflowPicture() {
+    QImage picture(QStringLiteral(":/outflow.png"));
+    if (picture.size() != QSize(Scene::kOutflowWidth, Scene::kOutflowHeight))
+        return blank(Scene::kOutflowWidth, Scene::kOutflowHeight); // white pours nothing
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+Scene::Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer)
+    : state_(state), options_(options), timer_(timer), image2_(blank(kSceneWidth, kSceneHeight)),
+      image3_(blank(kSceneWidth, kSpriteHeight)), image4_(OutflowPicture()),
+      image5_(blank(281, 225)), canvas2_(image2_), canvas3_(image3_), canvas5_(image5_) {}
+
+void Scene::notifyChanged() {
+    if (Changed)
+        Changed();
+}
+
+void Scene::LayoutImages() {
+    for (Canvas* canvas : {&canvas2_, &canvas3_}) {
+        canvas->pen = Pen{};
+        canvas->brush.color = clWhite;
+    }
+    canvas2_.Rectangle(0, 0, 780, 479);
+    canvas3_.Rectangle(0, 0, 780, 481);
+    SaveOutflowBackground();
+    notifyChanged();
+}
+
+// ---- Pipettes ---------------------------------------------------------------
+
+Scene::PipetteLook Scene::pipette1(int slot) const {
+    return {slot, globals_.PipetteInset1X, globals_.PipetteInset1Y, clLime,
+            globals_.PipetteFillPx1};
+}
+
+Scene::PipetteLook Scene::pipette2(int slot) const {
+    return {slot, globals_.PipetteInset2X, globals_.PipetteInset2Y, clRed, globals_.PipetteFillPx2};
+}
+
+void Scene::setInsets() {
+    Globals& g = globals_;
+    g.PipetteInset1X = g.PipetteInset1Y = g.PipetteInset2X = g.PipetteInset2Y = 0;
+    if (state_.RS1 > state_.RS2) {
+        g.PipetteInset2X = kSmallInsetX;
+        g.PipetteInset2Y = kSmallInsetY;
+    } else if (state_.RS1 < state_.RS2) {
+        g.PipetteInset1X = kSmallInsetX;
+        g.PipetteInset1Y = kSmallInsetY;
+    }
+}
+
+void Scene::drawDipped(const PipetteLook& p, int xt, int h, bool openTop) {
+    Canvas& c = canvas2_;
+    const int x0 = p.x0, ix = p.ix, iy = p.iy;
+    c.pen.color = clBlack;
+    c.brush.color = h == 0 ? clSilver : clBlue;
+    c.Ellipse(x0 + ix, 425 + iy, x0 + 50 - ix, 445 - iy);
+    c.MoveTo(x0 + ix, 435);
+    c.LineTo(x0 + ix, 255);
+    c.MoveTo(x0 + 49 - ix, 435);
+    c.LineTo(x0 + 49 - ix, 255);
+    c.brush.color = h != 0 ? clBlue : (options_.GefaessStruktur ? clSilver : clWhite);
+    c.Ellipse(x0 + 1 + ix, 425 + iy - h, x0 + 50 - ix, 445 - iy - h);
+    c.MoveTo(xt, 475 - h);
+    c.LineTo(xt + 240, 475 - h);
+    if (openTop) {
+        c.Arc(x0 + ix, 245 + iy, x0 + 50 - ix, 265 - iy, 100, 100, 100, 100);
+    } else {
+        c.brush.color = p.lid;
+        c.Ellipse(x0 + ix, 245 + iy, x0 + 50 - ix, 265 - iy);
+    }
+}
+
+void Scene::DrawPipettesDipped(bool openTops) {
+    drawDipped(pipette1(kLeftSlot), kTub1Left, globals_.TubFillPx1, openTops);
+    drawDipped(pipette2(kRightSlot), kTub2Left, globals_.TubFillPx2, openTops);
+}
+
+void Scene::drawLifted(const PipetteLook& p, bool swapped) {
+    Canvas& c = canvas2_;
+    const int x0 = p.x0, ix = p.ix, iy = p.iy, px = p.px;
+    c.pen.color = clBlack;
+    c.brush.color = p.lid;
+    c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
+    c.MoveTo(x0 + ix, 210);
+    c.LineTo(x0 + ix, 30);
+    c.MoveTo(x0 + 49 - ix, 210);
+    c.LineTo(x0 + 49 - ix, 30);
+    c.brush.color = clBlue;
+    // The two variants differ by a pixel here, as the swap animation's sprites
+    // (drawn like the swapped one) do from the picture they replace.
+    if (swapped)
+        c.Rectangle(x0 + ix, 212 - iy - px, x0 + 50 - ix, 208 + iy);
+    else
+        c.Rectangle(x0 + ix, 210 - iy - px, x0 + 51 - ix, 210 + iy);
+    c.brush.color = px == 0 ? clWhite : clBlue;
+    c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
+    c.Ellipse(x0 + 1 + ix, 200 + iy - px, x0 + (swapped ? 50 : 51) - ix, 220 - iy - px);
+}
+
+void Scene::DrawPipettesLifted(bool swapped) {
+    if (swapped) {
+        drawLifted(pipette2(kLeftSlot), true);
+        drawLifted(pipette1(kRightSlot), true);
+    } else {
+        drawLifted(pipette1(kLeftSlot), false);
+        drawLifted(pipette2(kRightSlot), false);
+    }
+}
+
+void Scene::drawEmpty(const PipetteLook& p) {
+    Canvas& c = canvas2_;
+    const int x0 = p.x0, ix = p.ix, iy = p.iy;
+    c.pen.color = clBlack;
+    c.brush.color = clWhite;
+    c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
+    c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
+    c.MoveTo(x0 + ix, 210);
+    c.LineTo(x0 + ix, 30);
+    c.MoveTo(x0 + 49 - ix, 210);
+    c.LineTo(x0 + 49 - ix, 30);
+}
+
+void Scene::DrawPipettesEmptied() {
+    drawEmpty(pipette2(kLeftSlot));
+    drawEmpty(pipette1(kRightSlot));
+}
+
+void Scene::DrawPipettesAtStart() {
+    drawEmpty(pipette1(kLeftSlot));
+    drawEmpty(pipette2(kRightSlot));
+}
+
+void Scene::drawPhase3Lids() {
+    Canvas& c = canvas2_;
+    const Globals& g = globals_;
+    c.pen.color = clBlack;
+    c.brush.color = clRed;
+    c.Ellipse(194 + g.PipetteInset2X, 20 + g.PipetteInset2Y, 244 - g.PipetteInset2X,
+              40 - g.PipetteInset2Y);
+    c.brush.color = clLime;
+    c.Ellipse(544 + g.PipetteInset1X, 20 + g.PipetteInset1Y, 594 - g.PipetteInset1X,
+              40 - g.PipetteInset1Y);
+}
+
+// ---- Tubs and liquid --------------------------------------------------------
+
+// 156 pixels for the fullest tub of the run: (level x 19.5) / (MaxVolume x
+// 0.0001) x 8, in extended precision like the model. Any liquid shows at
+// least one pixel. A run without liquid has no scale: nothing is shown.
+std::int32_t Scene::fillHeight(Real48 level) const {
+    const Extended maxVolume = state_.MaxVolume;
+    if (!(maxVolume > Extended::fromInt(0)))
+        return 0;
+    const Extended r = ((Extended(level) * Extended::fromDouble(19.5)) /
+                        (maxVolume * constants::tenThousandth())) *
+                       Extended::fromInt(8);
+    if (r > Extended::fromInt(0) && r <= Extended::fromInt(1))
+        return 1;
+    return nearestEven(r);
+}
+
+void Scene::drawTubLiquid(int xt, int h) {
+    Canvas& c = canvas2_;
+    c.pen.color = clBlue;
+    c.brush.color = clBlue;
+    c.Polygon({{xt, 475}, {xt + 240, 475}, {xt + 240, 475 - h}, {xt, 475 - h}});
+    c.Polygon({{xt + 240, 474}, {xt + 319, 395}, {xt + 319, 396 - h}, {xt + 240, 475 - h}});
+    c.pen.color = clBlack;
+    c.brush.color = h != 0 ? clBlue : (options_.GefaessStruktur ? clSilver : clWhite);
+    c.Polygon({{xt, 475 - h}, {xt + 239, 475 - h}, {xt + 319, 395 - h}, {xt + 80, 395 - h}});
+}
+
+void Scene::DrawTubPicture() {
+    Canvas& c = canvas3_;
+    const bool structure = options_.GefaessStruktur;
+    const QColor wallFill = structure ? clSilver : clWhite;
+    const QColor sideFill = structure ? clGray : clWhite;
+    auto line = [&c](int x1, int y1, int x2, int y2) {
+        c.MoveTo(x1, y1);
+        c.LineTo(x2, y2);
+    };
+    auto floor = [&c] {
+        c.brush.color = clSilver;
+        c.Polygon({{290, 475}, {370, 395}, {130, 395}, {50, 475}});
+    };
+    c.brush.color = clWhite;
+    c.pen = Pen{clWhite, 1};
+    c.Rectangle(0, 0, 780, 481);
+    c.pen.color = clGray;
+    if (options_.LichtVonVorne) {
+        c.brush.color = wallFill;
+        c.Polygon({{130, 395}, {370, 395}, {370, 235}, {130, 235}});
+        c.brush.color = sideFill;
+        c.Polygon({{290, 475}, {370, 395}, {370, 235}, {290, 315}});
+        if (!structure)
+            floor();
+        line(50, 475, 50, 315);
+        line(50, 315, 130, 235);
+        line(50, 475, 130, 395);
+        line(50, 315, 290, 315);
+        line(130, 395, 370, 395);
+        line(290, 475, 290, 315);
+    } else {
+        c.brush.color = wallFill;
+        c.Polygon({{50, 475}, {290, 475}, {290, 315}, {50, 315}});
+        c.brush.color = sideFill;
+        c.Polygon({{290, 475}, {370, 395}, {370, 235}, {290, 315}});
+        c.brush.color = clWhite;
+        c.Polygon({{50, 315}, {290, 315}, {370, 235}, {130, 235}});
+        if (!structure)
+            floor();
+        c.MoveTo(50, 475);
+        c.LineTo(130, 395);
+        c.LineTo(370, 395);
+        line(130, 395, 130, 235);
+        line(290, 475, 290, 315);
+    }
+}
+
+// The tub picture laid over the liquid one pixel to the left of it.
+void Scene::OverlayTubs() {
+    Canvas& c = canvas2_;
+    c.copyMode = CopyMode::SrcAnd;
+    const QRect tub = BoxRect(50, 235, 371, 475);
+    c.CopyRect(BoxRect(49, 235, 370, 475), image3_, tub);
+    c.CopyRect(BoxRect(399, 235, 720, 475), image3_, tub);
+}
+
+void Scene::DrawOutflow() {
+    Canvas& c = canvas2_;
+    c.copyMode = CopyMode::SrcAnd;
+    const QRect wide = BoxRect(0, 25, 150, 150);
+    const QRect narrow = BoxRect(0, 7, 150, 150);
+    const bool firstLarger = state_.RS1 >= state_.RS2;
+    if (globals_.PipetteFillPx1 != 0) {
+        if (firstLarger)
+            c.CopyRect(BoxRect(500, 202, 625, 400), image4_, wide);
+        else
+            c.CopyRect(BoxRect(505, 205, 624, 400), image4_, narrow);
+    }
+    if (globals_.PipetteFillPx2 != 0) {
+        if (firstLarger)
+            c.CopyRect(BoxRect(154, 205, 273, 400), image4_, narrow);
+        else
+            c.CopyRect(BoxRect(150, 202, 275, 400), image4_, wide);
+    }
+}
+
+void Scene::SaveOutflowBackground() {
+    canvas5_.copyMode = CopyMode::SrcCopy;
+    canvas5_.CopyRect(BoxRect(5, 10, 125, 209), image2_, BoxRect(505, 201, 625, 400));
+    canvas5_.CopyRect(BoxRect(155, 10, 280, 209), image2_, BoxRect(150, 201, 275, 400));
+}
+
+void Scene::RestoreOutflowBackground() {
+    canvas2_.copyMode = CopyMode::SrcCopy;
+    canvas2_.CopyRect(BoxRect(505, 201, 625, 400), image5_, BoxRect(5, 10, 125, 209));
+    canvas2_.CopyRect(BoxRect(150, 201, 275, 400), image5_, BoxRect(155, 10, 280, 209));
+}
+
+// ---- Texts ------------------------------------------------------------------
+
+void Scene::drawStartTexts(const QString& radius1Text, const QString& radius2Text) {
+    Canvas& c = canvas2_;
+    const std::int32_t decimals = options_.Nachkommastellen;
+    c.font.pointSize = kCaptionPoints;
+    c.font.color = clBlack;
+    c.brush.color = clWhite;
+    c.TextOut(332, 10, QStringLiteral("    Startsituation   "));
+    c.TextOut(330, 90, stepCaption(state_.StepNo));
+    c.TextOut(20, 175, QStringLiteral("V1 ="));
+    c.TextOut(20, 200, QString::fromStdString(VolumeText(state_.V1, decimals)) + " ml");
+    c.TextOut(630, 10, QStringLiteral("Radius = ") + radius2Text + QStringLiteral(" mm"));
+    c.TextOut(650, 175, QStringLiteral("V2 ="));
+    c.TextOut(650, 200, QString::fromStdString(VolumeText(state_.V2, decimals)) + " ml");
+    c.TextOut(20, 10, QStringLiteral("Radius = ") + radius1Text + QStringLiteral(" mm"));
+}
+
+void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text) {
+    Canvas& c = canvas2_;
+    c.brush.color = clWhite;
+    c.font.pointSize = kCaptionPoints;
+    c.font.color = colour;
+    c.TextOut(x, y, text);
+    c.font.color = clBlack;
+    notifyChanged();
+}
+
+// ---- The whole picture ------------------------------------------------------
+
+void Scene::startSequence(std::int32_t interval, int animX, int animY) {
+    globals_.AnimX = animX;
+    globals_.AnimY = animY;
+    // The option's low 16 bits, as the timer's interval property holds them.
+    timer_.SetInterval(static_cast<std::uint16_t>(interval));
+    timer_.SetEnabled(true);
+}
+
+void Scene::stopAnimation() {
+    timer_.SetEnabled(false);
+}
+
+void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
+    Globals& g = globals_;
+    Canvas& c = canvas2_;
+    setInsets();
+    c.pen.color = clWhite;
+    c.brush.color = clWhite;
+    c.Rectangle(0, 0, 780, 481);
+    if (state_.RunHalted) {
+        DrawPipettesAtStart();
+        drawStartTexts(radius1Text, radius2Text);
+    }
+    g.TubFillPx1 = fillHeight(state_.H1);
+    drawTubLiquid(kTub1Left, g.TubFillPx1);
+    g.TubFillPx2 = fillHeight(state_.H2);
+    drawTubLiquid(kTub2Left, g.TubFillPx2);
+
+    bool sequenceStarted = false;
+    const bool emptied = state_.Phase == 3 && !state_.NeedsInit;
+    if (!options_.Animation) {
+        if (state_.Phase == 1) {
+            g.PipetteFillPx1 = g.TubFillPx1;
+            g.PipetteFillPx2 = g.TubFillPx2;
+            DrawPipettesDipped(false);
+        } else if (state_.Phase == 2) {
+            DrawPipettesLifted(true);
+        } else if (emptied) {
+            DrawPipettesEmptied();
+        }
+    } else if (state_.Phase == 1) {
+        DrawPipettesDipped(true);
+        g.PipetteFillPx1 = g.TubFillPx1;
+        g.PipetteFillPx2 = g.TubFillPx2;
+        startSequence(options_.DeckelFlugTimer, kLidFlightStart, kLidFlightStart);
+        sequenceStarted = true;
+    } else if (state_.Phase == 2) {
+        DrawPipettesLifted(false);
+        startSequence(options_.StechheberTauschTimer, 0, 0);
+        sequenceStarted = true;
+    } else if (emptied) {
+        DrawPipettesEmptied();
+        drawPhase3Lids();
+        startSequence(options_.DeckelAufloesTimer, 0, 0);
+        sequenceStarted = true;
+        // Saved after a first overlay, so that the restore brings the tub
+        // walls back with the pixels under the streams.
+        OverlayTubs();
+        SaveOutflowBackground();
+        DrawOutflow();
+    }
+    OverlayTubs();
+    if (!sequenceStarted)
+        stopAnimation();
+    notifyChanged();
+}
+
+// ---- Animation --------------------------------------------------------------
+
+void Scene::ThreadedTimer2Timer() {
+    switch (state_.Phase) {
+    case 1:
+        lidFlightFrame();
+        break;
+    case 2:
+        swapFrame();
+        break;
+    case 3:
+        lidRemovalFrame();
+        break;
+    default:
+        stopAnimation(); // no sequence belongs to this state
+        return;
+    }
+    notifyChanged();
+}
+
+void Scene::lidFlightFrame() {
+    Canvas& c = canvas2_;
+    Globals& g = globals_;
+    const int a = g.AnimX, b = g.AnimY;
+    const int ix1 = g.PipetteInset1X, iy1 = g.PipetteInset1Y;
+    const int ix2 = g.PipetteInset2X, iy2 = g.PipetteInset2Y;
+    c.brush.color = clWhite;
+    c.pen.color = clWhite;
+    c.Ellipse(164 - a + ix1, 215 - b + iy1, 214 - a - ix1, 235 - b - iy1);
+    c.brush.color = clLime;
+    c.pen.color = clBlack;
+    c.Ellipse(194 - a + ix1, 245 - b + iy1, 244 - a - ix1, 265 - b - iy1);
+    c.brush.color = clWhite;
+    c.pen.color = clWhite;
+    c.Ellipse(574 + a + ix2, 215 - b + iy2, 624 + a - ix2, 235 - b - iy2);
+    c.brush.color = clRed;
+    c.pen.color = clBlack;
+    c.Ellipse(544 + a + ix2, 245 - b + iy2, 594 + a - ix2, 265 - b - iy2);
+    if (a <= 0)
+        stopAnimation();
+    g.AnimX = a - kLidFlightStep;
+    g.AnimY = b - kLidFlightStep;
+}
+
+void Scene::DrawPipetteSprites() {
+    Canvas& c = canvas3_;
+    const PipetteLook sprites[] = {pipette1(kLeftSlot), pipette2(kRightSlot)};
+    for (const PipetteLook& p : sprites) {
+        const int x0 = p.x0, ix = p.ix, iy = p.iy, px = p.px;
+        c.brush.color = clWhite;
+        c.pen.color = clWhite;
+        c.Rectangle(x0, 20, x0 + 51, 220);
+        c.pen.color = clBlack;
+        c.brush.color = p.lid;
+        c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
+        c.MoveTo(x0 + ix, 210);
+        c.LineTo(x0 + ix, 30);
+        c.MoveTo(x0 + 49 - ix, 210);
+        c.LineTo(x0 + 49 - ix, 30);
+        c.brush.color = clBlue;
+        c.Rectangle(x0 + ix, 212 - iy - px, x0 + 50 - ix, 208 + iy);
+        c.brush.color = px == 0 ? clWhite : clBlue;
+        c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
+        c.Ellipse(x0 + 1 + ix, 200 + iy - px, x0 + 50 - ix, 220 - iy - px);
+    }
+}
+
+void Scene::swapFrame() {
+    Canvas& c = canvas2_;
+    DrawPipetteSprites();
+    globals_.AnimX += kSwapStep;
+    const int s = globals_.AnimX;
+    // The white fills wipe the pipettes' places of the previous tick.
+    c.copyMode = CopyMode::Whiteness;
+    c.CopyRect(BoxRect(s + 144, 20, s + 195, 220), image3_, BoxRect(0, 0, 1, 1));
+    c.CopyRect(BoxRect(594 - s, 20, 645 - s, 220), image3_, BoxRect(0, 0, 1, 1));
+    c.copyMode = CopyMode::SrcAnd;
+    c.CopyRect(BoxRect(s + 194, 20, s + 245, 220), image3_, BoxRect(194, 20, 245, 220));
+    c.CopyRect(BoxRect(544 - s, 20, 595 - s, 220), image3_, BoxRect(544, 20, 595, 220));
+    if (s >= kSwapLast) {
+        // The moving fills have wiped the captions in their way.
+        c.brush.color = clWhite;
+        c.font.color = clFuchsia;
+        c.font.pointSize = kCaptionPoints;
+        c.TextOut(325, 10, QStringLiteral("     Nach Anheben    "));
+        c.TextOut(318, 40, QStringLiteral("     und Vertauschen  "));
+        c.TextOut(330, 90, stepCaption(state_.StepNo));
+        stopAnimation();
+    }
+}
+
+void Scene::lidRemovalFrame() {
+    Canvas& c = canvas2_;
+    Globals& g = globals_;
+    const int a = g.AnimX, b = g.AnimY;
+    const int ix1 = g.PipetteInset1X, iy1 = g.PipetteInset1Y;
+    const int ix2 = g.PipetteInset2X, iy2 = g.PipetteInset2Y;
+    // On the second frame the erased place is the pipette's top: it is left
+    // behind as an open rim.
+    const QColor erasePen = a == kLidRemovalStepX ? clBlack : clWhite;
+    c.brush.color = clWhite;
+    c.pen.color = erasePen;
+    c.Ellipse(492 + a + ix1, 10 + b + iy1, 542 + a - ix1, 30 + b - iy1);
+    c.brush.color = clLime;
+    c.pen.color = clBlack;
+    c.Ellipse(544 + a + ix1, 20 + b + iy1, 594 + a - ix1, 40 + b - iy1);
+    c.brush.color = clWhite;
+    c.pen.color = erasePen;
+    c.Ellipse(246 - a + ix2, 10 + b + iy2, 296 - a - ix2, 30 + b - iy2);
+    c.brush.color = clRed;
+    c.pen.color = clBlack;
+    c.Ellipse(194 - a + ix2, 20 + b + iy2, 244 - a - ix2, 40 + b - iy2);
+    if (a >= kLidRemovalLast) {
+        stopAnimation();
+        RestoreOutflowBackground();
+    }
+    g.AnimX = a + kLidRemovalStepX;
+    g.AnimY = b + kLidRemovalStepY;
+}
+
+} // namespace lumtaris

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "settings/ProgramOptions.h"
+#include "simulation/core/SimulationState.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace lumtaris {
+
+class ThreadedTimer;
+
+// The picture of the second page: two tubs in oblique projection, their
+// liquid and the two pipettes in the position of the current phase, and the
+// short animation that follows each phase picture.
+//
+// Entry points, all on the user-interface thread:
+//   Scene scene(state, options, ThreadedTimer2);
+//   ThreadedTimer2.OnTimer = [&] { scene.ThreadedTimer2Timer(); };
+//   scene.LayoutImages();    // window layout: blank pictures, saved stream areas
+//   scene.DrawTubPicture();  // start-up and after the setup dialog's OK
+//   scene.PaintScene(rs1, rs2);   // after each phase and each run preparation;
+//                                 // rs1, rs2 = current texts of RS1_Cb, RS2_Cb
+//   scene.SceneCaption(colour, x, y, text); // the phase captions after PaintScene
+//   scene.Image2();          // the picture shown, saved and printed
+// `Changed` is called whenever Image2 has new pixels (SceneWidget repaints).
+//
+// The scene reads the state and the options at each call and keeps its own
+// pixel globals; the animation timer belongs to the main window and is only
+// given its interval and switched on and off here. A PaintScene that starts
+// no sequence (start picture, animation off) stops a running one, so a reset
+// or abort never gets stale frames drawn over its new picture.
+class Scene {
+public:
+    // Pixel values kept between calls (32-bit signed, zero at program start).
+    struct Globals {
+        std::int32_t TubFillPx1 = 0, TubFillPx2 = 0;
+        std::int32_t PipetteFillPx1 = 0, PipetteFillPx2 = 0;
+        std::int32_t PipetteInset1X = 0, PipetteInset1Y = 0;
+        std::int32_t PipetteInset2X = 0, PipetteInset2Y = 0;
+        std::int32_t AnimX = 0, AnimY = 0;
+    };
+
+    static constexpr int kSceneWidth = 780;
+    static constexpr int kSceneHeight = 479; // the painter's 481 rows are clipped
+    static constexpr int kSpriteHeight = 481;
+    static constexpr int kOutflowWidth = 177;
+    static constexpr int kOutflowHeight = 196;
+
+    Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void LayoutImages();
+    void DrawTubPicture();
+    void PaintScene(const QString& radius1Text, const QString& radius2Text);
+    // A caption over the picture: opaque on white, 12 points, in `colour`;
+    // the font colour goes back to black afterwards.
+    void SceneCaption(const QColor& colour, int x, int y, const QString& text);
+
+    void ThreadedTimer2Timer();
+    void DrawPipetteSprites();
+    void SaveOutflowBackground();
+    void RestoreOutflowBackground();
+
+    const QImage& Image2() const { return image2_; }
+    const QImage& Image3() const { return image3_; }
+    const QImage& Image5() const { return image5_; }
+    const Globals& globals() const { return globals_; }
+
+    std::function<void()> Changed;
+
+private:
+    struct PipetteLook {
+        int x0;          // slot
+        int ix, iy;      // insets
+        QColor lid;      // the pipette's colour
+        std::int32_t px; // column height
+    };
+    PipetteLook pipette1(int slot) const;
+    PipetteLook pipette2(int slot) const;
+
+    void setInsets();
+    std::int32_t fillHeight(Real48 level) const;
+    void drawTubLiquid(int xt, int h);
+    void drawStartTexts(const QString& radius1Text, const QString& radius2Text);
+    void OverlayTubs();
+    void DrawOutflow();
+    void DrawPipettesAtStart();
+    void DrawPipettesDipped(bool openTops);
+    void DrawPipettesLifted(bool swapped);
+    void DrawPipettesEmptied();
+    void drawDipped(const PipetteLook& p, int xt, int h, bool openTop);
+    void drawLifted(const PipetteLook& p, bool swapped);
+    void drawEmpty(const PipetteLook& p);
+    void drawPhase3Lids();
+    void startSequence(std::int32_t interval, int animX, int animY);
+    void stopAnimation();
+
+    void lidFlightFrame();
+    void swapFrame();
+    void lidRemovalFrame();
+    void notifyChanged();
+
+    const SimulationState& state_;
+    const ProgramOptions& options_;
+    ThreadedTimer& timer_;
+
+    QImage image2_;
+    QImage image3_;
+    QImage image4_;
+    QImage image5_;
+    Canvas canvas2_;
+    Canvas canvas3_;
+    Canvas canvas5_;
+    Globals globals_;
+};
+
+// The outflow picture stored with the program: a pale blue cone of falling
+// liquid on white, narrow at the top, white in its outer columns.
+QImage OutflowPicture();
+
+} // namespace lumtaris
