@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 using namespace lumtaris;
 using lumtaris::test::FakeWindow;
@@ -48,24 +47,32 @@ struct Program {
     }
 };
 
-// Runs `steps` one after another inside the dialog's modal loop, each once
-// the previous has returned; the last one must close the dialog.
-void WhileOpen(TForm5& form, std::vector<std::function<void()>> steps) {
-    auto queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    auto index = std::make_shared<std::size_t>(0);
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [&form, queue, index, next] {
-        if (*index >= queue->size())
+// Runs its steps one after another inside the dialog's modal loop, each
+// once the previous has returned; the last one must close the dialog. Keep
+// it alive until the dialog has closed.
+class WhileOpen : public QObject {
+public:
+    WhileOpen(TForm5& form, std::vector<std::function<void()>> steps)
+        : form_(form), steps_(std::move(steps)) {
+        QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+private:
+    void next() {
+        if (index_ >= steps_.size())
             return;
-        if (!form.isVisible()) {
-            QTimer::singleShot(5, *next);
+        if (!form_.isVisible()) {
+            QTimer::singleShot(5, this, [this] { next(); });
             return;
         }
-        (*queue)[(*index)++]();
-        QTimer::singleShot(0, *next);
-    };
-    QTimer::singleShot(0, *next);
-}
+        steps_[index_++]();
+        QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+    TForm5& form_;
+    std::vector<std::function<void()>> steps_;
+    std::size_t index_ = 0;
+};
 
 void ClickEntry(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
@@ -125,16 +132,16 @@ void DialogTest::firstShowingOffersOnlyNewStart() {
     Program p;
     bool weiter = true, list = true, gauge = true, wait = true, neu = false, abbruch = false;
     QString selected;
-    WhileOpen(p.form, {[&] {
-                           weiter = p.form.Weiter_Bt->isEnabled();
-                           list = p.form.WievielSchritte_LB->isEnabled();
-                           gauge = p.form.Skalieren_Gauge->isEnabled();
-                           wait = p.form.Label2->isEnabled();
-                           neu = p.form.Neu_Bt->isEnabled();
-                           abbruch = p.form.Abbruch_Bt->isEnabled();
-                           selected = p.form.WievielSchritte_LB->currentItem()->text();
-                       },
-                       [&] { QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton); }});
+    WhileOpen script1(p.form, {[&] {
+                                   weiter = p.form.Weiter_Bt->isEnabled();
+                                   list = p.form.WievielSchritte_LB->isEnabled();
+                                   gauge = p.form.Skalieren_Gauge->isEnabled();
+                                   wait = p.form.Label2->isEnabled();
+                                   neu = p.form.Neu_Bt->isEnabled();
+                                   abbruch = p.form.Abbruch_Bt->isEnabled();
+                                   selected = p.form.WievielSchritte_LB->currentItem()->text();
+                               },
+                               [&] { QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton); }});
     p.run.Handschaltung_BtClick();
     QVERIFY(!weiter && !list && !gauge && !wait);
     QVERIFY(neu && abbruch);
@@ -148,7 +155,7 @@ void DialogTest::firstShowingOffersOnlyNewStart() {
 void DialogTest::neuStartenPreparesAndTheClickGoesOn() {
     Program p;
     p.state.ContinueDone = 7;
-    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    WhileOpen script2(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
     p.run.Handschaltung_BtClick();
     QVERIFY(!p.form.isVisible());
     QCOMPARE(p.state.DialogChoice, std::uint8_t(2));
@@ -160,7 +167,7 @@ void DialogTest::neuStartenPreparesAndTheClickGoesOn() {
 
 void DialogTest::continueByTenFromTheList() {
     Program p;
-    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    WhileOpen script3(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
     p.run.Handschaltung_BtClick();
     for (int click = 1; click < 48; ++click)
         p.run.Handschaltung_BtClick();
@@ -168,12 +175,13 @@ void DialogTest::continueByTenFromTheList() {
 
     QString selectedAtOpen;
     bool weiterEnabled = false;
-    WhileOpen(p.form, {[&] {
-                           selectedAtOpen = p.form.WievielSchritte_LB->currentItem()->text();
-                           weiterEnabled = p.form.Weiter_Bt->isEnabled();
-                           ClickEntry(p.form.WievielSchritte_LB, "10");
-                       },
-                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
+    WhileOpen script4(p.form, {[&] {
+                                   selectedAtOpen =
+                                       p.form.WievielSchritte_LB->currentItem()->text();
+                                   weiterEnabled = p.form.Weiter_Bt->isEnabled();
+                                   ClickEntry(p.form.WievielSchritte_LB, "10");
+                               },
+                               [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
     p.run.Handschaltung_BtClick();
     QCOMPARE(selectedAtOpen, QString("5"));
     QVERIFY(weiterEnabled);
@@ -188,10 +196,10 @@ void DialogTest::continueByTenFromTheList() {
     QCOMPARE(p.window.tableLayouts.back(), 26);
 
     // The next showing preselects "5" again.
-    WhileOpen(p.form, {[&] {
-                  selectedAtOpen = p.form.WievielSchritte_LB->currentItem()->text();
-                  QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
-              }});
+    WhileOpen script5(p.form, {[&] {
+                          selectedAtOpen = p.form.WievielSchritte_LB->currentItem()->text();
+                          QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                      }});
     p.form.ShowModal();
     QCOMPARE(selectedAtOpen, QString("5"));
 }
@@ -210,17 +218,18 @@ void DialogTest::stepLimitKeepsTheDialogOpen() {
     bool openAfterRefusal = false;
     QString keptEntry;
     bool usable = false;
-    WhileOpen(p.form, {[&] { ClickEntry(p.form.WievielSchritte_LB, "10"); },
-                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); },
-                       [&] {
-                           openAfterRefusal = p.form.isVisible();
-                           keptEntry = p.form.WievielSchritte_LB->currentItem()->text();
-                           usable = p.form.Weiter_Bt->isEnabled() && p.form.Neu_Bt->isEnabled() &&
-                                    p.form.Abbruch_Bt->isEnabled() &&
-                                    p.form.WievielSchritte_LB->isEnabled();
-                           ClickEntry(p.form.WievielSchritte_LB, "9");
-                       },
-                       [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
+    WhileOpen script6(p.form, {[&] { ClickEntry(p.form.WievielSchritte_LB, "10"); },
+                               [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); },
+                               [&] {
+                                   openAfterRefusal = p.form.isVisible();
+                                   keptEntry = p.form.WievielSchritte_LB->currentItem()->text();
+                                   usable = p.form.Weiter_Bt->isEnabled() &&
+                                            p.form.Neu_Bt->isEnabled() &&
+                                            p.form.Abbruch_Bt->isEnabled() &&
+                                            p.form.WievielSchritte_LB->isEnabled();
+                                   ClickEntry(p.form.WievielSchritte_LB, "9");
+                               },
+                               [&] { QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton); }});
     p.form.ShowModal();
     QCOMPARE(boxes.size(), std::size_t(1));
     QCOMPARE(boxes[0].kind, BoxKind::Plain);
@@ -238,15 +247,15 @@ void DialogTest::escapeAndCloseDoNotEndTheDialog() {
     Program p;
     bool openAfterEscape = false;
     bool openAfterClose = false;
-    WhileOpen(p.form, {[&] { QTest::keyClick(&p.form, Qt::Key_Escape); },
-                       [&] {
-                           openAfterEscape = p.form.isVisible();
-                           p.form.close();
-                       },
-                       [&] {
-                           openAfterClose = p.form.isVisible();
-                           QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
-                       }});
+    WhileOpen script7(p.form, {[&] { QTest::keyClick(&p.form, Qt::Key_Escape); },
+                               [&] {
+                                   openAfterEscape = p.form.isVisible();
+                                   p.form.close();
+                               },
+                               [&] {
+                                   openAfterClose = p.form.isVisible();
+                                   QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                               }});
     p.form.ShowModal();
     QVERIFY(openAfterEscape);
     QVERIFY(openAfterClose);
@@ -262,11 +271,11 @@ void DialogTest::conversionErrorKeepsTheDialogOpen() {
         return QMessageBox::Ok;
     });
     bool stillOpen = false;
-    WhileOpen(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); },
-                       [&] {
-                           stillOpen = p.form.isVisible();
-                           QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
-                       }});
+    WhileOpen script8(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); },
+                               [&] {
+                                   stillOpen = p.form.isVisible();
+                                   QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                               }});
     p.run.Handschaltung_BtClick();
     QVERIFY(stillOpen);
     QCOMPARE(boxes.size(), std::size_t(1));
