@@ -1,0 +1,393 @@
+#include "settings/Setup_U.h"
+
+#include "platform/MessageBox.h"
+#include "platform/UpDown.h"
+#include "platform/WindowPosition.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace lumtaris {
+namespace {
+
+constexpr int kWidth = 500;
+constexpr int kHeight = 370;
+constexpr int kFontPixels = 11;
+
+// The three columns: a framed area of 150 x 235 under a heading at top 20.
+constexpr int kColumnTop = 45;
+constexpr int kColumnWidth = 150;
+constexpr int kColumnHeight = 235;
+constexpr int kHeadingTop = 20;
+
+// The timer spinners run from 5 ms in steps of 5 ms. Their upper bound is 50
+// ms only while the automatic interval is above 350 ms: at shorter intervals
+// an animated phase must end within the tick (the hint of Label6).
+constexpr int kTimerSpinnerMin = 5;
+constexpr int kTimerSpinnerStep = 5;
+constexpr int kTimerSpinnerMaxLong = 50;
+constexpr int kTimerSpinnerMaxShort = 15;
+constexpr int kLongIntervalAbove = 350;
+
+constexpr int kValueLabelWidth = 40;
+
+QString MsText(int position) {
+    return QString::number(position) + QStringLiteral(" ms");
+}
+
+template <typename Widget> Widget* Place(Widget* widget, const char* name, int x, int y) {
+    widget->setObjectName(QLatin1String(name));
+    widget->adjustSize();
+    widget->move(x, y);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    return Place(new QLabel(text, parent), name, x, y);
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    return Place(new QCheckBox(text, parent), name, x, y);
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    return Place(new QRadioButton(text, parent), name, x, y);
+}
+
+QFrame* MakeColumn(QWidget* parent, const char* name, int x) {
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(x, kColumnTop, kColumnWidth, kColumnHeight);
+    return bevel;
+}
+
+QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, int columnX) {
+    QLabel* heading = MakeLabel(parent, name, text, 0, kHeadingTop);
+    heading->move(columnX + (kColumnWidth - heading->width()) / 2, kHeadingTop);
+    return heading;
+}
+
+QFrame* MakeLine(QWidget* parent, const char* name, int x, int y, int width) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(x, y, width, 2);
+    return line;
+}
+
+UpDown* MakeSpinner(QWidget* parent, const char* name, int x, int y) {
+    auto* spinner = new UpDown(parent);
+    spinner->setObjectName(QLatin1String(name));
+    spinner->setGeometry(x, y, 16, 24);
+    return spinner;
+}
+
+QLabel* MakeValueLabel(QWidget* parent, const char* name, int x, int y) {
+    QLabel* label = MakeLabel(parent, name, MsText(0), x, y);
+    label->resize(kValueLabelWidth, label->height());
+    return label;
+}
+
+void ShowSpinnerValue(UpDown* spinner, std::int32_t value, QLabel* label) {
+    spinner->SetPosition(value);
+    label->setText(MsText(spinner->Position()));
+}
+
+} // namespace
+
+TForm2::TForm2(ProgramOptions& options, SetupPort port, QWidget* parent, QString settingsFile)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      options_(options), port_(std::move(port)), settingsFile_(std::move(settingsFile)) {
+    LayoutDialog();
+
+    connect(SetupOk_Bt, &QPushButton::clicked, this, &TForm2::SetupOk_BtClick);
+    connect(SetupAbbrechen_bt, &QPushButton::clicked, this, &TForm2::SetupAbbrechen_btClick);
+    // Like the platform's OnClick, these run also when the program ticks the box.
+    connect(Animation_Cb, &QCheckBox::toggled, this, &TForm2::Animation_CbClick);
+    connect(GefaessStruktur_CB, &QCheckBox::toggled, this, &TForm2::GefaessStruktur_CBClick);
+    VFlug_UD->OnClick = [this](UpDown::Button) { VFlug_UDClick(); };
+    VTausch_UD->OnClick = [this](UpDown::Button) { VTausch_UDClick(); };
+    VAufloes_UD->OnClick = [this](UpDown::Button) { VAufloes_UDClick(); };
+
+    FormCreate();
+}
+
+void TForm2::LayoutDialog() {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Setup / Grundeinstellungen"));
+    setModal(true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(kFontPixels);
+    setFont(font);
+
+    // Frames first, so that the controls lie above them.
+    Bevel1 = MakeColumn(this, "Bevel1", 8);
+    Bevel2 = MakeColumn(this, "Bevel2", 174);
+    Bevel3 = MakeColumn(this, "Bevel3", 337);
+    Label1 = MakeHeading(this, "Label1", QStringLiteral("Grunddaten-Eingabe"), 8);
+    Label2 = MakeHeading(this, "Label2", QStringLiteral("Lumtaris-Simulation"), 174);
+    Label3 = MakeHeading(this, "Label3", QStringLiteral("Diagramm und Tabelle"), 337);
+
+    // Left column: decimal places and the parameter sets.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::NoFrame);
+    Panel1->setGeometry(11, 47, 130, 90);
+    Label5 = MakeLabel(Panel1, "Label5", QStringLiteral("Nachkommastellen"), 9, 8);
+    GG1_Rb = MakeRadio(Panel1, "GG1_Rb", QStringLiteral("0"), 8, 29);
+    GG2_Rb = MakeRadio(Panel1, "GG2_Rb", QStringLiteral("1"), 8, 51);
+    GG3_RB = MakeRadio(Panel1, "GG3_RB", QStringLiteral("2"), 9, 76);
+    GG2_Rb->setChecked(true);
+
+    Bevel5 = MakeLine(this, "Bevel5", 22, 139, 122);
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Grundtypen"), 47, 159);
+    typGroup_ = new QButtonGroup(this);
+    constexpr std::array<int, 5> kTypTops = {179, 196, 215, 233, 250};
+    constexpr std::array<const char*, 5> kTypNames = {"Typ1_Rb", "Typ2_Rb", "Typ3_Rb", "Typ4_Rb",
+                                                      "Typ5_Rb"};
+    for (std::size_t i = 0; i < typRadios_.size(); ++i) {
+        QRadioButton* radio =
+            MakeRadio(this, kTypNames[i], kGrundtypen[i].caption.toString(), 19, kTypTops[i]);
+        radio->resize(134, radio->height());
+        typGroup_->addButton(radio);
+        typRadios_[i] = radio;
+    }
+    Typ1_Rb = typRadios_[0];
+    Typ2_Rb = typRadios_[1];
+    Typ3_Rb = typRadios_[2];
+    Typ4_Rb = typRadios_[3];
+    Typ5_Rb = typRadios_[4];
+
+    // Middle column: the animation and its three timers, the vessel options.
+    Animation_Cb = MakeCheckBox(this, "Animation_Cb", QStringLiteral("Animation"), 182, 64);
+    Label6 = MakeLabel(this, "Label6", QStringLiteral("Animationstimer"), 202, 104);
+    Label6->setToolTip(QStringLiteral(
+        "Längere Animationstimer werden erst ab Automatikzeiten > 350 ms übernommen."));
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("Eintauchen"), 180, 141);
+    VFlug_UD = MakeSpinner(this, "VFlug_UD", 257, 136);
+    Label10 = MakeValueLabel(this, "Label10", 280, 141);
+    Label7 = MakeLabel(this, "Label7", QStringLiteral("Vertauschen"), 180, 173);
+    VTausch_UD = MakeSpinner(this, "VTausch_UD", 257, 169);
+    Label11 = MakeValueLabel(this, "Label11", 280, 173);
+    Label9 = MakeLabel(this, "Label9", QStringLiteral("Entleeren"), 180, 207);
+    VAufloes_UD = MakeSpinner(this, "VAufloes_UD", 257, 203);
+    Label12 = MakeValueLabel(this, "Label12", 280, 206);
+    Bevel4 = MakeLine(this, "Bevel4", 192, 232, 113);
+    GefaessStruktur_CB =
+        MakeCheckBox(this, "GefaessStruktur_CB", QStringLiteral("Farbe Gefäßwand"), 182, 239);
+    LichtVorne_Cb =
+        MakeCheckBox(this, "LichtVorne_Cb", QStringLiteral("Licht von vorne"), 182, 256);
+    Bevel4->hide();
+    GefaessStruktur_CB->hide();
+    LichtVorne_Cb->hide();
+
+    // Right column: the diagram.
+    Gitter_Cb = MakeCheckBox(this, "Gitter_Cb", QStringLiteral("Gitternetz"), 347, 64);
+    DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", QStringLiteral("weißer Untergrund"), 347, 96);
+
+    SetupOk_Bt = new QPushButton(QStringLiteral("OK"), this);
+    SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));
+    SetupOk_Bt->setGeometry(120, 301, 86, 29);
+    SetupAbbrechen_bt = new QPushButton(QStringLiteral("Abbrechen"), this);
+    SetupAbbrechen_bt->setObjectName(QStringLiteral("SetupAbbrechen_bt"));
+    SetupAbbrechen_bt->setGeometry(308, 301, 84, 30);
+
+    const std::array<QWidget*, 18> tabOrder = {
+        SetupAbbrechen_bt,  Typ1_Rb,       Typ2_Rb,      Typ3_Rb,   Typ4_Rb,    Typ5_Rb,
+        GefaessStruktur_CB, LichtVorne_Cb, Animation_Cb, GG1_Rb,    GG2_Rb,     GG3_RB,
+        VFlug_UD,           VTausch_UD,    VAufloes_UD,  Gitter_Cb, SetupOk_Bt, DiagFarbe_Cb};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TForm2::FormCreate() {
+    setFixedSize(kWidth, kHeight);
+    ApplyUpperBoundRule();
+    for (UpDown* spinner : {VFlug_UD, VTausch_UD, VAufloes_UD}) {
+        spinner->SetMin(kTimerSpinnerMin);
+        spinner->SetIncrement(kTimerSpinnerStep);
+    }
+    ShowAnimationIntervals();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
+    FormActivate();
+}
+
+void TForm2::FormActivate() {
+    ApplyUpperBoundRule();
+}
+
+void TForm2::ApplyUpperBoundRule() {
+    const int max = port_.IntervalPosition && port_.IntervalPosition() > kLongIntervalAbove
+                        ? kTimerSpinnerMaxLong
+                        : kTimerSpinnerMaxShort;
+    for (UpDown* spinner : {VFlug_UD, VTausch_UD, VAufloes_UD})
+        spinner->SetMax(max);
+}
+
+void TForm2::ShowAnimationIntervals() {
+    ShowSpinnerValue(VFlug_UD, options_.DeckelFlugTimer, Label10);
+    ShowSpinnerValue(VTausch_UD, options_.StechheberTauschTimer, Label11);
+    ShowSpinnerValue(VAufloes_UD, options_.DeckelAufloesTimer, Label12);
+}
+
+int TForm2::Open() {
+    FillFromOptions();
+    return exec();
+}
+
+void TForm2::FillFromOptions() {
+    // The spinners' bounds follow the automatic interval before they take the
+    // options: were a 30 ms option set under the bound of an earlier opening
+    // at a short interval, it would be cut to 15 ms although the interval now
+    // allows 50.
+    ApplyUpperBoundRule();
+
+    Gitter_Cb->setChecked(options_.Gitter);
+    DiagFarbe_Cb->setChecked(options_.SchwarzAufWeiss);
+    GefaessStruktur_CB->setChecked(options_.GefaessStruktur);
+
+    LichtVorne_Cb->setEnabled(options_.GefaessStruktur);
+    GefaessStruktur_CB->setVisible(options_.GefaessStruktur);
+    LichtVorne_Cb->setVisible(options_.GefaessStruktur);
+    Bevel4->setVisible(options_.GefaessStruktur);
+
+    LichtVorne_Cb->setChecked(options_.LichtVonVorne);
+    Animation_Cb->setChecked(options_.Animation);
+
+    // Any other number of decimal places (from the file) leaves them as they are.
+    switch (options_.Nachkommastellen) {
+    case 0:
+        GG1_Rb->setChecked(true);
+        break;
+    case 1:
+        GG2_Rb->setChecked(true);
+        break;
+    case 2:
+        GG3_RB->setChecked(true);
+        break;
+    default:
+        break;
+    }
+
+    ShowAnimationIntervals();
+
+    if (options_.Animation)
+        EnableTimerControls();
+    else
+        DisableTimerControls();
+}
+
+void TForm2::SetTimerControlsEnabled(bool enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Label6, Label7, Label8, Label9, Label10, Label11, Label12,
+                                         VFlug_UD, VTausch_UD, VAufloes_UD})
+        control->setEnabled(enabled);
+}
+
+void TForm2::EnableTimerControls() {
+    SetTimerControlsEnabled(true);
+    // The stored option decides, not the check box: a tick not yet confirmed
+    // with OK lowers nothing.
+    const int interval = port_.TimerInterval ? port_.TimerInterval() : 0;
+    if (CapAnimationTimers(options_, interval))
+        ShowAnimationIntervals();
+}
+
+void TForm2::DisableTimerControls() {
+    SetTimerControlsEnabled(false);
+}
+
+void TForm2::Animation_CbClick() {
+    if (Animation_Cb->isChecked())
+        EnableTimerControls();
+    else
+        DisableTimerControls();
+}
+
+void TForm2::GefaessStruktur_CBClick() {
+    LichtVorne_Cb->setEnabled(GefaessStruktur_CB->isChecked());
+}
+
+void TForm2::VFlug_UDClick() {
+    Label10->setText(MsText(VFlug_UD->Position()));
+}
+
+void TForm2::VTausch_UDClick() {
+    Label11->setText(MsText(VTausch_UD->Position()));
+}
+
+void TForm2::VAufloes_UDClick() {
+    Label12->setText(MsText(VAufloes_UD->Position()));
+}
+
+OptionChoices TForm2::Choices() const {
+    OptionChoices choices;
+    choices.Gitter = Gitter_Cb->isChecked();
+    choices.SchwarzAufWeiss = DiagFarbe_Cb->isChecked();
+    choices.GefaessStruktur = GefaessStruktur_CB->isChecked();
+    choices.LichtVonVorne = LichtVorne_Cb->isChecked();
+    choices.Animation = Animation_Cb->isChecked();
+    if (GG1_Rb->isChecked())
+        choices.Nachkommastellen = 0;
+    else if (GG2_Rb->isChecked())
+        choices.Nachkommastellen = 1;
+    else if (GG3_RB->isChecked())
+        choices.Nachkommastellen = 2;
+    choices.DeckelFlugTimer = VFlug_UD->Position();
+    choices.StechheberTauschTimer = VTausch_UD->Position();
+    choices.DeckelAufloesTimer = VAufloes_UD->Position();
+    return choices;
+}
+
+void TForm2::SetupOk_BtClick() {
+    IniFile file(settingsFile_);
+    WriteSettingsEffects effects;
+    effects.gefaessStrukturApplied = [this](bool on) { LichtVorne_Cb->setEnabled(on); };
+    effects.animationApplied = [this](bool on) {
+        if (port_.ApplyAnimation)
+            port_.ApplyAnimation(on);
+    };
+    const bool written = RunGuarded(this, [&] {
+        const int interval = port_.TimerInterval ? port_.TimerInterval() : 0;
+        const ParameterTexts texts = port_.InputTexts ? port_.InputTexts() : ParameterTexts{};
+        WriteSettings(file, interval, texts, Choices(), options_, effects);
+    });
+    if (!written)
+        return; // the error box has been shown; the dialog stays open
+
+    accept();
+
+    QWidget* boxParent = parentWidget() ? parentWidget() : this;
+    RunGuarded(boxParent, [this] {
+        for (std::size_t i = 0; i < typRadios_.size(); ++i) {
+            if (!typRadios_[i]->isChecked())
+                continue;
+            if (port_.ApplyParameterSet)
+                port_.ApplyParameterSet(kGrundtypen[i]);
+            // An exclusive group keeps its one selected button otherwise.
+            typGroup_->setExclusive(false);
+            typRadios_[i]->setChecked(false);
+            typGroup_->setExclusive(true);
+        }
+        if (port_.RedrawTubPicture)
+            port_.RedrawTubPicture();
+        if (port_.PrepareRun)
+            port_.PrepareRun();
+    });
+}
+
+void TForm2::SetupAbbrechen_btClick() {
+    reject();
+}
+
+} // namespace lumtaris
