@@ -59,7 +59,6 @@ public:
 
 private:
     bool ContinuationBlockUsedUp() const;
-    void EndBlockFromHandler();
     std::int32_t InputWholeNumber(ParameterInput input);
     Real48 InputReal(ParameterInput input);
     void WritePhaseCaptions(int phase);
