@@ -221,6 +221,7 @@ void TestIniFile::survivesAnyBytes() {
            << QByteArray("[Setup]\nTimer=") + QByteArray(1 << 20, '9') + "\n"
            << QByteArray("[") + QByteArray(100000, '[') << QByteArray("\0\0=\0[Setup]\0", 12)
            << QByteArray("\r\r\n\n\r") << QByteArray("\xef\xbb\xbf") << QByteArray("\xef\xbb")
+           << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\xef\xbb\xbf; drei BOM")
            << QByteArray("[Setup]\n\xc3\n\xff\xfe\x00\x01=\x80\n", 19);
     auto* random = QRandomGenerator::global();
     for (int i = 0; i < 200; ++i) {
@@ -236,6 +237,7 @@ void TestIniFile::survivesAnyBytes() {
     for (const QByteArray& bytes : inputs) {
         IniDocument doc = IniDocument::Parse(bytes);
         const QStringList linesBefore = doc.lines();
+        QCOMPARE(IniDocument::Parse(doc.ToBytes()).lines(), linesBefore);
         // Writing a key and parsing the result keeps every line that was there.
         doc.SetValue(u"Setup", u"Animation", QStringLiteral("1"));
         const IniDocument again = IniDocument::Parse(doc.ToBytes());
