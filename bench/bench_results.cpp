@@ -3,6 +3,7 @@
 #include "results/Diagram.h"
 #include "results/ValueTable.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,8 @@ void BM_FillValueTable999(benchmark::State& bench) {
     ProgramOptions options;
     for (auto _ : bench) {
         table.FillValueTable(state, options);
+        // The views lay out and repaint on the next pass of the event loop.
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(table.RowCount());
     }
 }
