@@ -12,6 +12,10 @@ QString WriteRefusedMessage(const QString& fileName) {
     return QStringLiteral("Kann nicht nach %1 schreiben").arg(fileName);
 }
 
+QString FileCreateMessage(const QString& fileName) {
+    return QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName);
+}
+
 std::int32_t StrToInt(const QString& text) {
     auto value = ParseWholeNumber(text.toStdString());
     if (!value)
