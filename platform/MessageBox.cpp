@@ -26,7 +26,10 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         return responder(BoxRequest{kind, caption, text});
     if (boxOpen())
         return QMessageBox::NoButton;
-    boxOpen() = true;
+    struct OpenGuard {
+        OpenGuard() { boxOpen() = true; }
+        ~OpenGuard() { boxOpen() = false; }
+    } guard;
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -44,6 +47,10 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        // The close box is an answer of its own, not "&Nein" (Qt's default):
+        // only an explicit "&Nein" keeps the run going.
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        box.button(QMessageBox::Cancel)->hide();
         break;
     }
     case BoxKind::Plain:
@@ -51,9 +58,7 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    int result = box.exec();
-    boxOpen() = false;
-    return static_cast<QMessageBox::StandardButton>(result);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QString applicationTitle() {
@@ -63,9 +68,15 @@ QString applicationTitle() {
 
 } // namespace
 
-void MessageBoxSeam::setResponder(Responder responder) { seam() = std::move(responder); }
-void MessageBoxSeam::clear() { seam() = nullptr; }
-const MessageBoxSeam::Responder& MessageBoxSeam::responder() { return seam(); }
+void MessageBoxSeam::setResponder(Responder responder) {
+    seam() = std::move(responder);
+}
+void MessageBoxSeam::clear() {
+    seam() = nullptr;
+}
+const MessageBoxSeam::Responder& MessageBoxSeam::responder() {
+    return seam();
+}
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
     runBox(parent, BoxKind::Error, applicationTitle(), text);
@@ -76,8 +87,10 @@ void ShowInformation(QWidget* parent, const QString& text) {
 }
 
 bool AskConfirmationNo(QWidget* parent, const QString& text) {
-    return runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text) ==
-           QMessageBox::No;
+    // A question that could not be asked (another box was open) must not
+    // count as a yes: "&Nein" leaves everything as it is.
+    const auto answer = runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text);
+    return answer == QMessageBox::No || answer == QMessageBox::NoButton;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {

@@ -1,0 +1,105 @@
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumtaris;
+
+namespace {
+
+// Closes the next modal box by `action` once it is open.
+void answerNextBox(std::function<void(QMessageBox*)> action) {
+    QTimer::singleShot(0, [action] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box)
+            action(box);
+    });
+}
+
+QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
+    for (auto* button : box->buttons())
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmationAnswers_data();
+    void confirmationAnswers();
+    void confirmationShowsGermanButtons();
+    void nestedQuestionIsNotAYes();
+    void guardedOperationShowsItsError();
+};
+
+void TestMessageBox::confirmationAnswers_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("expectNo");
+    QTest::addRow("Nein") << "&Nein" << true;
+    QTest::addRow("Ja") << "&Ja" << false;
+    QTest::addRow("close box") << "" << false;
+}
+
+void TestMessageBox::confirmationAnswers() {
+    QFETCH(QString, answer);
+    QFETCH(bool, expectNo);
+    answerNextBox([answer](QMessageBox* box) {
+        if (answer.isEmpty())
+            box->close();
+        else if (auto* button = buttonWithText(box, answer))
+            button->click();
+    });
+    QCOMPARE(AskConfirmationNo(nullptr, "Simulationsdurchlauf wirklich abbrechen ?"), expectNo);
+}
+
+void TestMessageBox::confirmationShowsGermanButtons() {
+    QString caption;
+    QStringList texts;
+    answerNextBox([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        for (auto* button : box->buttons())
+            if (button->isVisible())
+                texts << button->text();
+        buttonWithText(box, "&Nein")->click();
+    });
+    AskConfirmationNo(nullptr, "Frage");
+    texts.sort();
+    QCOMPARE(caption, QString("Bestätigen"));
+    QCOMPARE(texts, QStringList({"&Ja", "&Nein"}));
+}
+
+void TestMessageBox::nestedQuestionIsNotAYes() {
+    bool innerNo = false;
+    int boxesSeen = 0;
+    answerNextBox([&](QMessageBox* outer) {
+        ++boxesSeen;
+        innerNo = AskConfirmationNo(nullptr, "innen");
+        outer->accept();
+    });
+    ShowInformation(nullptr, "außen");
+    QCOMPARE(boxesSeen, 1);
+    QVERIFY(innerNo);
+}
+
+void TestMessageBox::guardedOperationShowsItsError() {
+    QString shown;
+    MessageBoxSeam::setResponder([&](const BoxRequest& request) {
+        shown = request.text;
+        return QMessageBox::Ok;
+    });
+    const bool completed = RunGuarded(nullptr, [] { StrToInt(QStringLiteral("12,5")); });
+    MessageBoxSeam::clear();
+    QVERIFY(!completed);
+    QCOMPARE(shown, QString("'12,5' ist kein gültiger Integerwert"));
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
