@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/PlatformError.h"
+#include "tests/settings/SettingsTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 using namespace lumtaris;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Lowers the file size limit of this process for one scope: a write beyond
 // it fails as on a full disk (also for root, who may write anywhere).
@@ -222,7 +210,7 @@ void TestIniFile::survivesAnyBytes() {
            << QByteArray("[") + QByteArray(100000, '[') << QByteArray("\0\0=\0[Setup]\0", 12)
            << QByteArray("\r\r\n\n\r") << QByteArray("\xef\xbb\xbf") << QByteArray("\xef\xbb")
            << QByteArray("\xef\xbb\xbf\xef\xbb\xbf\xef\xbb\xbf; drei BOM")
-           << QByteArray("[Setup]\n\xc3\n\xff\xfe\x00\x01=\x80\n", 19);
+           << QByteArray("[Setup]\n\xc3\n\xff\xfe\x00\x01=\x80\n", 17);
     auto* random = QRandomGenerator::global();
     for (int i = 0; i < 200; ++i) {
         QByteArray bytes(random->bounded(0, 400), '\0');
