@@ -8,19 +8,6 @@
 #include <algorithm>
 
 namespace lumtaris {
-namespace {
-
-// UpDown1: 50 to 9000 ms, at least 250 ms while the animation is on; with
-// animation a start-up interval of at most 350 ms is raised to 350 ms.
-constexpr int kIntervalLowest = 50;
-constexpr int kIntervalLowestAnimated = 250;
-constexpr int kIntervalAtStartAnimated = 350;
-
-constexpr int kAnimationCapInterval = 350;
-constexpr std::int32_t kAnimationTimerCap = 15;
-
-} // namespace
-
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value) {
     const SettingSpec& spec = Setting(key);
     return std::clamp(value, spec.lowest, spec.highest);
@@ -31,26 +18,6 @@ QString SettingsFilePath() {
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.config");
     return folder + QStringLiteral("/Lumtaris.ini");
-}
-
-IntervalSpinnerSetting IntervalSpinnerForAnimation(bool animation, int position) {
-    if (animation)
-        return {std::max(position, kIntervalLowestAnimated), kIntervalLowestAnimated};
-    return {std::max(position, kIntervalLowest), kIntervalLowest};
-}
-
-bool CapAnimationTimers(ProgramOptions& options, int automaticInterval) {
-    if (!options.Animation || automaticInterval > kAnimationCapInterval)
-        return false;
-    bool lowered = false;
-    for (std::int32_t* timer :
-         {&options.DeckelFlugTimer, &options.StechheberTauschTimer, &options.DeckelAufloesTimer}) {
-        if (*timer > kAnimationTimerCap) {
-            *timer = kAnimationTimerCap;
-            lowered = true;
-        }
-    }
-    return lowered;
 }
 
 StartupSettings ReadSettings(const QString& filePath) {
@@ -77,12 +44,12 @@ StartupSettings ReadSettings(const QString& filePath) {
 
     options.Animation = read(SettingKey::Animation) != 0;
     if (options.Animation) {
-        result.interval.lowerBound = kIntervalLowestAnimated;
+        result.interval.lowerBound = interval_rules::kLowestAnimated;
         const int timer = read(SettingKey::Timer);
         result.interval.position =
-            timer > kIntervalAtStartAnimated ? timer : kIntervalAtStartAnimated;
+            timer > interval_rules::kAtStartAnimated ? timer : interval_rules::kAtStartAnimated;
     } else {
-        result.interval.lowerBound = kIntervalLowest;
+        result.interval.lowerBound = interval_rules::kLowest;
     }
 
     options.Nachkommastellen = read(SettingKey::Nachkommastellen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IniFile.h"
+#include "settings/IntervalRules.h"
 #include "settings/ProgramOptions.h"
 #include "settings/SettingsTable.h"
 
@@ -23,21 +24,6 @@ QString SettingsFilePath();
 
 // A number from the file brought into its key's range.
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value);
-
-// Position and lower bound of the main window's interval spinner UpDown1.
-struct IntervalSpinnerSetting {
-    int position = 0;
-    int lowerBound = 0;
-};
-
-// UpDown1 after the option Animation has been set: its lower bound is 250
-// with animation (a position at or below it becomes 250) and 50 without.
-IntervalSpinnerSetting IntervalSpinnerForAnimation(bool animation, int position);
-
-// With animation on and an automatic interval of at most 350 ms each of the
-// three animation intervals above 15 ms is lowered to 15 ms, so that an
-// animated phase ends before the next tick. True when one was lowered.
-bool CapAnimationTimers(ProgramOptions& options, int automaticInterval);
 
 // What the start-up read gives: the options, the four parameters (volumes in
 // ml, radii in mm) and the interval spinner.

@@ -39,6 +39,21 @@ struct SettingSpec {
     std::int32_t highest;
 };
 
+// How the automatic interval (the main window's spinner UpDown1, ms) and the
+// option Animation bound each other. Plain C++, for run control as well
+// (the functions are in IntervalRules.h).
+namespace interval_rules {
+inline constexpr int kLowest = 50;
+inline constexpr int kHighest = 9000;
+// With animation an animated phase must fit into one tick.
+inline constexpr int kLowestAnimated = 250;
+// With animation the start-up read raises an interval of at most this.
+inline constexpr int kAtStartAnimated = 350;
+// At this interval or below the animation timers are cut to kTimerCap.
+inline constexpr int kCapAtOrBelow = 350;
+inline constexpr std::int32_t kTimerCap = 15;
+} // namespace interval_rules
+
 namespace setting_range {
 inline constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max();
@@ -51,7 +66,7 @@ inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max()
 // significant digits (its mm³ also fit 32 bits); decimal places as far as the
 // number conversion goes; the animation timers within their spinners.
 inline constexpr std::array<SettingSpec, 14> kSettings = {{
-    {SettingKey::Timer, u"Timer", 150, false, 50, 9000},
+    {SettingKey::Timer, u"Timer", 150, false, interval_rules::kLowest, interval_rules::kHighest},
     {SettingKey::RS1, u"RS1", 50, false, 5, 56},
     {SettingKey::RS2, u"RS2", 45, false, 5, 56},
     {SettingKey::V1, u"V1", 1000, false, 0, 999999},

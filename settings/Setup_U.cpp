@@ -30,8 +30,8 @@ constexpr int kHeadingTop = 20;
 constexpr int kTimerSpinnerMin = 5;
 constexpr int kTimerSpinnerStep = 5;
 constexpr int kTimerSpinnerMaxLong = 50;
-constexpr int kTimerSpinnerMaxShort = 15;
-constexpr int kLongIntervalAbove = 350;
+constexpr int kTimerSpinnerMaxShort = interval_rules::kTimerCap;
+constexpr int kLongIntervalAbove = interval_rules::kCapAtOrBelow;
 
 constexpr int kValueLabelWidth = 40;
 

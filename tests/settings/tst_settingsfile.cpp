@@ -1,5 +1,6 @@
 #include "platform/PlatformError.h"
 #include "settings/SettingsFile.h"
+#include "tests/settings/SettingsTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,19 +13,6 @@ Q_DECLARE_METATYPE(lumtaris::SettingKey)
 using namespace lumtaris;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The file's key=value lines of section Setup, in file order.
 QStringList SetupLines(const QString& path) {

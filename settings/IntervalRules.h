@@ -1,0 +1,40 @@
+#pragma once
+
+#include "settings/ProgramOptions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace lumtaris {
+
+// Position and lower bound of the interval spinner UpDown1.
+struct IntervalSpinnerSetting {
+    int position = 0;
+    int lowerBound = 0;
+};
+
+// UpDown1 after the option Animation has been set: its lower bound is 250
+// with animation (a position at or below it becomes 250) and 50 without.
+inline IntervalSpinnerSetting IntervalSpinnerForAnimation(bool animation, int position) {
+    const int lowest = animation ? interval_rules::kLowestAnimated : interval_rules::kLowest;
+    return {std::max(position, lowest), lowest};
+}
+
+// With animation on and an automatic interval of at most 350 ms each of the
+// three animation intervals above 15 ms is lowered to 15 ms, so that an
+// animated phase ends before the next tick. True when one was lowered.
+inline bool CapAnimationTimers(ProgramOptions& options, int automaticInterval) {
+    if (!options.Animation || automaticInterval > interval_rules::kCapAtOrBelow)
+        return false;
+    bool lowered = false;
+    for (std::int32_t* timer :
+         {&options.DeckelFlugTimer, &options.StechheberTauschTimer, &options.DeckelAufloesTimer}) {
+        if (*timer > interval_rules::kTimerCap) {
+            *timer = interval_rules::kTimerCap;
+            lowered = true;
+        }
+    }
+    return lowered;
+}
+
+} // namespace lumtaris
