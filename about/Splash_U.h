@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+class QLabel;
+
+namespace lumtaris {
+
+class ThreadedTimer;
+
+// The splash window shown once, right after start, for four seconds in front
+// of the main window. It has no close button and ignores Escape: only the
+// main window's splash timer closes it.
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    static const QString kCaption; // the maker's name
+    static constexpr std::uint16_t kShowMilliseconds = 4000;
+
+    explicit TForm4(QWidget* parent = nullptr);
+
+    QLabel* Image1;
+
+    void FormCreate();
+    // Redraws the picture with these pictures of the main window's three
+    // pages in place of the drawn miniatures (for instance page->grab()).
+    void SetPagePictures(const std::vector<QImage>& pages);
+    const QImage& picture() const { return picture_; }
+
+    bool WasShown() const { return wasShown_; }
+
+    // ShowSplash, the main window's FormActivate action: on the first call
+    // only, sets the timer to four seconds, enables it and shows the splash
+    // modally; returns when the timer's tick has closed it. Later calls
+    // return at once, so activations after a dialog or message box has closed
+    // show nothing. The main window calls it from its activation handler,
+    // best through a zero-delay single shot so that the activation event has
+    // been handled before the modal loop starts.
+    void ShowSplash(ThreadedTimer& timer3);
+    // CloseSplash, the main window's ThreadedTimer3Timer action: closes the
+    // splash, brings the main window to the front and disables the timer.
+    void CloseSplash(ThreadedTimer& timer3, QWidget* mainWindow);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QImage picture_;
+    bool wasShown_ = false;
+    bool placed_ = false;
+};
+
+} // namespace lumtaris
