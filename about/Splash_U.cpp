@@ -4,6 +4,8 @@
 #include "platform/ThreadedTimer.h"
 #include "platform/WindowPosition.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -58,7 +60,22 @@ void TForm4::showEvent(QShowEvent* event) {
     }
 }
 
-void TForm4::reject() {}
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    // A close asked for by the window system comes from the user.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
 
 void TForm4::ShowSplash(ThreadedTimer& timer3) {
     if (wasShown_)

@@ -13,8 +13,9 @@ namespace lumtaris {
 class ThreadedTimer;
 
 // The splash window shown once, right after start, for four seconds in front
-// of the main window. It has no close button and ignores Escape: only the
-// main window's splash timer closes it.
+// of the main window. It has no close button and the user cannot close it
+// (Escape and the window manager's close are ignored): the main window's
+// splash timer closes it, through CloseSplash or close().
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
@@ -45,11 +46,10 @@ public:
     // splash, brings the main window to the front and disables the timer.
     void CloseSplash(ThreadedTimer& timer3, QWidget* mainWindow);
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QImage picture_;

@@ -36,7 +36,7 @@ class TestSplash : public QObject {
 private slots:
     void layout();
     void shownOnceAndClosedByItsTimer();
-    void escapeDoesNotCloseIt();
+    void escapeDoesNotCloseItButTheProgramCan();
 };
 
 void TestSplash::layout() {
@@ -90,17 +90,21 @@ void TestSplash::shownOnceAndClosedByItsTimer() {
     QVERIFY(!main.timer3.Enabled());
 }
 
-void TestSplash::escapeDoesNotCloseIt() {
+void TestSplash::escapeDoesNotCloseItButTheProgramCan() {
     MainWindowStandIn main;
     main.window.show();
     bool stillShown = false;
     QTimer::singleShot(300, &main.window, [&] {
         QTest::keyClick(&main.splash, Qt::Key_Escape);
-        main.splash.close();
         stillShown = main.splash.isVisible();
+        main.splash.close(); // as the main window's timer handler may do
     });
+    QElapsedTimer clock;
+    clock.start();
     main.splash.ShowSplash(main.timer3);
     QVERIFY(stillShown);
+    QVERIFY(clock.elapsed() < 3000);
+    QVERIFY(!main.splash.isVisible());
 }
 
 QTEST_MAIN(TestSplash)
