@@ -1,0 +1,163 @@
+#include "results/Export.h"
+
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace lumtaris {
+namespace {
+
+const QString kBmpExtension = QStringLiteral(".BMP");
+
+PictureSaveDialog::Seam& saveSeam() {
+    static PictureSaveDialog::Seam seam;
+    return seam;
+}
+
+WindowPrintDialog::Seam& printSeam() {
+    static WindowPrintDialog::Seam seam;
+    return seam;
+}
+
+// numerator / denominator rounded to the nearest integer, halves to even;
+// both positive.
+int divideNearest(long long numerator, long long denominator) {
+    long long quotient = numerator / denominator;
+    const long long twiceRest = 2 * (numerator % denominator);
+    if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
+        ++quotient;
+    return static_cast<int>(quotient);
+}
+
+QString printRefusedMessage(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return FileCreateMessage(printer.outputFileName());
+    return QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.");
+}
+
+} // namespace
+
+QString BmpFileName(const QString& chosen) {
+    for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
+        const QChar c = chosen.at(i);
+        if (c == QLatin1Char('.'))
+            return chosen.left(i) + kBmpExtension;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'))
+            break;
+    }
+    return chosen + kBmpExtension;
+}
+
+void WriteBmpFile(const QImage& picture, const QString& fileName) {
+    QSaveFile file(fileName);
+    // A folder where no temporary file may be made but the file itself may
+    // be written still gets its picture, written in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(FileCreateMessage(fileName));
+    // 24 bits per pixel: the writer stores an opaque 32-bit picture as RGB.
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    QImageWriter writer(&file, "BMP");
+    if (!writer.write(opaque) || !file.commit())
+        throw PlatformError(WriteRefusedMessage(fileName));
+}
+
+void PictureSaveDialog::setSeam(Seam seam) {
+    saveSeam() = std::move(seam);
+}
+void PictureSaveDialog::clearSeam() {
+    saveSeam() = nullptr;
+}
+
+std::optional<QString> PictureSaveDialog::Execute(QWidget* parent) {
+    if (const Seam& seam = saveSeam())
+        return seam(fileName_);
+    QFileDialog dialog(parent);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!fileName_.isEmpty())
+        dialog.selectFile(fileName_);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty())
+        return std::nullopt;
+    return chosen.front();
+}
+
+bool SaveShownPicture(QWidget* parent, PictureSaveDialog& dialog, const QImage* picture) {
+    const std::optional<QString> chosen = dialog.Execute(parent);
+    if (!chosen || !picture)
+        return false;
+    const QString fileName = BmpFileName(*chosen);
+    dialog.setFileName(fileName);
+    return RunGuarded(parent, [&] { WriteBmpFile(*picture, fileName); });
+}
+
+QSize PrintedSize(QSize image, QSize printable) {
+    const int w = image.width(), h = image.height();
+    const int pw = printable.width(), ph = printable.height();
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0)
+        return {};
+    const int a = divideNearest(static_cast<long long>(w) * ph, h);
+    if (a < pw)
+        return {a, ph};
+    return {pw, divideNearest(static_cast<long long>(h) * pw, w)};
+}
+
+WindowPrintDialog::WindowPrintDialog()
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+WindowPrintDialog::~WindowPrintDialog() = default;
+
+void WindowPrintDialog::setSeam(Seam seam) {
+    printSeam() = std::move(seam);
+}
+void WindowPrintDialog::clearSeam() {
+    printSeam() = nullptr;
+}
+
+bool WindowPrintDialog::Execute(QWidget* parent) {
+    if (const Seam& seam = printSeam())
+        return seam(*printer_);
+    QPrintDialog dialog(printer_.get(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintWindowImage(QWidget* parent, WindowPrintDialog& dialog, QWidget* source,
+                      const QRect& area) {
+    if (!dialog.Execute(parent) || !source)
+        return false;
+    QPrinter& printer = dialog.printer();
+    printer.setDocName(QCoreApplication::applicationFilePath());
+    const QImage capture = (area.isNull() ? source->grab() : source->grab(area)).toImage();
+    if (capture.isNull())
+        return false;
+
+    // One job, one page: the painter's origin is the printable area's
+    // top-left corner and its device is that area.
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowErrorBox(parent, printRefusedMessage(printer));
+        return false;
+    }
+    const QSize size = PrintedSize(capture.size(), QSize(printer.width(), printer.height()));
+    painter.drawImage(QRect(QPoint(0, 0), size), capture);
+    if (!painter.end()) {
+        ShowErrorBox(parent, printRefusedMessage(printer));
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumtaris

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace lumtaris {
+
+// Saving the shown picture as a BMP file and printing the main window.
+//
+// Entry points for the main window's handlers:
+//   DiagAlsBMP_SBClick -> SaveShownPicture(window, SaveDialog1, picture)
+//                         picture = Image1 of the diagram page, the scene's
+//                         Image2 on the scene page, nullptr on any other page
+//   Drucken1Click      -> PrintWindowImage(window, PrintDialog1, window, clientArea)
+//                         clientArea = the window's area below the menu bar
+
+// The chosen name with its extension replaced by ".BMP": everything from the
+// last full stop after the last path separator ('\\', '/' or a drive colon)
+// on; a name without such a full stop gets ".BMP" appended.
+QString BmpFileName(const QString& chosen);
+
+// Writes `picture` at its full size as a 24-bit BMP file, replacing an
+// existing file of that name. An existing file is replaced only once the new
+// one is complete, so a failed write leaves it as it was. Throws
+// PlatformError naming the file when it cannot be created or written.
+void WriteBmpFile(const QImage& picture, const QString& fileName);
+
+// SaveDialog1: a file-save dialog without filter, default extension or title
+// of its own, whose name field starts empty and afterwards shows the last
+// name stored into it.
+class PictureSaveDialog {
+public:
+    // Test seam: while set, no dialog is shown; the seam receives the text of
+    // the name field and returns the chosen name, or nullopt for "cancelled".
+    using Seam = std::function<std::optional<QString>(const QString& nameField)>;
+    static void setSeam(Seam seam);
+    static void clearSeam();
+
+    // The chosen name, or nullopt when the user cancelled.
+    std::optional<QString> Execute(QWidget* parent);
+
+    const QString& FileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+
+private:
+    QString fileName_;
+};
+
+// The whole of the save command: run the dialog; with a picture, store the
+// BMP name back into the dialog and write the file. A file that cannot be
+// written is reported in the error box and nothing else happens. True when
+// a file was written.
+bool SaveShownPicture(QWidget* parent, PictureSaveDialog& dialog, const QImage* picture);
+
+// The printed size of a w x h image on a printable area of PW x PH printer
+// pixels, keeping its proportions: w x PH / h wide if that is narrower than
+// PW, else PW wide (divisions rounded to the nearest, halves to even).
+QSize PrintedSize(QSize image, QSize printable);
+
+// PrintDialog1: the print dialog with the platform's default settings. The
+// printer object lives with it, so the choices of one print are offered
+// again at the next.
+class WindowPrintDialog {
+public:
+    WindowPrintDialog();
+    ~WindowPrintDialog();
+
+    // Test seam: while set, no dialog is shown; the seam may set up the
+    // printer (for instance a PDF file to print to) and returns whether the
+    // print goes ahead.
+    using Seam = std::function<bool(QPrinter& printer)>;
+    static void setSeam(Seam seam);
+    static void clearSeam();
+
+    bool Execute(QWidget* parent); // false when cancelled
+    QPrinter& printer() { return *printer_; }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// The whole of the print command: run the dialog; title the job with the
+// program's executable path; capture `area` of `source` (its whole area when
+// `area` is null) as it is shown now; print it on one page at PrintedSize in
+// the top-left corner of the printable area. A printer that refuses the job
+// is reported in the error box. True when the page was printed.
+bool PrintWindowImage(QWidget* parent, WindowPrintDialog& dialog, QWidget* source,
+                      const QRect& area = QRect());
+
+} // namespace lumtaris
