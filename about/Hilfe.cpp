@@ -1,5 +1,6 @@
 #include "about/Hilfe.h"
 
+#include "platform/DataFile.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -24,7 +25,9 @@ QUrl helpUrl(const QString& helpFile) {
 } // namespace
 
 QString HelpFilePath() {
-    return QStringLiteral(":/") + QString::fromLatin1(kHelpFileName);
+    const QString name = QString::fromLatin1(kHelpFileName);
+    const QString found = FindDataFile(name);
+    return found.isEmpty() ? QStringLiteral(":/") + name : found;
 }
 
 QString MissingHelpMessage(const QString& helpFile) {

@@ -12,7 +12,8 @@ namespace lumtaris {
 
 inline constexpr const char* kHelpFileName = "Lumtaris.html";
 
-// Where the help file is kept: the copy stored in the program itself.
+// Where the help file is kept: an installed copy (FindDataFile) before the
+// one stored in the program itself.
 QString HelpFilePath();
 
 // The help window: a browser of the help file, opened at its contents page.

@@ -19,6 +19,13 @@ for program in lumtaris lumtaris-tabelle; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program missing or not executable"
 done
 
+help=$prefix/share/lumtaris/Lumtaris.html
+if [ ! -f "$help" ]; then
+    fail "no help share/lumtaris/Lumtaris.html"
+elif ! grep -q 'name="inhalt"' "$help"; then
+    fail "the installed help has no contents page"
+fi
+
 app=de.lumtaris.Lumtaris
 desktop=$prefix/share/applications/$app.desktop
 metainfo=$prefix/share/metainfo/$app.metainfo.xml
