@@ -29,6 +29,20 @@ int roundUpTo(int value, int unit) {
     return (value + unit - 1) / unit * unit;
 }
 
+// The steps' axis stops at multiples of 50; the volume axis goes on to
+// multiples of 100 above 1000 ml.
+int axisRange(int value, bool hundreds) {
+    if (value < 10)
+        return 10;
+    if (value <= 200)
+        return roundUpTo(value, 10);
+    if (value <= 375)
+        return roundUpTo(value, 25);
+    if (!hundreds || value <= 1000)
+        return roundUpTo(value, 50);
+    return roundUpTo(value, 100);
+}
+
 int tickStep(int range, bool hundreds) {
     if (range < 40)
         return 1;
@@ -95,32 +109,12 @@ std::int32_t NearestInt(Extended x) {
 }
 
 AxisScale StepAxisFor(std::int32_t plannedSteps) {
-    const int n = plannedSteps;
-    int range;
-    if (n < 10)
-        range = 10;
-    else if (n <= 200)
-        range = roundUpTo(n, 10);
-    else if (n <= 375)
-        range = roundUpTo(n, 25);
-    else
-        range = roundUpTo(n, 50);
+    const int range = axisRange(plannedSteps, false);
     return axis(range, tickStep(range, false));
 }
 
 AxisScale VolumeAxisFor(std::int32_t maxMl) {
-    const int m = maxMl;
-    int range;
-    if (m < 10)
-        range = 10;
-    else if (m <= 200)
-        range = roundUpTo(m, 10);
-    else if (m <= 375)
-        range = roundUpTo(m, 25);
-    else if (m <= 1000)
-        range = roundUpTo(m, 50);
-    else
-        range = roundUpTo(m, 100);
+    const int range = axisRange(maxMl, true);
     return axis(range, tickStep(range, true));
 }
 
