@@ -3,12 +3,14 @@
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "mainwindow/Main_U.h"
+#include "mainwindow/ProgramStart.h"
 #include "mainwindow/SimulationPage.h"
 #include "platform/ComboBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
+#include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
@@ -125,10 +127,8 @@ void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
 void MainWindowPorts::ShowAnimationIntervals() {}
 
 void MainWindowPorts::ShowContinuationDialog() {
-    // Until the continuation dialog is built, every request starts anew.
-    form_.State().DialogChoice = 2;
-    form_.Run().PrepareRun();
-    form_.State().ContinueDone = 0;
+    if (TForm5* dialog = form_.ContinuationDialog())
+        dialog->ShowModal();
 }
 
 void MainWindowPorts::ShowInformation(const std::string& text) {

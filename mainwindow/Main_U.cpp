@@ -16,6 +16,7 @@
 #include "results/BMPBetrachter_U.h"
 #include "settings/SettingsFile.h"
 #include "simulation/core/TransferModel.h"
+#include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
@@ -192,6 +193,10 @@ void TForm1::createTimers() {
     ThreadedTimer3 = new ThreadedTimer(this);
     ThreadedTimer3->setObjectName(QStringLiteral("ThreadedTimer3"));
     ThreadedTimer3->OnTimer = [this] { ThreadedTimer3Timer(); };
+}
+
+TForm5* TForm1::ContinuationDialog() const {
+    return windows_ ? windows_->Form5.get() : nullptr;
 }
 
 // --- Start-up ------------------------------------------------------------------

@@ -22,6 +22,7 @@ class PageControl;
 class PressSwallower;
 class RunControl;
 class SimulationPage;
+class TForm5;
 class ThreadedTimer;
 class UpDown;
 struct ProgramWindows;
@@ -46,6 +47,9 @@ public:
         windows_ = windows;
         splashShown_ = !splashOnActivation;
     }
+
+    // The continuation dialog; null until the windows are attached.
+    TForm5* ContinuationDialog() const;
 
     SimulationState& State() { return state_; }
     ProgramOptions& Options() { return options_; }

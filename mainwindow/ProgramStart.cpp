@@ -3,6 +3,7 @@
 #include "mainwindow/Main_U.h"
 #include "mainwindow/WindowFonts.h"
 #include "results/BMPBetrachter_U.h"
+#include "simulation/dialog/Dialog_U.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -65,7 +66,7 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form2 = pendingWindow("Setup / Grundeinstellungen");
     windows->Form3 = pendingWindow("Programminformation");
     windows->Form4 = pendingWindow("Lumtaris");
-    windows->Form5 = pendingWindow("Ablaufsteuerung");
+    windows->Form5 = std::make_unique<TForm5>(windows->Form1->Run());
     windows->Form6 = std::make_unique<TForm6>();
     windows->Form1->AttachWindows(windows.get(), splash);
     return windows;

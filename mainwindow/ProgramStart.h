@@ -11,6 +11,7 @@ class QDialog;
 namespace lumtaris {
 
 class TForm1;
+class TForm5;
 class TForm6;
 
 // The six windows of the program, created once at start in this order and
@@ -23,7 +24,7 @@ struct ProgramWindows {
     std::unique_ptr<QDialog> Form2; // setup dialog
     std::unique_ptr<QDialog> Form3; // program information
     std::unique_ptr<QDialog> Form4; // splash window
-    std::unique_ptr<QDialog> Form5; // continuation dialog
+    std::unique_ptr<TForm5> Form5;  // continuation dialog
     std::unique_ptr<TForm6> Form6;  // picture viewer
 };
 

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,22 @@ inline std::unique_ptr<ProgramWindows> StartProgram() {
 inline void FocusInto(QWidget* widget) {
     widget->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+}
+
+// Runs `action` on the next modal window that opens (a dialog shown with
+// exec), from inside its modal loop. Arm it before the click that opens it.
+inline void WhenModalOpens(std::function<void(QWidget*)> action) {
+    auto* poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(modal);
+    });
+    poll->start();
 }
 
 } // namespace lumtaris::testing

@@ -1,0 +1,320 @@
+// Runs driven through the main window: single steps, the automatic run, the
+// abort question, the continuation dialog and the interval spinner.
+#include "MainWindowFixture.h"
+#include "mainwindow/DiagramPage.h"
+#include "mainwindow/GrunddatenPage.h"
+#include "platform/ComboBox.h"
+#include "platform/Gauge.h"
+#include "platform/ThreadedTimer.h"
+#include "platform/UpDown.h"
+#include "simulation/dialog/Dialog_U.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace lumtaris;
+using namespace lumtaris::testing;
+
+namespace {
+
+// Answers the continuation dialog: selects `steps` (when given) and presses
+// the button.
+enum class Choice { Neu, Weiter, Abbruch };
+
+void AnswerDialog(Choice choice, const QString& steps = {}) {
+    WhenModalOpens([choice, steps](QWidget* modal) {
+        auto* dialog = qobject_cast<TForm5*>(modal);
+        QVERIFY(dialog);
+        if (!steps.isEmpty()) {
+            const auto found = dialog->WievielSchritte_LB->findItems(steps, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            dialog->WievielSchritte_LB->setCurrentItem(found.first());
+        }
+        QPushButton* button = choice == Choice::Neu      ? dialog->Neu_Bt
+                              : choice == Choice::Weiter ? dialog->Weiter_Bt
+                                                         : dialog->Abbruch_Bt;
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+
+void ClickSingleStep(TForm1& form) {
+    QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+}
+
+QString Phase(TForm1& form) {
+    return form.TabSheet1->Readouts().Aktion_Lb()->text();
+}
+
+bool InputsEnabled(TForm1& form) {
+    return form.V1_Me->isEnabled() && form.V2_Me->isEnabled() && form.RS1_Cb->isEnabled() &&
+           form.RS2_Cb->isEnabled() && form.Setup1->menuAction()->isEnabled() &&
+           form.Info1->menuAction()->isEnabled();
+}
+
+bool InputsDisabled(TForm1& form) {
+    return !form.V1_Me->isEnabled() && !form.V2_Me->isEnabled() && !form.RS1_Cb->isEnabled() &&
+           !form.RS2_Cb->isEnabled() && !form.Setup1->menuAction()->isEnabled() &&
+           !form.Info1->menuAction()->isEnabled();
+}
+
+} // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { RemoveSettingsFile(); }
+
+    void singleStepAfterNewStartDoesStartAndFirstPhase() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        ClickSingleStep(form);
+        const SimulationState& s = form.State();
+        QCOMPARE(s.StepNo, 1);
+        QCOMPARE(int(s.Phase), 1);
+        QVERIFY(!s.NeedsInit);
+        QCOMPARE(int(s.DialogChoice), 2);
+        QCOMPARE(Phase(form), QStringLiteral("  Eintauchen"));
+        QCOMPARE(form.TabSheet1->Readouts().AktionNr_Lb()->text(), QStringLiteral("  1"));
+        QVERIFY(InputsDisabled(form));
+        QVERIFY(form.Abbruch_Bt->isEnabled());
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void defaultRunEndsAtStep16OnThe48thStep() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        for (int click = 1; click <= 47; ++click) {
+            ClickSingleStep(form);
+            QVERIFY(!form.State().NeedsInit);
+        }
+        QCOMPARE(form.State().StepNo, 16);
+        QVERIFY(Phase(form) != QStringLiteral(" GG erreicht !"));
+        ClickSingleStep(form);
+        const SimulationState& s = form.State();
+        QCOMPARE(s.StepNo, 16);
+        QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
+        QVERIFY(s.NeedsInit);
+        QVERIFY(s.Continuable);
+        QVERIFY(s.RunHalted);
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QVERIFY(InputsEnabled(form));
+        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
+        QCOMPARE(form.TabSheet3->Table().CurrentRow(2), 17);
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void continuingByTenReplaysAndAllowsTenMoreSteps() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        for (int click = 0; click < 48; ++click)
+            ClickSingleStep(form);
+        QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
+
+        TForm5& dialog = *windows->Form5;
+        QList<int> painted;
+        struct PaintLog : QObject {
+            QList<int>& painted;
+            Gauge* gauge;
+            PaintLog(QList<int>& p, Gauge* g) : painted(p), gauge(g) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && gauge->Progress() > 0)
+                    painted << gauge->Progress();
+                return false;
+            }
+        } paintLog(painted, dialog.Skalieren_Gauge);
+        dialog.Skalieren_Gauge->installEventFilter(&paintLog);
+
+        AnswerDialog(Choice::Weiter, QStringLiteral("10"));
+        ClickSingleStep(form);
+        dialog.Skalieren_Gauge->removeEventFilter(&paintLog);
+
+        const SimulationState& s = form.State();
+        QCOMPARE(int(s.DialogChoice), 1);
+        QCOMPARE(s.PlannedSteps, 26);
+        // The dialog left the run after step 16; the click went on with the
+        // first phase of step 17.
+        QCOMPARE(s.StepNo, 17);
+        QCOMPARE(int(s.Phase), 1);
+        QCOMPARE(int(s.ContinueDone), 26);
+        QCOMPARE(dialog.Skalieren_Gauge->MaxValue(), 78);
+        QCOMPARE(dialog.Skalieren_Gauge->Progress(), 0);
+        // The gauge was repainted after every phase of the replay.
+        QList<int> expected;
+        for (int i = 1; i <= 78; ++i)
+            expected << i;
+        QCOMPARE(painted, expected);
+        QCOMPARE(form.TabSheet3->Table().RowCount(), 28);
+        QCOMPARE(form.TabSheet1->Readouts().GGbei_Lb()->text(), QStringLiteral(" 16"));
+
+        for (int click = 0; click < 29; ++click)
+            ClickSingleStep(form);
+        QCOMPARE(s.StepNo, 26);
+        QCOMPARE(int(s.Phase), 3);
+        QCOMPARE(form.TabSheet3->Table().CurrentRow(1), 27);
+
+        // The request after step 26 opens the dialog again.
+        bool opened = false;
+        WhenModalOpens([&opened](QWidget* modal) {
+            opened = qobject_cast<TForm5*>(modal) != nullptr;
+            QTest::mouseClick(static_cast<TForm5*>(modal)->Abbruch_Bt, Qt::LeftButton);
+        });
+        ClickSingleStep(form);
+        QVERIFY(opened);
+        QCOMPARE(s.StepNo, 26);
+        QVERIFY(InputsEnabled(form));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void stepLimitRefusesTheThousandthStep() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        for (int click = 0; click < 48; ++click)
+            ClickSingleStep(form);
+        form.State().PlannedSteps = 990;
+
+        // "10" is refused with the step-limit message, the dialog stays open
+        // and "9" is then accepted.
+        WhenModalOpens([&log](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm5*>(modal);
+            QVERIFY(dialog);
+            const auto select = [dialog](const char* steps) {
+                dialog->WievielSchritte_LB->setCurrentItem(
+                    dialog->WievielSchritte_LB->findItems(QLatin1String(steps), Qt::MatchExactly)
+                        .first());
+            };
+            select("10");
+            QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
+            QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluß - Unglaübiger !!!"});
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->Weiter_Bt->isEnabled());
+            select("9");
+            QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
+        });
+        ClickSingleStep(form);
+        const SimulationState& s = form.State();
+        QCOMPARE(int(s.DialogChoice), 1);
+        QCOMPARE(s.PlannedSteps, 999);
+        QCOMPARE(s.StepNo, 991);
+        QCOMPARE(form.TabSheet3->Table().RowCount(), 1001);
+        QCOMPARE(log.boxes.size(), 1);
+    }
+
+    void abortDuringTheAutomaticRun() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QVERIFY(form.ThreadedTimer1->Enabled());
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 350 ms)"));
+        QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
+
+        // "&Nein": the run goes on with the same interval and caption; while
+        // the question was open the timer was off.
+        bool timerOffWhileAsked = false;
+        log.answer = [&](const BoxRequest& box) {
+            timerOffWhileAsked = !form.ThreadedTimer1->Enabled();
+            return box.kind == BoxKind::Confirmation ? QMessageBox::No : QMessageBox::Ok;
+        };
+        QTest::mouseClick(form.Abbruch_Bt, Qt::LeftButton);
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].kind, BoxKind::Confirmation);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("Bestätigen"));
+        QCOMPARE(log.boxes[0].text, QStringLiteral("Simulationsdurchlauf wirklich abbrechen ?"));
+        QVERIFY(timerOffWhileAsked);
+        QVERIFY(form.ThreadedTimer1->Enabled());
+        QCOMPARE(form.ThreadedTimer1->Interval(), 350);
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 350 ms)"));
+        const int stepBefore = form.State().StepNo;
+        QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo > stepBefore, 3000);
+
+        // "&Ja": the run is laid out anew from the inputs.
+        log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
+        QTest::mouseClick(form.Abbruch_Bt, Qt::LeftButton);
+        const SimulationState& s = form.State();
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
+        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QVERIFY(InputsEnabled(form));
+        QVERIFY(s.NeedsInit);
+        QVERIFY(s.RunHalted);
+        QCOMPARE(s.StepNo, 0);
+        QCOMPARE(s.PlannedSteps, 16);
+        QCOMPARE(Phase(form), QStringLiteral("Startsituation"));
+    }
+
+    void upDownStepSizes_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("increment");
+        QTest::addColumn<int>("expectedPosition");
+        QTest::addColumn<int>("expectedIncrement");
+        QTest::addRow("450 up") << 450 << 50 << 500 << 100;
+        QTest::addRow("900 up") << 900 << 100 << 1000 << 200;
+        QTest::addRow("3900 up") << 3900 << 200 << 4100 << 500;
+        QTest::addRow("500 down") << 500 << 100 << 400 << 50;
+    }
+
+    void upDownStepSizes() {
+        QFETCH(int, position);
+        QFETCH(int, increment);
+        QFETCH(int, expectedPosition);
+        QFETCH(int, expectedIncrement);
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.UpDown1->SetPosition(position);
+        form.UpDown1->SetIncrement(increment);
+        const bool up = expectedPosition > position;
+        const QRect arrows = form.UpDown1->rect();
+        const QPoint arrow(arrows.width() / 2, up ? 2 : arrows.height() - 3);
+        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, arrow);
+        QCOMPARE(form.UpDown1->Position(), expectedPosition);
+        QCOMPARE(form.UpDown1->Increment(), expectedIncrement);
+        QCOMPARE(int(form.ThreadedTimer1->Interval()), expectedPosition);
+        QCOMPARE(form.Automatik_Bt->text(),
+                 QStringLiteral("Automatik alle %1 ms").arg(expectedPosition));
+    }
+
+    void animationIntervalsCappedAt350() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        ProgramOptions& options = form.Options();
+        QVERIFY(options.Animation);
+        form.UpDown1->SetPosition(450);
+        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, form.UpDown1->height() - 3));
+        QCOMPARE(form.UpDown1->Position(), 400);
+        QCOMPARE(options.DeckelFlugTimer, 30);
+        // The automatic button never changes them.
+        AnswerDialog(Choice::Neu);
+        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        // Until the first tick the run is still only prepared.
+        QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
+        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QCOMPARE(options.StechheberTauschTimer, 30);
+        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, form.UpDown1->height() - 3));
+        QCOMPARE(form.UpDown1->Position(), 350);
+        QCOMPARE(options.DeckelFlugTimer, 15);
+        QCOMPARE(options.StechheberTauschTimer, 15);
+        QCOMPARE(options.DeckelAufloesTimer, 15);
+    }
+};
+
+QTEST_MAIN(TestRun)
+#include "tst_run.moc"
