@@ -186,15 +186,11 @@ double Extended::toDouble() const {
                                  (m & ((1ull << 52) - 1)));
 }
 
-Extended operator+(Extended a, Extended b) {
+Extended detail::AddGeneral(Extended a, Extended b) {
     return Add(a, b);
 }
 
-Extended operator-(Extended a, Extended b) {
-    return Add(a, -b);
-}
-
-Extended operator*(Extended a, Extended b) {
+Extended detail::MulGeneral(Extended a, Extended b) {
     const bool negative = a.negative() != b.negative();
     if (a.isNaN())
         return Quiet(a);
@@ -288,9 +284,9 @@ constexpr std::uint64_t kFractionMask = (1ull << 39) - 1;
 
 } // namespace
 
-Real48::Real48(Extended value) {
+std::uint64_t detail::StoreGeneral(Extended value) {
     if (value.isZero() || value.isNaN())
-        return;
+        return 0;
     std::uint64_t kept;
     int exp;
     if (!value.isFinite()) {
@@ -308,34 +304,18 @@ Real48::Real48(Extended value) {
             }
         }
         if (exp <= 0)
-            return;
+            return 0;
         if (exp > 255) {
             exp = 255;
             kept = (1ull << 40) - 1;
         }
     }
-    const std::uint64_t fraction = kept & kFractionMask;
-    bytes_[0] = static_cast<std::uint8_t>(exp);
-    for (int i = 1; i < 6; ++i)
-        bytes_[i] = static_cast<std::uint8_t>(fraction >> (8 * (i - 1)));
-    if (value.negative())
-        bytes_[5] |= 0x80;
+    return static_cast<std::uint64_t>(exp) | ((kept & kFractionMask) << 8) |
+           (value.negative() ? 1ull << 47 : 0);
 }
 
 Real48 Real48::fromInt(std::int32_t value) {
     return Real48(Extended::fromInt(value));
-}
-
-Real48::operator Extended() const {
-    if (bytes_[0] == 0)
-        return {};
-    std::uint64_t fraction = 0;
-    for (int i = 1; i < 6; ++i)
-        fraction |= static_cast<std::uint64_t>(bytes_[i]) << (8 * (i - 1));
-    const bool negative = (fraction >> 39) != 0;
-    const std::uint64_t sig = ((1ull << 39) | (fraction & kFractionMask)) << 24;
-    return Extended::fromBits(negative, static_cast<std::uint16_t>(bytes_[0] - kRealBias + kBias),
-                              sig);
 }
 
 double Real48::toDouble() const {

@@ -1,8 +1,20 @@
 #pragma once
 
+#include "simulation/core/WideInt.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
+
+// The inline arithmetic is small enough to be worth inlining everywhere; some
+// compilers would otherwise keep the addition out of line.
+#if defined(__GNUC__)
+#define LUMTARIS_ALWAYS_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define LUMTARIS_ALWAYS_INLINE __forceinline
+#else
+#define LUMTARIS_ALWAYS_INLINE inline
+#endif
 
 namespace lumtaris {
 
@@ -45,9 +57,100 @@ private:
     std::uint64_t significand_ = 0;
 };
 
-Extended operator+(Extended a, Extended b);
-Extended operator-(Extended a, Extended b);
-Extended operator*(Extended a, Extended b);
+namespace detail {
+// The complete operations, for every operand and result; the inline
+// operators below take the common case of normal operands with a normal
+// result themselves and give the same bits.
+Extended AddGeneral(Extended a, Extended b);
+Extended MulGeneral(Extended a, Extended b);
+std::uint64_t StoreGeneral(Extended value); // the 48 bits of the 6-byte real
+
+constexpr std::uint64_t kTop = 1ull << 63;
+constexpr int kBias = 16383;
+constexpr int kMaxExponent = 0x7fff;
+
+constexpr bool IsNormal(Extended x) {
+    return x.biasedExponent() != 0 && x.biasedExponent() != kMaxExponent &&
+           (x.significand() & kTop) != 0;
+}
+
+// sig (top bit set) with the 64 bits below it in extra, rounded to nearest,
+// ties to even. The callers make sure that exp, and exp + 1 after a carry,
+// lie in the normal range.
+LUMTARIS_ALWAYS_INLINE Extended RoundNormal(bool negative, int exp, std::uint64_t sig,
+                                            std::uint64_t extra) {
+    if (extra > kTop || (extra == kTop && (sig & 1) != 0)) {
+        if (++sig == 0) {
+            sig = kTop;
+            ++exp;
+        }
+    }
+    return Extended::fromBits(negative, static_cast<std::uint16_t>(exp), sig);
+}
+} // namespace detail
+
+LUMTARIS_ALWAYS_INLINE Extended operator+(Extended a, Extended b) {
+    if (!detail::IsNormal(a) || !detail::IsNormal(b))
+        return detail::AddGeneral(a, b);
+    int ea = a.biasedExponent(), eb = b.biasedExponent();
+    std::uint64_t sa = a.significand(), sb = b.significand();
+    bool negative = a.negative();
+    if (ea < eb || (ea == eb && sa < sb)) {
+        std::swap(ea, eb);
+        std::swap(sa, sb);
+        negative = b.negative();
+    }
+    const int d = ea - eb;
+    if (d >= 64)
+        return detail::AddGeneral(a, b);
+    // Within 64 bits the smaller operand keeps all its bits in the low word.
+    const std::uint64_t smallHi = d == 0 ? sb : sb >> d;
+    const std::uint64_t smallLo = d == 0 ? 0 : sb << (64 - d);
+    if (a.negative() == b.negative()) {
+        std::uint64_t hi = sa + smallHi;
+        std::uint64_t lo = smallLo;
+        int exp = ea;
+        if (hi < sa) {
+            lo = (lo >> 1) | (hi << 63) | (lo & 1);
+            hi = (hi >> 1) | detail::kTop;
+            ++exp;
+        }
+        if (exp > detail::kMaxExponent - 2)
+            return detail::AddGeneral(a, b);
+        return detail::RoundNormal(negative, exp, hi, lo);
+    }
+    std::uint64_t lo = 0 - smallLo;
+    std::uint64_t hi = sa - smallHi - (smallLo != 0 ? 1 : 0);
+    if (hi == 0)
+        return detail::AddGeneral(a, b); // total cancellation of the high word
+    const int shift = wide::CountLeadingZeros(hi);
+    if (shift != 0) {
+        hi = (hi << shift) | (lo >> (64 - shift));
+        lo <<= shift;
+    }
+    const int exp = ea - shift;
+    if (exp < 1)
+        return detail::AddGeneral(a, b);
+    return detail::RoundNormal(negative, exp, hi, lo);
+}
+
+LUMTARIS_ALWAYS_INLINE Extended operator-(Extended a, Extended b) {
+    return a + -b;
+}
+
+LUMTARIS_ALWAYS_INLINE Extended operator*(Extended a, Extended b) {
+    const int exp = a.biasedExponent() + b.biasedExponent() - detail::kBias + 1;
+    if (!detail::IsNormal(a) || !detail::IsNormal(b) || exp < 2 || exp > detail::kMaxExponent - 2)
+        return detail::MulGeneral(a, b);
+    wide::U128 p = wide::Mul(a.significand(), b.significand());
+    if ((p.hi & detail::kTop) == 0) {
+        p.hi = (p.hi << 1) | (p.lo >> 63);
+        p.lo <<= 1;
+        return detail::RoundNormal(a.negative() != b.negative(), exp - 1, p.hi, p.lo);
+    }
+    return detail::RoundNormal(a.negative() != b.negative(), exp, p.hi, p.lo);
+}
+
 Extended operator/(Extended a, Extended b);
 // Exact comparisons; +0 equals -0, a NaN is unordered.
 bool operator==(Extended a, Extended b);
@@ -67,19 +170,53 @@ public:
     static Real48 fromInt(std::int32_t value);
     static constexpr Real48 fromBytes(const std::array<std::uint8_t, 6>& bytes) {
         Real48 r;
-        r.bytes_ = bytes;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            r.bits_ |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
         return r;
     }
 
     operator Extended() const; // NOLINT(google-explicit-constructor): loading is exact
     Extended ext() const { return *this; }
-    constexpr const std::array<std::uint8_t, 6>& bytes() const { return bytes_; }
+    constexpr std::array<std::uint8_t, 6> bytes() const {
+        std::array<std::uint8_t, 6> b{};
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
+        return b;
+    }
     double toDouble() const;
-    constexpr bool isZero() const { return bytes_[0] == 0; }
+    constexpr bool isZero() const { return (bits_ & 0xff) == 0; }
 
 private:
-    std::array<std::uint8_t, 6> bytes_{};
+    // The six bytes in order from the lowest eight bits up: exponent byte,
+    // then the fraction from its lowest byte, sign at bit 47.
+    std::uint64_t bits_ = 0;
 };
+
+LUMTARIS_ALWAYS_INLINE Real48::Real48(Extended value) {
+    // The exponent byte before rounding; the rounding may raise it by one.
+    const int exp = value.biasedExponent() - detail::kBias + 129;
+    if (!detail::IsNormal(value) || exp < 1 || exp > 254) {
+        bits_ = detail::StoreGeneral(value);
+        return;
+    }
+    const std::uint64_t sig = value.significand();
+    std::uint64_t kept = (sig >> 24) + ((sig >> 23) & 1);
+    std::uint64_t byte = static_cast<std::uint64_t>(exp);
+    if ((kept >> 40) != 0) {
+        kept >>= 1;
+        ++byte;
+    }
+    bits_ = byte | ((kept & ((1ull << 39) - 1)) << 8) | (value.negative() ? 1ull << 47 : 0);
+}
+
+LUMTARIS_ALWAYS_INLINE Real48::operator Extended() const {
+    const auto exp = static_cast<int>(bits_ & 0xff);
+    if (exp == 0)
+        return {};
+    const std::uint64_t sig = (detail::kTop | (bits_ << 16)) & ~0xffffffull;
+    return Extended::fromBits((bits_ >> 47) & 1,
+                              static_cast<std::uint16_t>(exp - 129 + detail::kBias), sig);
+}
 
 namespace constants {
 // Nearest extended values to pi, 0.0001 and 0.001; 1000 as the single-precision

@@ -2,6 +2,7 @@
 // 6-byte real against an independent rounding of the same value.
 #include "simulation/core/FloatText.h"
 #include "simulation/core/Real48.h"
+#include "simulation/core/TransferModel.h"
 #include "simulation/core/WideInt.h"
 
 #include <cfloat>
@@ -173,6 +174,61 @@ TEST(ExtendedArithmetic, SpecialOperands) {
             EXPECT_TRUE(SameBits(a / b, FromLong(la / lb))) << Show(a) << " / " << Show(b);
             EXPECT_EQ(a == b, la == lb) << Show(a) << " == " << Show(b);
             EXPECT_EQ(a < b, la < lb) << Show(a) << " < " << Show(b);
+        }
+    }
+}
+
+// Whole runs: every field after every phase equals the same arithmetic done
+// by the x87, rounded the same way on each store.
+TEST(ExtendedArithmetic, ModelPhasesMatchX87) {
+    if (!kHostIsX87)
+        GTEST_SKIP() << "long double is not the x87 format here";
+    auto store = [](long double v) { return Real48(FromLong(v)); };
+    auto load = [](Real48 r) { return ToLong(Extended(r)); };
+    const long double pi = ToLong(constants::pi());
+    const long double tenThousandth = ToLong(constants::tenThousandth());
+    std::mt19937_64 rng(1512);
+    for (int run = 0; run < 100; ++run) {
+        const auto v1 = static_cast<std::int32_t>(rng() % 1001);
+        const auto v2 = static_cast<std::int32_t>(rng() % 1001);
+        const auto r1 = static_cast<std::int32_t>(5 + rng() % 46);
+        const auto r2 = static_cast<std::int32_t>(5 + rng() % 46);
+        SimulationState s;
+        SetStartSituation(s, Real48::fromInt(v1), Real48::fromInt(v2), Real48::fromInt(r1),
+                          Real48::fromInt(r2));
+        const volatile long double thousand = 1000.0f;
+        Real48 V1 = store(v1 * thousand), V2 = store(v2 * thousand);
+        Real48 H1 = store(load(V1) * tenThousandth), H2 = store(load(V2) * tenThousandth);
+        Real48 VS1, VS2;
+        auto dip = [&] {
+            const volatile long double radius1 = r1, radius2 = r2;
+            VS1 = store((radius1 * radius1 * pi) * load(H1));
+            VS2 = store((radius2 * radius2 * pi) * load(H2));
+        };
+        dip();
+        for (int phase = 1; phase <= 3 * 200; ++phase) {
+            AdvanceModel(s);
+            if (s.Phase == 1) {
+                dip();
+            } else if (s.Phase == 2) {
+                dip();
+                V1 = store(load(V1) - load(VS1));
+                V2 = store(load(V2) - load(VS2));
+            } else {
+                V1 = store(load(V1) + load(VS2));
+                V2 = store(load(V2) + load(VS1));
+                VS1 = VS2 = Real48();
+            }
+            H1 = store(load(V1) * tenThousandth);
+            H2 = store(load(V2) * tenThousandth);
+            ASSERT_EQ(s.V1.bytes(), V1.bytes())
+                << v1 << "/" << v2 << " " << r1 << "/" << r2 << " phase " << phase;
+            ASSERT_EQ(s.V2.bytes(), V2.bytes())
+                << v1 << "/" << v2 << " " << r1 << "/" << r2 << " phase " << phase;
+            ASSERT_EQ(s.VS1.bytes(), VS1.bytes()) << phase;
+            ASSERT_EQ(s.VS2.bytes(), VS2.bytes()) << phase;
+            ASSERT_EQ(s.H1.bytes(), H1.bytes()) << phase;
+            ASSERT_EQ(s.H2.bytes(), H2.bytes()) << phase;
         }
     }
 }

@@ -1,0 +1,189 @@
+// The silent run and the volume text in the exact arithmetic, beside the same
+// loop in the host's plain long double for comparison.
+#include "simulation/core/Real48.h"
+#include "simulation/core/RunTable.h"
+#include "simulation/core/TransferModel.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace lumtaris;
+
+SimulationState StartOf(RunParameters p) {
+    SimulationState s;
+    s.MaxVolume = Extended::fromInt(std::max(p.v1Ml, p.v2Ml)) * constants::thousand();
+    SetStartSituation(s, Real48::fromInt(p.v1Ml), Real48::fromInt(p.v2Ml), Real48::fromInt(p.rs1Mm),
+                      Real48::fromInt(p.rs2Mm));
+    return s;
+}
+
+constexpr RunParameters kSlowRun{1000, 0, 5, 5}; // 432 steps with two decimals
+
+void BM_RunToEquilibrium(benchmark::State& state) {
+    const SimulationState start = StartOf(kSlowRun);
+    std::int32_t steps = 0;
+    for (auto _ : state) {
+        SimulationState s = start;
+        RunToEquilibrium(s, 2);
+        steps = s.StepNo;
+        benchmark::DoNotOptimize(s);
+    }
+    if (steps != 432)
+        state.SkipWithError("the run did not end at step 432");
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_RunToEquilibrium);
+
+// A run that the step limit ends: the most a silent run can cost.
+void BM_RunToStepLimit(benchmark::State& state) {
+    const SimulationState start = StartOf({1000, 1, 45, 45});
+    std::int32_t steps = 0;
+    for (auto _ : state) {
+        SimulationState s = start;
+        RunToEquilibrium(s, 0);
+        steps = s.StepNo;
+        benchmark::DoNotOptimize(s);
+    }
+    if (steps != kStepLimit)
+        state.SkipWithError("the run did not end at the step limit");
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_RunToStepLimit);
+
+// The same model with plain long double fields and the C library's text.
+struct PlainState {
+    long double V1, V2, PrevV1, PrevV2, MaxVolume, VS1, VS2, RS1, RS2, H1, H2;
+    std::int32_t StepNo;
+    int Phase;
+};
+
+std::string PlainVolumeText(long double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v * 0.001L);
+    for (char* c = buf; *c != '\0'; ++c)
+        if (*c == '.')
+            *c = ',';
+    return buf;
+}
+
+void PlainAdvance(PlainState& s) {
+    const long double pi = 3.14159265358979323846L;
+    switch (s.Phase) {
+    case 3:
+        s.Phase = 1;
+        ++s.StepNo;
+        s.VS1 = (s.RS1 * s.RS1 * pi) * s.H1;
+        s.VS2 = (s.RS2 * s.RS2 * pi) * s.H2;
+        break;
+    case 1:
+        s.Phase = 2;
+        s.VS1 = (s.RS1 * s.RS1 * pi) * s.H1;
+        s.VS2 = (s.RS2 * s.RS2 * pi) * s.H2;
+        s.V1 -= s.VS1;
+        s.V2 -= s.VS2;
+        s.H1 = s.V1 * 0.0001L;
+        s.H2 = s.V2 * 0.0001L;
+        break;
+    case 2:
+        s.Phase = 3;
+        s.V1 += s.VS2;
+        s.V2 += s.VS1;
+        s.H1 = s.V1 * 0.0001L;
+        s.H2 = s.V2 * 0.0001L;
+        s.VS1 = 0;
+        s.VS2 = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void PlainRunToEquilibrium(PlainState& s, int decimals) {
+    for (;;) {
+        PlainAdvance(s);
+        if (s.Phase != 3)
+            continue;
+        if (s.V1 > s.MaxVolume)
+            s.MaxVolume = s.V1;
+        if (s.V2 > s.MaxVolume)
+            s.MaxVolume = s.V2;
+        if (PlainVolumeText(s.V1, decimals) == PlainVolumeText(s.PrevV1, decimals) &&
+            PlainVolumeText(s.V2, decimals) == PlainVolumeText(s.PrevV2, decimals))
+            return;
+        if (s.StepNo >= kStepLimit)
+            return;
+        s.PrevV1 = s.V1;
+        s.PrevV2 = s.V2;
+    }
+}
+
+void BM_RunToEquilibriumLongDouble(benchmark::State& state) {
+    PlainState start{};
+    start.V1 = 1000.0L * 1000.0f;
+    start.RS1 = kSlowRun.rs1Mm;
+    start.RS2 = kSlowRun.rs2Mm;
+    start.PrevV1 = start.PrevV2 = -1;
+    start.MaxVolume = start.V1;
+    start.H1 = start.V1 * 0.0001L;
+    start.Phase = 3;
+    std::int32_t steps = 0;
+    for (auto _ : state) {
+        PlainState s = start;
+        PlainRunToEquilibrium(s, 2);
+        steps = s.StepNo;
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_RunToEquilibriumLongDouble);
+
+// The phases alone, without the texts of the equilibrium test: the cost of
+// the arithmetic itself, exact and plain.
+void BM_ModelPhases(benchmark::State& state) {
+    const SimulationState start = StartOf(kSlowRun);
+    for (auto _ : state) {
+        SimulationState s = start;
+        for (int phase = 0; phase < 3 * 432; ++phase) {
+            AdvanceModel(s);
+            benchmark::DoNotOptimize(s);
+        }
+    }
+}
+BENCHMARK(BM_ModelPhases);
+
+void BM_ModelPhasesLongDouble(benchmark::State& state) {
+    PlainState start{};
+    start.V1 = 1000.0L * 1000.0f;
+    start.RS1 = kSlowRun.rs1Mm;
+    start.RS2 = kSlowRun.rs2Mm;
+    start.H1 = start.V1 * 0.0001L;
+    start.Phase = 3;
+    for (auto _ : state) {
+        PlainState s = start;
+        for (int phase = 0; phase < 3 * 432; ++phase) {
+            PlainAdvance(s);
+            benchmark::DoNotOptimize(s);
+        }
+    }
+}
+BENCHMARK(BM_ModelPhasesLongDouble);
+
+void BM_VolumeText(benchmark::State& state) {
+    const Real48 volumes[] = {Extended::fromInt(447514), Extended::fromInt(1000000),
+                              Extended::fromInt(125), Extended::fromInt(-1),
+                              Extended::fromInt(552486)};
+    for (auto _ : state) {
+        for (Real48 v : volumes) {
+            std::string text = VolumeText(v, 2);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 5);
+}
+BENCHMARK(BM_VolumeText);
+
+} // namespace
