@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace lumtaris {
 
 const QString TForm3::kCaption = QStringLiteral("Programminformation");
@@ -85,6 +87,10 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::FormCreate() {
     Version_Lb->setText(kVersionText);
+    // Sized to its text like the platform's labels, should the face that
+    // stands in for "MS Sans Serif" run wider.
+    Version_Lb->resize(std::max(kVersion.width(), Version_Lb->sizeHint().width()),
+                       kVersion.height());
     setFixedSize(kClientSize);
 }
 

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace lumtaris {
 namespace {
 
@@ -91,6 +93,9 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
         notice->setGeometry(kNotice);
         notice->setFont(noticeFont());
         notice->setPalette(noticePalette);
+        // Sized to its text like the platform's labels, should the face that
+        // stands in for "MS Sans Serif" run wider.
+        notice->resize(std::max(kNotice.width(), notice->sizeHint().width()), kNotice.height());
         notice->raise();
         tabSheets_[k - 1] = sheet;
         images_[k - 1] = image;

@@ -92,6 +92,12 @@ void TestViewer::startsEmptyOnPageOne() {
         QCOMPARE(form_->PageControl1->tabText(k - 1), QString::number(k));
         QVERIFY(form_->NichtsGeladen_Lb(k)->isVisibleTo(form_->TabSheet(k)));
         QCOMPARE(form_->NichtsGeladen_Lb(k)->text(), QStringLiteral("Keine BMP-Datei geladen."));
+        QLabel* notice = form_->NichtsGeladen_Lb(k);
+        QCOMPARE(notice->pos(), QPoint(235, 220));
+        QVERIFY(notice->width() >= notice->sizeHint().width()); // the whole text shows
+        QVERIFY(notice->font().italic());
+        QCOMPARE(notice->font().pixelSize(), 30);
+        QCOMPARE(notice->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QVERIFY(!form_->Image(k)->isVisibleTo(form_->TabSheet(k)));
     }
     QCOMPARE(form_->BMPLaden_Bt->text(), QStringLiteral("BMP-Datei laden"));
