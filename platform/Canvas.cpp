@@ -78,21 +78,29 @@ QRgb Canvas::Pixel(int x, int y) const {
     return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
 }
 
+void Canvas::begin() {
+    bits_ = reinterpret_cast<QRgb*>(image_.bits());
+    stride_ = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    width_ = image_.width();
+    height_ = image_.height();
+}
+
 void Canvas::fillSpan(int y, int x1, int x2, QRgb color) {
-    if (y < 0 || y >= image_.height())
+    if (y < 0 || y >= height_)
         return;
     x1 = std::max(x1, 0);
-    x2 = std::min(x2, image_.width() - 1);
+    x2 = std::min(x2, width_ - 1);
     if (x1 > x2)
         return;
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    QRgb* row = bits_ + y * stride_;
     std::fill(row + x1, row + x2 + 1, color);
 }
 
 void Canvas::plotPen(int x, int y, QRgb color) {
     if (pen.width <= 1) {
-        if (image_.valid(x, y))
-            reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = color;
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(height_))
+            bits_[y * stride_ + x] = color;
         return;
     }
     const int before = pen.width / 2;
@@ -130,12 +138,14 @@ void Canvas::MoveTo(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    begin();
     const QPoint to(x, y);
     line(penPos_, to, pen.width > 1, rgbOf(pen.color));
     penPos_ = to;
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    begin();
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
@@ -165,6 +175,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::FillRect(const QRect& rect) {
+    begin();
     const QRgb fill = rgbOf(brush.color);
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         fillSpan(y, rect.left(), rect.right(), fill);
@@ -194,6 +205,7 @@ std::vector<Canvas::Span> Canvas::ellipseSpans(int width, int height) {
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    begin();
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
@@ -228,6 +240,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    begin();
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
@@ -272,6 +285,7 @@ void Canvas::Polygon(std::initializer_list<QPoint> points) {
 }
 
 void Canvas::Polygon(const std::vector<QPoint>& points) {
+    begin();
     if (points.empty())
         return;
     // Alternate fill, sampled at the integer points: a pixel is filled when
@@ -347,6 +361,7 @@ void Canvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sour
 void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sourceRect) {
     if (dest.width() <= 0 || dest.height() <= 0)
         return;
+    begin();
     if (copyMode == CopyMode::Whiteness) {
         const QRgb white = rgbOf(colors::clWhite);
         for (int y = dest.top(); y <= dest.bottom(); ++y)
@@ -364,40 +379,86 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
             : from.convertToFormat(QImage::Format_RGB32);
     const QImage& pixels = converted.isNull() ? from : converted;
 
-    const std::vector<SourceRange> columns = stretchMap(dest.width(), sourceRect.width());
-    const std::vector<SourceRange> rows = stretchMap(dest.height(), sourceRect.height());
     const bool andMode = copyMode == CopyMode::SrcAnd;
-    for (int j = 0; j < dest.height(); ++j) {
-        const int y = dest.top() + j;
-        if (y < 0 || y >= image_.height())
+    if (dest.size() == sourceRect.size() && pixels.rect().contains(sourceRect)) {
+        // Unstretched, the common case of the animation: whole rows at a time.
+        const int firstColumn = std::max(0, -dest.left());
+        const int endColumn = std::min(dest.width(), image_.width() - dest.left());
+        const int firstRow = std::max(0, -dest.top());
+        const int endRow = std::min(dest.height(), image_.height() - dest.top());
+        if (firstColumn >= endColumn)
+            return;
+        for (int j = firstRow; j < endRow; ++j) {
+            const QRgb* source =
+                reinterpret_cast<const QRgb*>(pixels.constScanLine(sourceRect.top() + j)) +
+                sourceRect.left();
+            QRgb* target = reinterpret_cast<QRgb*>(image_.scanLine(dest.top() + j)) + dest.left();
+            if (andMode) {
+                for (int i = firstColumn; i < endColumn; ++i)
+                    target[i] &= source[i] | 0xff000000u;
+            } else {
+                for (int i = firstColumn; i < endColumn; ++i)
+                    target[i] = source[i] | 0xff000000u;
+            }
+        }
+        return;
+    }
+
+    // Source ranges per destination column and row, in source pixels; a
+    // range reaching outside the source leaves its destination unchanged.
+    std::vector<SourceRange> columns = stretchMap(dest.width(), sourceRect.width());
+    std::vector<SourceRange> rows = stretchMap(dest.height(), sourceRect.height());
+    auto place = [](std::vector<SourceRange>& ranges, int offset, int limit) {
+        bool single = true;
+        for (SourceRange& r : ranges) {
+            r.from += offset;
+            r.to += offset;
+            if (r.from < 0 || r.to > limit)
+                r = {0, 0};
+            single = single && r.to - r.from <= 1;
+        }
+        return single;
+    };
+    const bool singleColumns = place(columns, sourceRect.left(), pixels.width());
+    const bool singleRows = place(rows, sourceRect.top(), pixels.height());
+    const int firstColumn = std::max(0, -dest.left());
+    const int endColumn = std::min(dest.width(), image_.width() - dest.left());
+    const int firstRow = std::max(0, -dest.top());
+    const int endRow = std::min(dest.height(), image_.height() - dest.top());
+    const uchar* sourceBits = pixels.constBits();
+    const qsizetype sourceStride = pixels.bytesPerLine();
+    uchar* targetBits = image_.bits();
+    const qsizetype targetStride = image_.bytesPerLine();
+    for (int j = firstRow; j < endRow; ++j) {
+        const SourceRange rowRange = rows[j];
+        if (rowRange.from == rowRange.to)
             continue;
-        auto* target = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        for (int i = 0; i < dest.width(); ++i) {
-            const int x = dest.left() + i;
-            if (x < 0 || x >= image_.width())
+        auto* target =
+            reinterpret_cast<QRgb*>(targetBits + (dest.top() + j) * targetStride) + dest.left();
+        auto sourceRow = [&](int y) {
+            return reinterpret_cast<const QRgb*>(sourceBits + y * sourceStride);
+        };
+        if (singleColumns && singleRows) {
+            const QRgb* source = sourceRow(rowRange.from);
+            for (int i = firstColumn; i < endColumn; ++i) {
+                if (columns[i].from == columns[i].to)
+                    continue;
+                const QRgb value = source[columns[i].from] | 0xff000000u;
+                target[i] = andMode ? (target[i] & value) : value;
+            }
+            continue;
+        }
+        for (int i = firstColumn; i < endColumn; ++i) {
+            if (columns[i].from == columns[i].to)
                 continue;
             QRgb value = 0xffffffffu;
-            bool inside = true;
-            for (int sy = rows[j].from; sy < rows[j].to && inside; ++sy) {
-                const int py = sourceRect.top() + sy;
-                if (py < 0 || py >= pixels.height()) {
-                    inside = false;
-                    break;
-                }
-                const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(py));
-                for (int sx = columns[i].from; sx < columns[i].to; ++sx) {
-                    const int px = sourceRect.left() + sx;
-                    if (px < 0 || px >= pixels.width()) {
-                        inside = false;
-                        break;
-                    }
-                    value &= line[px];
-                }
+            for (int y = rowRange.from; y < rowRange.to; ++y) {
+                const QRgb* source = sourceRow(y);
+                for (int x = columns[i].from; x < columns[i].to; ++x)
+                    value &= source[x];
             }
-            if (!inside)
-                continue;
             value |= 0xff000000u;
-            target[x] = andMode ? (target[x] & value) : value;
+            target[i] = andMode ? (target[i] & value) : value;
         }
     }
 }

@@ -91,6 +91,9 @@ public:
     QPoint penPos() const { return penPos_; }
 
 private:
+    // Every drawing operation starts here: detaches the image once and keeps
+    // its pixel pointer for the per-pixel helpers below.
+    void begin();
     void fillSpan(int y, int x1, int x2, QRgb color); // x1..x2 inclusive, clipped
     void plotPen(int x, int y, QRgb color);
     void line(QPoint from, QPoint to, bool paintEnd, QRgb color);
@@ -101,6 +104,10 @@ private:
 
     QImage& image_;
     QPoint penPos_;
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0; // pixels per row
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // A rectangle given by its corners (x1, y1)-(x2, y2), right and bottom excluded.

@@ -12,7 +12,6 @@ class SceneAnimationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void lidFlight();
     void lidFlightSmallLid();
     void swap();
@@ -27,8 +26,6 @@ private:
     // The picture that a sequence must end on: the same phase without animation.
     static QImage stillPicture(int phase, double v1, double v2, int rs1, int rs2);
 };
-
-void SceneAnimationTest::init() {}
 
 QImage SceneAnimationTest::stillPicture(int phase, double v1, double v2, int rs1, int rs2) {
     SceneFixture f;
