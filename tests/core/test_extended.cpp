@@ -398,12 +398,14 @@ TEST(Decimal18, MatchesTheCLibraryOnRandomValues) {
         Extended e = source.any();
         if (!e.isFinite() || e.isZero())
             continue;
-        // Mostly the decimal magnitudes of a run, where the fast path works;
-        // the exact path for the whole range is slow at its ends.
-        if (i % 16 != 0)
-            e = Extended::fromBits(e.negative(),
-                                   static_cast<std::uint16_t>(16383 - 70 + source.below(140)),
-                                   e.significand() | (1ull << 63));
+        // Mostly the decimal magnitudes of a run, where the fast path works,
+        // and their wider surroundings; the exact path for the whole range is
+        // slow at its ends, so only a few values go there.
+        const int spread = i % 2 == 0 ? 70 : 400;
+        if (i % 200 != 0)
+            e = Extended::fromBits(
+                e.negative(), static_cast<std::uint16_t>(16383 - spread + source.below(2 * spread)),
+                e.significand() | (1ull << 63));
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17Le", ToLong(e));
         const Decimal18 d = ToDecimal18(e);
