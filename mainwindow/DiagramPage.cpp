@@ -1,15 +1,21 @@
 #include "mainwindow/DiagramPage.h"
 
 #include "mainwindow/SaveButton.h"
+#include "results/Diagram.h"
+#include "results/ImageView.h"
+
+#include <QToolButton>
 
 namespace lumtaris {
 
-DiagramPage::DiagramPage(QWidget* parent) : QWidget(parent) {
+DiagramPage::DiagramPage(Diagram& diagram, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet3"));
+    Image1 = new ImageView(diagram.Image1(), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, Diagram::kWidth, Diagram::kHeight);
+    diagram.setChangedCallback([view = Image1] { view->update(); });
     table_ = new ValueTable(this);
     DiagAlsBMP_SB = MakeSaveButton(this, "DiagAlsBMP_SB");
 }
-
-DiagramPage::~DiagramPage() = default;
 
 } // namespace lumtaris

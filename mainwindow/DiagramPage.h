@@ -4,11 +4,12 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QToolButton;
 
 namespace lumtaris {
+
+class Diagram;
+class ImageView;
 
 // Page 3 of the main window, "Diagramm und Tabelle" (TabSheet3): the diagram
 // picture Image1, the value table beside it and the save button
@@ -16,10 +17,10 @@ namespace lumtaris {
 class DiagramPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DiagramPage(QWidget* parent = nullptr);
-    ~DiagramPage() override;
+    DiagramPage(Diagram& diagram, QWidget* parent = nullptr);
 
     ValueTable& Table() { return *table_; }
+    ImageView* Image1;
     QToolButton* DiagAlsBMP_SB;
 
 private:

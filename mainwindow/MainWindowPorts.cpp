@@ -10,6 +10,9 @@
 #include "platform/PlatformError.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
+#include "results/Diagram.h"
+#include "scene/Scene.h"
+#include "settings/Setup_U.h"
 #include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 
@@ -79,13 +82,31 @@ void MainWindowPorts::TableAddStep() {
     form_.TabSheet3->Table().TableAddStep(form_.State(), form_.Options());
 }
 
-void MainWindowPorts::DrawDiagram() {}
-void MainWindowPorts::DiagramPhaseHeader(int) {}
-void MainWindowPorts::DiagramAddStep() {}
-void MainWindowPorts::DiagramEquilibriumBanner() {}
+void MainWindowPorts::DrawDiagram() {
+    form_.DiagramDrawing().DrawDiagram(form_.State(), form_.Options());
+}
+void MainWindowPorts::DiagramPhaseHeader(int phase) {
+    form_.DiagramDrawing().DiagramPhaseHeader(phase, form_.State(), form_.Options());
+}
+void MainWindowPorts::DiagramAddStep() {
+    // The curves start at the whole ml typed into the volume edits.
+    form_.DiagramDrawing().DiagramAddStep(form_.State(), StrToInt(form_.V1_Me->text()),
+                                          StrToInt(form_.V2_Me->text()));
+}
+void MainWindowPorts::DiagramEquilibriumBanner() {
+    form_.DiagramDrawing().DiagramEquilibriumBanner();
+}
 
-void MainWindowPorts::PaintScene() {}
-void MainWindowPorts::SceneCaption(CaptionColour, int, int, const std::string&) {}
+void MainWindowPorts::PaintScene() {
+    form_.SceneDrawing().PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
+}
+
+void MainWindowPorts::SceneCaption(CaptionColour colour, int x, int y, const std::string& text) {
+    const QColor shown = colour == CaptionColour::Fuchsia ? colors::clFuchsia
+                         : colour == CaptionColour::Lime  ? colors::clLime
+                                                          : colors::clRed;
+    form_.SceneDrawing().SceneCaption(shown, x, y, QString::fromStdString(text));
+}
 
 void MainWindowPorts::SetInputsEnabled(bool enabled) {
     form_.V1_Me->setEnabled(enabled);
@@ -124,7 +145,10 @@ void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
     form_.ThreadedTimer1->SetInterval(interval);
 }
 
-void MainWindowPorts::ShowAnimationIntervals() {}
+void MainWindowPorts::ShowAnimationIntervals() {
+    if (TForm2* setup = form_.SetupDialog())
+        setup->ShowAnimationIntervals();
+}
 
 void MainWindowPorts::ShowContinuationDialog() {
     if (TForm5* dialog = form_.ContinuationDialog())

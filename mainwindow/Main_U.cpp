@@ -1,5 +1,8 @@
 #include "mainwindow/Main_U.h"
 
+#include "about/Hilfe.h"
+#include "about/Info_U.h"
+#include "about/Splash_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "mainwindow/MainWindowPorts.h"
@@ -10,11 +13,19 @@
 #include "platform/ComboBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PageControl.h"
+#include "platform/PlatformError.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
 #include "platform/WindowPosition.h"
 #include "results/BMPBetrachter_U.h"
+#include "results/Diagram.h"
+#include "results/Export.h"
+#include "results/ImageView.h"
+#include "scene/Scene.h"
+#include "scene/SceneWidget.h"
+#include "settings/IntervalRules.h"
 #include "settings/SettingsFile.h"
+#include "settings/Setup_U.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
@@ -55,32 +66,20 @@ QString GeneralNumberText(Real48 value) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), SaveDialog1(std::make_unique<PictureSaveDialog>()),
+      PrintDialog1(std::make_unique<WindowPrintDialog>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumtaris"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    PageControl1 = new PageControl(client);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new GrunddatenPage;
-    TabSheet2 = new SimulationPage;
-    TabSheet3 = new DiagramPage;
-    PageControl1->addPage(TabSheet1, QStringLiteral("Grunddaten-Eingabe"));
-    PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
-    PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
-    PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
-    V1_Me = TabSheet1->V1_Me;
-    V2_Me = TabSheet1->V2_Me;
-    RS1_Cb = TabSheet1->RS1_Cb;
-    RS2_Cb = TabSheet1->RS2_Cb;
-
+    createTimers();
+    createPages();
     createRunControls();
     createMenu();
-    createTimers();
 
     ports_ = std::make_unique<MainWindowPorts>(*this);
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
@@ -93,9 +92,30 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
+void TForm1::createPages() {
+    scene_ = std::make_unique<Scene>(state_, options_, *ThreadedTimer2);
+    diagram_ = std::make_unique<Diagram>();
+
+    PageControl1 = new PageControl(centralWidget());
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new GrunddatenPage;
+    TabSheet2 = new SimulationPage(*scene_);
+    TabSheet3 = new DiagramPage(*diagram_);
+    PageControl1->addPage(TabSheet1, QStringLiteral("Grunddaten-Eingabe"));
+    PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
+    PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
+    PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
+    V1_Me = TabSheet1->V1_Me;
+    V2_Me = TabSheet1->V2_Me;
+    RS1_Cb = TabSheet1->RS1_Cb;
+    RS2_Cb = TabSheet1->RS2_Cb;
+}
+
 TForm1::~TForm1() {
     // No exit checks while the controls go away.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // The pages show the scene's and the diagram's pictures: they go first.
+    delete PageControl1;
 }
 
 void TForm1::createRunControls() {
@@ -195,8 +215,44 @@ void TForm1::createTimers() {
     ThreadedTimer3->OnTimer = [this] { ThreadedTimer3Timer(); };
 }
 
+SetupPort TForm1::MakeSetupPort() {
+    SetupPort port;
+    port.IntervalPosition = [this] { return UpDown1->Position(); };
+    port.TimerInterval = [this] { return int(ThreadedTimer1->Interval()); };
+    port.InputTexts = [this] {
+        return ParameterTexts{RS1_Cb->Text(), RS2_Cb->Text(), V1_Me->text(), V2_Me->text()};
+    };
+    port.ApplyAnimation = [this](bool animation) {
+        const IntervalSpinnerSetting spinner =
+            IntervalSpinnerForAnimation(animation, UpDown1->Position());
+        UpDown1->SetMin(spinner.lowerBound);
+        UpDown1->SetPosition(spinner.position);
+        ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
+        Automatik_Bt->setText(
+            QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
+    };
+    port.ApplyParameterSet = [this](const ParameterSet& set) {
+        // The volume texts run their change checks as they are set.
+        V1_Me->setText(set.V1.toString());
+        V2_Me->setText(set.V2.toString());
+        RS1_Cb->SetText(set.RS1.toString());
+        RS2_Cb->SetText(set.RS2.toString());
+        state_.V1 = constants::thousand() * Extended::fromInt(StrToInt(set.V1.toString()));
+        state_.V2 = constants::thousand() * Extended::fromInt(StrToInt(set.V2.toString()));
+        state_.RS1 = Real48::fromInt(StrToInt(set.RS1.toString()));
+        state_.RS2 = Real48::fromInt(StrToInt(set.RS2.toString()));
+    };
+    port.RedrawTubPicture = [this] { scene_->DrawTubPicture(); };
+    port.PrepareRun = [this] { run_->PrepareRun(); };
+    return port;
+}
+
 TForm5* TForm1::ContinuationDialog() const {
     return windows_ ? windows_->Form5.get() : nullptr;
+}
+
+TForm2* TForm1::SetupDialog() const {
+    return windows_ ? windows_->Form2.get() : nullptr;
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -245,6 +301,7 @@ void TForm1::InitMainWindow() {
     state_.H2 = LevelOf(state_.V2);
     state_.VS2 = PipetteContent(state_.RS2, state_.H2);
     ports_->ShowVS2();
+    scene_->DrawTubPicture();
 
     EingabeOk = true;
     run_->PrepareRun();
@@ -271,6 +328,13 @@ void TForm1::LayoutMainWindow() {
     resize(kWindowWidth, kWindowHeight);
     CentreOnScreen(*this);
     PageControl1->setGeometry(kPageControlRect);
+    TabSheet3->Image1->setGeometry(0, 0, Diagram::kWidth, Diagram::kHeight);
+    TabSheet3->Image1->setVisible(true);
+    TabSheet2->Image2->move(0, 0);
+    TabSheet2->Image2->setVisible(true);
+    // The white scene picture and its hidden sprite picture, and the saved
+    // areas under the outflow streams.
+    scene_->LayoutImages();
     setFont(PointFont(kSansFace, kWindowFontPoints, false));
 }
 
@@ -331,7 +395,9 @@ void TForm1::DiagrammTabelle1Click() {
 
 // --- Menu commands -------------------------------------------------------------------
 
-void TForm1::Drucken1Click() {}
+void TForm1::Drucken1Click() {
+    PrintWindowImage(this, *PrintDialog1, this, centralWidget()->geometry());
+}
 
 void TForm1::Beenden1Click() {
     close();
@@ -344,17 +410,26 @@ void TForm1::BMP_BetrachterClick() {
 
 void TForm1::GrunddatenEingabe2Click() {
     if (windows_ && windows_->Form2)
-        windows_->Form2->exec();
+        windows_->Form2->Open();
 }
 
-void TForm1::Hilfe1Click() {}
+void TForm1::Hilfe1Click() {
+    ShowHelpContents(this);
+}
 
 void TForm1::Programminformation1Click() {
     if (windows_ && windows_->Form3)
         windows_->Form3->exec();
 }
 
-void TForm1::DiagAlsBMP_SBClick() {}
+void TForm1::DiagAlsBMP_SBClick() {
+    const QImage* picture = nullptr;
+    if (PageControl1->currentIndex() == kPageDiagram)
+        picture = &diagram_->Image1();
+    else if (PageControl1->currentIndex() == kPageScene)
+        picture = &scene_->Image2();
+    SaveShownPicture(this, *SaveDialog1, picture);
+}
 
 // --- Run buttons and timers ----------------------------------------------------------
 
@@ -378,7 +453,9 @@ void TForm1::ThreadedTimer1Timer() {
     RunGuarded(this, [this] { run_->ThreadedTimer1Timer(); });
 }
 
-void TForm1::ThreadedTimer2Timer() {}
+void TForm1::ThreadedTimer2Timer() {
+    scene_->ThreadedTimer2Timer();
+}
 
 // --- Close -------------------------------------------------------------------------------
 

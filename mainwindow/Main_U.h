@@ -15,16 +15,22 @@ class QPushButton;
 namespace lumtaris {
 
 class ComboBox;
+class Diagram;
 class DiagramPage;
 class GrunddatenPage;
 class MainWindowPorts;
 class PageControl;
 class PressSwallower;
+class PictureSaveDialog;
 class RunControl;
+class Scene;
 class SimulationPage;
+class TForm2;
 class TForm5;
 class ThreadedTimer;
 class UpDown;
+class WindowPrintDialog;
+struct SetupPort;
 struct ProgramWindows;
 enum class ParameterInput;
 
@@ -48,13 +54,18 @@ public:
         splashShown_ = !splashOnActivation;
     }
 
+    // What the setup dialog needs of this window.
+    SetupPort MakeSetupPort();
     // The continuation dialog; null until the windows are attached.
     TForm5* ContinuationDialog() const;
+    TForm2* SetupDialog() const;
 
     SimulationState& State() { return state_; }
     ProgramOptions& Options() { return options_; }
     RunControl& Run() { return *run_; }
     MainWindowPorts& Ports() { return *ports_; }
+    Scene& SceneDrawing() { return *scene_; }
+    Diagram& DiagramDrawing() { return *diagram_; }
 
     // Controls.
     PageControl* PageControl1;
@@ -72,6 +83,8 @@ public:
     ThreadedTimer* ThreadedTimer1; // automatic run
     ThreadedTimer* ThreadedTimer2; // scene animation
     ThreadedTimer* ThreadedTimer3; // closes the splash window
+    std::unique_ptr<PictureSaveDialog> SaveDialog1;
+    std::unique_ptr<WindowPrintDialog> PrintDialog1;
 
     // Menu.
     QMenu* Datei1;
@@ -147,6 +160,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void createPages();
     void createMenu();
     void createRunControls();
     void createTimers();
@@ -168,6 +182,8 @@ private:
 
     SimulationState state_;
     ProgramOptions options_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Diagram> diagram_;
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<RunControl> run_;
     ProgramWindows* windows_ = nullptr;

@@ -1,12 +1,14 @@
 #include "mainwindow/ProgramStart.h"
 
+#include "about/Info_U.h"
+#include "about/Splash_U.h"
 #include "mainwindow/Main_U.h"
 #include "mainwindow/WindowFonts.h"
 #include "results/BMPBetrachter_U.h"
+#include "settings/Setup_U.h"
 #include "simulation/dialog/Dialog_U.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -16,12 +18,6 @@ namespace {
 
 constexpr int kMinScreenWidth = 800;
 constexpr int kMinScreenHeight = 600;
-
-std::unique_ptr<QDialog> pendingWindow(const char* caption) {
-    auto window = std::make_unique<QDialog>();
-    window->setWindowTitle(QString::fromUtf8(caption));
-    return window;
-}
 
 } // namespace
 
@@ -63,9 +59,10 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form1 = std::make_unique<TForm1>();
     if (windows->Form1->StartRefused())
         return windows;
-    windows->Form2 = pendingWindow("Setup / Grundeinstellungen");
-    windows->Form3 = pendingWindow("Programminformation");
-    windows->Form4 = pendingWindow("Lumtaris");
+    TForm1& main = *windows->Form1;
+    windows->Form2 = std::make_unique<TForm2>(main.Options(), main.MakeSetupPort());
+    windows->Form3 = std::make_unique<TForm3>();
+    windows->Form4 = std::make_unique<TForm4>();
     windows->Form5 = std::make_unique<TForm5>(windows->Form1->Run());
     windows->Form6 = std::make_unique<TForm6>();
     windows->Form1->AttachWindows(windows.get(), splash);

@@ -6,11 +6,13 @@
 #include <memory>
 
 class QApplication;
-class QDialog;
 
 namespace lumtaris {
 
 class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
 class TForm5;
 class TForm6;
 
@@ -20,12 +22,12 @@ struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
 
-    std::unique_ptr<TForm1> Form1;  // main window
-    std::unique_ptr<QDialog> Form2; // setup dialog
-    std::unique_ptr<QDialog> Form3; // program information
-    std::unique_ptr<QDialog> Form4; // splash window
-    std::unique_ptr<TForm5> Form5;  // continuation dialog
-    std::unique_ptr<TForm6> Form6;  // picture viewer
+    std::unique_ptr<TForm1> Form1; // main window
+    std::unique_ptr<TForm2> Form2; // setup dialog
+    std::unique_ptr<TForm3> Form3; // program information
+    std::unique_ptr<TForm4> Form4; // splash window
+    std::unique_ptr<TForm5> Form5; // continuation dialog
+    std::unique_ptr<TForm6> Form6; // picture viewer
 };
 
 // The screen check of the start: at least 800 x 600 pixels.

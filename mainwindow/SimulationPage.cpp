@@ -1,11 +1,16 @@
 #include "mainwindow/SimulationPage.h"
 
 #include "mainwindow/SaveButton.h"
+#include "scene/SceneWidget.h"
+
+#include <QToolButton>
 
 namespace lumtaris {
 
-SimulationPage::SimulationPage(QWidget* parent) : QWidget(parent) {
+SimulationPage::SimulationPage(Scene& scene, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet2"));
+    Image2 = new SceneWidget(scene, this);
+    Image2->move(0, 0);
     SpeedButton1 = MakeSaveButton(this, "SpeedButton1");
 }
 

@@ -6,14 +6,18 @@ class QToolButton;
 
 namespace lumtaris {
 
+class Scene;
+class SceneWidget;
+
 // Page 2 of the main window, "Lumtaris-Simulation" (TabSheet2): the scene
-// picture Image2 with the hidden pictures of the scene drawing, and the
-// save button SpeedButton1.
+// picture Image2 and the save button SpeedButton1. The hidden pictures of
+// the scene drawing (Image3 to Image5) are bitmaps of the scene itself.
 class SimulationPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SimulationPage(QWidget* parent = nullptr);
+    SimulationPage(Scene& scene, QWidget* parent = nullptr);
 
+    SceneWidget* Image2;
     QToolButton* SpeedButton1;
 };
 

@@ -84,7 +84,7 @@ inline void WhenModalOpens(std::function<void(QWidget*)> action) {
     poll->setInterval(1);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow())
             return;
         poll->stop();
         poll->deleteLater();

@@ -7,6 +7,7 @@
 #include "platform/Gauge.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
+#include "results/Diagram.h"
 #include "simulation/dialog/Dialog_U.h"
 
 #include <QAction>
@@ -25,15 +26,23 @@ namespace {
 // the button.
 enum class Choice { Neu, Weiter, Abbruch };
 
+// Clicks an entry of the dialog's list, as the user picks it.
+void PickSteps(TForm5* dialog, const QString& steps) {
+    QListWidget* list = dialog->WievielSchritte_LB;
+    const auto found = list->findItems(steps, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem(), found.first());
+}
+
 void AnswerDialog(Choice choice, const QString& steps = {}) {
     WhenModalOpens([choice, steps](QWidget* modal) {
         auto* dialog = qobject_cast<TForm5*>(modal);
         QVERIFY(dialog);
-        if (!steps.isEmpty()) {
-            const auto found = dialog->WievielSchritte_LB->findItems(steps, Qt::MatchExactly);
-            QCOMPARE(found.size(), 1);
-            dialog->WievielSchritte_LB->setCurrentItem(found.first());
-        }
+        if (!steps.isEmpty())
+            PickSteps(dialog, steps);
         QPushButton* button = choice == Choice::Neu      ? dialog->Neu_Bt
                               : choice == Choice::Weiter ? dialog->Weiter_Bt
                                                          : dialog->Abbruch_Bt;
@@ -157,6 +166,8 @@ private slots:
             expected << i;
         QCOMPARE(painted, expected);
         QCOMPARE(form.TabSheet3->Table().RowCount(), 28);
+        // 26 steps take an x range of 30.
+        QCOMPARE(form.DiagramDrawing().DiagramXScale(), 500.0 / 30.0);
         QCOMPARE(form.TabSheet1->Readouts().GGbei_Lb()->text(), QStringLiteral(" 16"));
 
         for (int click = 0; click < 29; ++click)
@@ -192,17 +203,12 @@ private slots:
         WhenModalOpens([&log](QWidget* modal) {
             auto* dialog = qobject_cast<TForm5*>(modal);
             QVERIFY(dialog);
-            const auto select = [dialog](const char* steps) {
-                dialog->WievielSchritte_LB->setCurrentItem(
-                    dialog->WievielSchritte_LB->findItems(QLatin1String(steps), Qt::MatchExactly)
-                        .first());
-            };
-            select("10");
+            PickSteps(dialog, QStringLiteral("10"));
             QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
             QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluß - Unglaübiger !!!"});
             QVERIFY(dialog->isVisible());
             QVERIFY(dialog->Weiter_Bt->isEnabled());
-            select("9");
+            PickSteps(dialog, QStringLiteral("9"));
             QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
         });
         ClickSingleStep(form);
