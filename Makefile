@@ -40,13 +40,13 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/lumtaris
+	$(BUILD)/mainwindow/lumtaris
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/lumtaris-bench --benchmark_min_time=0.2
+	$(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, optimised
 # so that it stays quick; tests labelled no-sanitize (a real X server) are left out.
