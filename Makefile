@@ -48,13 +48,14 @@ test: build
 bench: build
 	$(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, optimised
-# so that it stays quick; tests labelled no-sanitize (a real X server) are left out.
+# The whole suite under AddressSanitizer (leak check included: Qt needs no
+# suppressions here) and UndefinedBehaviorSanitizer, optimised so that it stays
+# quick; tests labelled no-sanitize (a real X server) are left out.
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTARIS_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE no-sanitize
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE no-sanitize
 
 # libFuzzer programs built by clang in their own folder, each run for FUZZ_SECONDS;
 # inputs that crash are kept in fuzz/corpus/<target>/ and replayed by `make test`.
