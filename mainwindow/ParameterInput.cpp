@@ -11,9 +11,9 @@
 #include "simulation/run/RunControl.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace lumtaris {
@@ -54,7 +54,8 @@ RadiusChange CheckRadiusChange(const QString& text) {
 }
 
 void PressSwallower::Arm() {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || armed_)
+    // Only while a button is held: a move by the keyboard has no press to eat.
+    if (armed_ || QGuiApplication::mouseButtons() == Qt::NoButton)
         return;
     armed_ = true;
     qApp->installEventFilter(this);
@@ -70,11 +71,14 @@ void PressSwallower::disarm() {
 }
 
 bool PressSwallower::eventFilter(QObject* watched, QEvent* event) {
-    if (armed_ && (event->type() == QEvent::MouseButtonPress ||
-                   event->type() == QEvent::MouseButtonDblClick)) {
+    if (!armed_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         disarm();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease)
+        disarm();
     return QObject::eventFilter(watched, event);
 }
 

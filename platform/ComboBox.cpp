@@ -89,13 +89,25 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), edit_(new TypingLimited
             OnChange();
     });
     connect(this, &QComboBox::activated, this, [this] {
-        if (OnChange)
+        // Qt's combo box also reports a choice when the focus leaves a typed
+        // text that matches an item; the platform's box does not.
+        if (OnChange && !leaving_)
             OnChange();
     });
 }
 
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    leaving_ = true;
+    QComboBox::focusOutEvent(event);
+    leaving_ = false;
+}
+
 void ComboBox::SetText(const QString& text) {
-    // setText is not an edit by the user: no textEdited, so no OnChange.
+    // Not an edit by the user: no textEdited, so no OnChange. The list's
+    // current item follows when the text is one of its items.
+    const int item = findText(text, Qt::MatchExactly);
+    if (item >= 0)
+        setCurrentIndex(item);
     edit_->setText(text);
 }
 

@@ -49,8 +49,12 @@ public:
 
     std::function<void()> OnChange;
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     TypingLimitedLineEdit* edit_;
+    bool leaving_ = false;
 };
 
 } // namespace lumtaris

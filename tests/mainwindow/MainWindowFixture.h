@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "settings/SettingsFile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QList>
@@ -76,6 +77,36 @@ inline void FocusInto(QWidget* widget) {
     widget->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
 }
+
+// Real message boxes, closed with OK from their own modal loop as soon as
+// they are shown; `texts` lists every box that appeared.
+class RealBoxes : public QObject {
+public:
+    QStringList texts;
+
+    RealBoxes() {
+        MessageBoxSeam::clear();
+        poll_.setInterval(1);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->isActiveWindow())
+                return;
+            texts << box->text();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (!ok)
+                ok = box->buttons().value(0);
+            QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            ok->click();
+            // Without a window manager nothing gives the owner the focus back.
+            if (owner)
+                QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); });
+        });
+        poll_.start();
+    }
+
+private:
+    QTimer poll_;
+};
 
 // Runs `action` on the next modal window that opens (a dialog shown with
 // exec), from inside its modal loop. Arm it before the click that opens it.
