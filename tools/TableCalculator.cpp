@@ -102,12 +102,7 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
         return BadInput(err, std::string(*fault), false);
 
     const RunRecord run = ComputeRun(parameters, decimals);
-    std::string table = RunTableHeader() + '\n';
-    for (const StepRecord& step : run.steps) {
-        table += RunTableLine(step, decimals);
-        table += '\n';
-    }
-    out << table;
+    out << RunTableText(run.steps, decimals);
     out.flush();
     if (!out) {
         err << kProgram << ": Die Tabelle konnte nicht geschrieben werden.\n";

@@ -58,4 +58,13 @@ std::string RunTableLine(const StepRecord& record, std::int32_t decimals) {
     return RunTableLine(record.step, record.V1, record.V2, record.VS1, record.VS2, decimals);
 }
 
+std::string RunTableText(const std::vector<StepRecord>& steps, std::int32_t decimals) {
+    std::string table = RunTableHeader() + '\n';
+    for (const StepRecord& step : steps) {
+        table += RunTableLine(step, decimals);
+        table += '\n';
+    }
+    return table;
+}
+
 } // namespace lumtaris

@@ -44,5 +44,8 @@ std::string RunTableHeader();
 std::string RunTableLine(std::int32_t step, Real48 v1, Real48 v2, Real48 vs1, Real48 vs2,
                          std::int32_t decimals);
 std::string RunTableLine(const StepRecord& record, std::int32_t decimals);
+// The whole table: the header and one line per record, each ended by '\n'.
+// lumtaris-tabelle prints it and the main window saves it, so both agree.
+std::string RunTableText(const std::vector<StepRecord>& steps, std::int32_t decimals);
 
 } // namespace lumtaris

@@ -131,6 +131,7 @@ void RunControl::ResetToStart() {
     state_.H2 = LevelOf(state_.V2);
     state_.VS2 = PipetteContent(state_.RS2, state_.H2);
     ports_.ShowVS2();
+    stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
 }
 
 void RunControl::LockInputs() {
@@ -178,9 +179,15 @@ void RunControl::StepPhase() {
         ports_.PaintScene();
         WritePhaseCaptions(2);
         break;
-    case 2:
+    case 2: {
         ports_.ShowPhase(kPhaseEmptied);
+        // The emptying clears the pipettes: what they carried is taken first.
+        StepRecord done{0, Real48(), Real48(), state_.VS1, state_.VS2};
         AdvanceModel(state_);
+        done.step = state_.StepNo;
+        done.V1 = state_.V1;
+        done.V2 = state_.V2;
+        stepsDone_.push_back(done);
         ports_.ShowV1();
         ports_.ShowV2();
         ports_.ShowVS1();
@@ -204,6 +211,7 @@ void RunControl::StepPhase() {
         state_.PrevV1 = state_.V1;
         state_.PrevV2 = state_.V2;
         break;
+    }
     default:
         break;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "settings/ProgramOptions.h"
+#include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/run/RunPorts.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumtaris {
 
@@ -57,6 +59,11 @@ public:
     void UpDown1Click();    // after UpDown1 changed its position
     void ThreadedTimer1Timer();
 
+    // The steps of the visible run done so far, as the value table shows
+    // them, with what the pipettes carried in each: the start situation
+    // (step 0) from the last reset, then one record per emptying.
+    const std::vector<StepRecord>& StepsDone() const { return stepsDone_; }
+
 private:
     bool ContinuationBlockUsedUp() const;
     std::int32_t InputWholeNumber(ParameterInput input);
@@ -66,6 +73,7 @@ private:
     SimulationState& state_;
     ProgramOptions& options_;
     RunPorts& ports_;
+    std::vector<StepRecord> stepsDone_;
 };
 
 } // namespace lumtaris

@@ -1,4 +1,5 @@
 #include "FakePorts.h"
+#include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/InputConversion.h"
 
@@ -678,6 +679,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, RealTextTest,
 TEST(RealText, WholeNumbersAreExact) {
     EXPECT_EQ(*ParseRealText("1000"), Extended::fromInt(1000));
     EXPECT_EQ(*ParseRealText("123456789012345678"), Extended::fromInt(123456789012345678LL));
+}
+
+std::vector<std::string> TableLines(const std::vector<StepRecord>& steps, std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < std::min(count, steps.size()); ++i)
+        lines.push_back(RunTableLine(steps[i], 2));
+    return lines;
+}
+
+TEST(StepsDone, ARunToEquilibriumRecordsWhatThePreparationComputed) {
+    RunFixture f;
+    EXPECT_EQ(TableLines(f.run.StepsDone(), 99), (std::vector<std::string>{"0;1000,00;0,00;;"}));
+    f.answerDialogNew();
+    for (int click = 0; click < 48; ++click)
+        f.run.Handschaltung_BtClick();
+    ASSERT_EQ(f.window.lastPhaseCode, 4);
+    const RunRecord computed = ComputeRun({1000, 0, 50, 45}, 2);
+    ASSERT_EQ(computed.steps.size(), 17u);
+    EXPECT_EQ(TableLines(f.run.StepsDone(), 99), TableLines(computed.steps, 99));
+}
+
+TEST(StepsDone, AStepIsRecordedWhenItsPipettesAreEmptied) {
+    RunFixture f;
+    f.window.inputs = {{ParameterInput::V1, "300"},
+                       {ParameterInput::V2, "700"},
+                       {ParameterInput::RS1, "20"},
+                       {ParameterInput::RS2, "35"}};
+    f.run.PrepareRun();
+    f.answerDialogNew();
+    for (int click = 0; click < 3 * 4 + 2; ++click)
+        f.run.Handschaltung_BtClick();
+    EXPECT_EQ(f.state.StepNo, 5);
+    EXPECT_EQ(f.state.Phase, 2);
+    const RunRecord computed = ComputeRun({300, 700, 20, 35}, 2);
+    EXPECT_EQ(TableLines(f.run.StepsDone(), 99), TableLines(computed.steps, 5));
+}
+
+TEST(StepsDone, AContinuationReplaysTheStepsAndANewPreparationForgetsThem) {
+    RunFixture f;
+    RunDefaultsToEquilibrium(f);
+    f.answerDialogContinue("10");
+    f.run.Handschaltung_BtClick(); // replays 16 steps, then dips step 17
+    const std::vector<StepRecord>& done = f.run.StepsDone();
+    ASSERT_EQ(done.size(), 17u);
+    EXPECT_EQ(TableLines(done, 17), TableLines(ComputeRun({1000, 0, 50, 45}, 2).steps, 17));
+    f.run.Handschaltung_BtClick();
+    f.run.Handschaltung_BtClick();
+    ASSERT_EQ(done.size(), 18u);
+    EXPECT_EQ(done.back().step, 17);
+    f.run.PrepareRun();
+    EXPECT_EQ(TableLines(done, 99), (std::vector<std::string>{"0;1000,00;0,00;;"}));
 }
 
 } // namespace
