@@ -93,7 +93,10 @@ QString checkBmp(QByteArrayView b) {
     case 6: // bit fields with alpha
         if (bits != 16 && bits != 32)
             return QStringLiteral("unzulässige Kompression");
-        if (infoSize == 40)
+        // The reader takes the masks from the 12 bytes after a Windows 3 or
+        // an OS/2 2.x header and reads the rows from wherever that leaves it
+        // when the pixel offset points earlier.
+        if (infoSize == 40 || infoSize == 64)
             masks = compression == 3 ? 12 : 16;
         break;
     case 1:
