@@ -16,6 +16,7 @@ DiagramPage::DiagramPage(Diagram& diagram, QWidget* parent) : QWidget(parent) {
     diagram.setChangedCallback([view = Image1] { view->update(); });
     table_ = new ValueTable(this);
     DiagAlsBMP_SB = MakeSaveButton(this, "DiagAlsBMP_SB");
+    TabelleAlsCSV_SB = MakeTableSaveButton(this, "TabelleAlsCSV_SB");
 }
 
 } // namespace lumtaris

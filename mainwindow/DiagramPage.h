@@ -22,6 +22,7 @@ public:
     ValueTable& Table() { return *table_; }
     ImageView* Image1;
     QToolButton* DiagAlsBMP_SB;
+    QToolButton* TabelleAlsCSV_SB; // beside it: the value table as a CSV file
 
 private:
     ValueTable* table_;

@@ -21,6 +21,7 @@
 #include "results/Diagram.h"
 #include "results/Export.h"
 #include "results/ImageView.h"
+#include "results/TableExport.h"
 #include "scene/Scene.h"
 #include "scene/SceneWidget.h"
 #include "settings/IntervalRules.h"
@@ -68,6 +69,7 @@ QString GeneralNumberText(Real48 value) {
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), SaveDialog1(std::make_unique<PictureSaveDialog>()),
+      SaveDialog2(std::make_unique<PictureSaveDialog>()),
       PrintDialog1(std::make_unique<WindowPrintDialog>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumtaris"));
@@ -155,6 +157,8 @@ void TForm1::createRunControls() {
     connect(TabSheet2->SpeedButton1, &QToolButton::clicked, this, [this] { DiagAlsBMP_SBClick(); });
     connect(TabSheet3->DiagAlsBMP_SB, &QToolButton::clicked, this,
             [this] { DiagAlsBMP_SBClick(); });
+    connect(TabSheet3->TabelleAlsCSV_SB, &QToolButton::clicked, this,
+            [this] { TabelleAlsCSV1Click(); });
 }
 
 void TForm1::createMenu() {
@@ -177,6 +181,8 @@ void TForm1::createMenu() {
     };
 
     Datei1 = addMenu("Datei1", "&Datei");
+    TabelleAlsCSV1 = addItem(Datei1, "TabelleAlsCSV1", "Tabelle als &CSV speichern …",
+                             &TForm1::TabelleAlsCSV1Click);
     Drucken1 = addItem(Datei1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
     Beenden1 = addItem(Datei1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
 
@@ -429,6 +435,10 @@ void TForm1::DiagAlsBMP_SBClick() {
     else if (PageControl1->currentIndex() == kPageScene)
         picture = &scene_->Image2();
     SaveShownPicture(this, *SaveDialog1, picture);
+}
+
+void TForm1::TabelleAlsCSV1Click() {
+    SaveRunTable(this, *SaveDialog2, run_->StepsDone(), options_.Nachkommastellen);
 }
 
 // --- Run buttons and timers ----------------------------------------------------------

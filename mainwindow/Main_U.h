@@ -84,10 +84,13 @@ public:
     ThreadedTimer* ThreadedTimer2; // scene animation
     ThreadedTimer* ThreadedTimer3; // closes the splash window
     std::unique_ptr<PictureSaveDialog> SaveDialog1;
+    // The CSV export's own save dialog, so that each keeps its last name.
+    std::unique_ptr<PictureSaveDialog> SaveDialog2;
     std::unique_ptr<WindowPrintDialog> PrintDialog1;
 
     // Menu.
     QMenu* Datei1;
+    QAction* TabelleAlsCSV1;
     QAction* Drucken1;
     QAction* Beenden1;
     QMenu* Auswahl1;
@@ -125,6 +128,7 @@ public:
     void Hilfe1Click();
     void Programminformation1Click();
     void DiagAlsBMP_SBClick();
+    void TabelleAlsCSV1Click(); // also the table button of the diagram page
 
     // Run buttons and timers.
     void Handschaltung_BtClick();

@@ -17,4 +17,12 @@ QToolButton* MakeSaveButton(QWidget* page, const char* name) {
     return button;
 }
 
+QToolButton* MakeTableSaveButton(QWidget* page, const char* name) {
+    QToolButton* button = MakeSaveButton(page, name);
+    button->move(32, 450);
+    button->setToolTip(QStringLiteral("Tabelle als CSV-Datei speichern."));
+    button->setIcon(page->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    return button;
+}
+
 } // namespace lumtaris

@@ -1,0 +1,41 @@
+#include "results/TableExport.h"
+
+#include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
+#include "results/Export.h"
+
+#include <QSaveFile>
+
+#include <optional>
+
+namespace lumtaris {
+
+QString CsvFileName(const QString& chosen) {
+    // BmpFileName always ends in its ".BMP"; what stands before it is the
+    // name the rule keeps.
+    return BmpFileName(chosen).chopped(4) + QStringLiteral(".csv");
+}
+
+void WriteTableFile(const std::string& text, const QString& fileName) {
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlatformError(FileCreateMessage(fileName));
+    const auto size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size || !file.commit())
+        throw PlatformError(WriteRefusedMessage(fileName));
+}
+
+bool SaveRunTable(QWidget* parent, PictureSaveDialog& dialog, const std::vector<StepRecord>& steps,
+                  std::int32_t decimals) {
+    const std::optional<QString> chosen = dialog.Execute(parent);
+    if (!chosen)
+        return false;
+    const QString fileName = CsvFileName(*chosen);
+    dialog.setFileName(fileName);
+    // Formatted once the dialog has closed: an automatic run goes on
+    // behind it, and the file holds the steps done by then.
+    return RunGuarded(parent, [&] { WriteTableFile(RunTableText(steps, decimals), fileName); });
+}
+
+} // namespace lumtaris

@@ -1,0 +1,135 @@
+// The value table saved as a CSV file: the name rule, the text written, the
+// error box for a file that cannot be written, and the dialog's name field.
+#include "platform/MessageBox.h"
+#include "results/Export.h"
+#include "results/TableExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace lumtaris;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTableExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void csvFileName_data();
+    void csvFileName();
+    void writesTheCalculatorsTextAndRemembersTheName();
+    void cancelWritesNothing();
+    void fileThatCannotBeWrittenShowsTheErrorBox();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QTemporaryDir& dir() { return *folder_; }
+    QList<BoxRequest> boxes_;
+};
+
+void TestTableExport::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    boxes_.clear();
+    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
+        boxes_.append(request);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestTableExport::cleanup() {
+    MessageBoxSeam::clear();
+    PictureSaveDialog::clearSeam();
+}
+
+void TestTableExport::csvFileName_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::addRow("lauf1") << "lauf1"
+                           << "lauf1.csv";
+    QTest::addRow("lauf1.txt") << "lauf1.txt"
+                               << "lauf1.csv";
+    QTest::addRow("lauf1.CSV") << "lauf1.CSV"
+                               << "lauf1.csv";
+    QTest::addRow("folder x.y") << "/home/anna/x.y/lauf1"
+                                << "/home/anna/x.y/lauf1.csv";
+}
+
+void TestTableExport::csvFileName() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    QCOMPARE(CsvFileName(chosen), saved);
+}
+
+void TestTableExport::writesTheCalculatorsTextAndRemembersTheName() {
+    const RunRecord run = ComputeRun({1000, 0, 50, 45}, 1);
+    QStringList shownNames;
+    PictureSaveDialog::setSeam([&](const QString& nameField) {
+        shownNames << nameField;
+        return std::optional<QString>(dir().filePath(QStringLiteral("lauf1.txt")));
+    });
+    PictureSaveDialog dialog;
+    QVERIFY(SaveRunTable(nullptr, dialog, run.steps, 1));
+    const QString saved = dir().filePath(QStringLiteral("lauf1.csv"));
+    const QByteArray text = ReadFile(saved);
+    QCOMPARE(text, QByteArray::fromStdString(RunTableText(run.steps, 1)));
+    QVERIFY(text.startsWith("Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)\n0;1000,0;0,0;;\n"
+                            "1;214,6;785,4;785,4;0,0\n"));
+    QCOMPARE(dialog.FileName(), saved);
+
+    // Saved again over the first file: it is replaced, not appended to.
+    QVERIFY(SaveRunTable(nullptr, dialog, {run.steps.front()}, 1));
+    QCOMPARE(ReadFile(saved), QByteArray("Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)\n"
+                                         "0;1000,0;0,0;;\n"));
+    QCOMPARE(shownNames, QStringList({QString(), saved}));
+    QVERIFY(boxes_.isEmpty());
+}
+
+void TestTableExport::cancelWritesNothing() {
+    PictureSaveDialog::setSeam([](const QString&) { return std::optional<QString>(); });
+    PictureSaveDialog dialog;
+    dialog.setFileName(QStringLiteral("vorher.csv"));
+    QVERIFY(!SaveRunTable(nullptr, dialog, ComputeRun({1000, 0, 50, 45}, 2).steps, 2));
+    QCOMPARE(dialog.FileName(), QStringLiteral("vorher.csv"));
+    QCOMPARE(QDir(dir().path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QVERIFY(boxes_.isEmpty());
+}
+
+void TestTableExport::fileThatCannotBeWrittenShowsTheErrorBox() {
+    const QString target = dir().filePath(QStringLiteral("fehlt/lauf1.csv"));
+    PictureSaveDialog::setSeam(
+        [&](const QString&) { return std::optional<QString>(dir().filePath("fehlt/lauf1")); });
+    PictureSaveDialog dialog;
+    const std::vector<StepRecord> steps = ComputeRun({1000, 0, 50, 45}, 2).steps;
+    QVERIFY(!SaveRunTable(nullptr, dialog, steps, 2));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+    QVERIFY(!QFile::exists(target));
+
+    // A folder in the way of the file's name.
+    QVERIFY(QDir(dir().path()).mkdir(QStringLiteral("ordner.csv")));
+    PictureSaveDialog::setSeam(
+        [&](const QString&) { return std::optional<QString>(dir().filePath("ordner")); });
+    QVERIFY(!SaveRunTable(nullptr, dialog, steps, 2));
+    QCOMPARE(boxes_.size(), 2);
+    QVERIFY(boxes_[1].text.contains(dir().filePath("ordner.csv")));
+    QVERIFY(QFileInfo(dir().filePath("ordner.csv")).isDir());
+}
+
+QTEST_MAIN(TestTableExport)
+#include "tst_tableexport.moc"
