@@ -48,7 +48,8 @@ void PrepareApplication(QApplication& app) {
     QLocale::setDefault(german);
     // Qt's own dialog texts ("&Ja", "Abbrechen", "&Drucken") in German.
     static QTranslator qtTranslator;
-    if (qtTranslator.load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qtTranslator.isEmpty() &&
+        qtTranslator.load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     InstallFontSubstitutes();
