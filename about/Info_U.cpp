@@ -2,6 +2,7 @@
 
 #include "about/AboutPictures.h"
 #include "platform/Canvas.h"
+#include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ TForm3::TForm3(QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
+    Image1 = new PixelLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -69,7 +70,7 @@ TForm3::TForm3(QWidget* parent)
 
     figurePicture_ = QImage(WireFigure::kSide, WireFigure::kSide, QImage::Format_RGB32);
     figurePicture_.fill(Qt::white);
-    Image2 = new QLabel(this);
+    Image2 = new PixelLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(kImage2);
     Image2->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "about/Splash_U.h"
 
 #include "about/AboutPictures.h"
+#include "platform/PixelLabel.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/WindowPosition.h"
 
@@ -34,7 +35,7 @@ TForm4::TForm4(QWidget* parent)
     // crAppStart: the arrow with the hourglass.
     setCursor(Qt::BusyCursor);
 
-    Image1 = new QLabel(this);
+    Image1 = new PixelLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FormCreate();

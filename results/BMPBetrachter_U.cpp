@@ -1,6 +1,7 @@
 #include "results/BMPBetrachter_U.h"
 
 #include "platform/MessageBox.h"
+#include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
 #include "results/PictureFile.h"
 
@@ -81,7 +82,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     for (int k = 1; k <= kPageCount; ++k) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(k));
-        auto* image = new QLabel(sheet);
+        auto* image = new PixelLabel(sheet);
         image->setObjectName(QStringLiteral("Image%1").arg(k));
         image->setGeometry(kImage);
         // A saved diagram is 605 x 479 and so shown one to one; anything
