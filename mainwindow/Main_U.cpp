@@ -41,6 +41,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <vector>
+
 namespace lumtaris {
 namespace {
 
@@ -356,9 +358,14 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::FormActivate() {
-    ThreadedTimer3->SetInterval(4000);
-    ThreadedTimer3->SetEnabled(true);
-    windows_->Form4->exec();
+    if (!windows_ || !windows_->Form4)
+        return;
+    // The splash shows the three pages as they stand at the start.
+    std::vector<QImage> pages;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        pages.push_back(PageControl1->page(i)->grab().toImage());
+    windows_->Form4->SetPagePictures(pages);
+    windows_->Form4->ShowSplash(*ThreadedTimer3);
 }
 
 void TForm1::ThreadedTimer3Timer() {
@@ -367,11 +374,9 @@ void TForm1::ThreadedTimer3Timer() {
 
 void TForm1::CloseSplash() {
     if (windows_ && windows_->Form4)
-        windows_->Form4->close();
-    show();
-    raise();
-    activateWindow();
-    ThreadedTimer3->SetEnabled(false);
+        windows_->Form4->CloseSplash(*ThreadedTimer3, this);
+    else
+        ThreadedTimer3->SetEnabled(false);
 }
 
 // --- Page guard and page commands ------------------------------------------------

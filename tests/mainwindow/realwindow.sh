@@ -74,11 +74,11 @@ import -window root "$out/lumtaris-window.png"
 colours=$(/usr/bin/convert "$out/lumtaris-window.png" -format %k info:)
 [[ $colours -gt 8 ]] || fail "the screenshot shows $colours colours only"
 
-# "Datei" in the menu bar, then "Beenden", its second item.
+# "Datei" in the menu bar, then "Beenden", its last item.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 20)) $((Y + 10)) click 1
 sleep 0.5
-xdotool key Down Down Return
+xdotool key Up Return
 wait_for_end || fail "still running after Beenden"
 [[ $exit_code -eq 0 ]] || fail "exit code $exit_code"
 [[ -f $settings ]] || fail "no settings file"

@@ -1,18 +1,24 @@
 // Start-up, the layout of the main window, its menu and closing.
 #include "MainWindowFixture.h"
+#include "about/Info_U.h"
+#include "about/Splash_U.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
+#include "results/BMPBetrachter_U.h"
+#include "settings/Setup_U.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 using namespace lumtaris;
@@ -149,7 +155,8 @@ private slots:
                 result << (action->isSeparator() ? QStringLiteral("-") : action->text());
             return result;
         };
-        QCOMPARE(texts(form.Datei1), QStringList({"Drucken", "Beenden"}));
+        // The table export sits before the two items of the platform's menu.
+        QCOMPARE(texts(form.Datei1).mid(1), QStringList({"Drucken", "Beenden"}));
         QCOMPARE(texts(form.Auswahl1),
                  QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
                               "-", "Bild-Betrachter"}));
@@ -158,6 +165,118 @@ private slots:
         for (QMenu* menu : {form.Datei1, form.Auswahl1, form.Setup1, form.Info1})
             for (QAction* action : menu->actions())
                 QVERIFY(action->shortcut().isEmpty());
+    }
+
+    void windowFontFollowsTheValueTable() {
+        // Filling the value table sets the window's own font to 6 points; the
+        // page tabs and the run buttons follow, the page with its own font and
+        // the menu do not.
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCOMPARE(form.font().pointSize(), 6);
+        QCOMPARE(form.PageControl1->tabBar()->font().pointSize(), 6);
+        QCOMPARE(form.Handschaltung_Bt->font().pointSize(), 6);
+        QCOMPARE(form.TabSheet1->font().pixelSize(), 17);
+        QVERIFY(form.menuBar()->font().pointSize() != 6);
+    }
+
+    void pageCommandsShowTheirPages() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.LumtarisSimulation1->trigger();
+        QCOMPARE(form.PageControl1->currentIndex(), 1);
+        form.DiagrammTabelle1->trigger();
+        QCOMPARE(form.PageControl1->currentIndex(), 2);
+        form.Grunddateneingabe1->trigger();
+        QCOMPARE(form.PageControl1->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), form.Handschaltung_Bt);
+    }
+
+    void menuCommandsShowTheirWindowsModally() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QWidget* shown = nullptr;
+        const auto closeNext = [&shown] {
+            WhenModalOpens([&shown](QWidget* modal) {
+                shown = modal;
+                if (auto* viewer = qobject_cast<TForm6*>(modal))
+                    viewer->Abbruch_BtClick();
+                else if (auto* info = qobject_cast<TForm3*>(modal))
+                    info->BitBtn1Click();
+                else if (auto* setup = qobject_cast<TForm2*>(modal))
+                    setup->SetupAbbrechen_btClick();
+            });
+        };
+        closeNext();
+        form.BMP_Betrachter->trigger();
+        QCOMPARE(shown, windows->Form6.get());
+        closeNext();
+        form.Programminformation1->trigger();
+        QCOMPARE(shown, windows->Form3.get());
+        closeNext();
+        form.GrunddatenEingabe2->trigger();
+        QCOMPARE(shown, windows->Form2.get());
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void parameterSetOfTheSetupDialog() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        WhenModalOpens([&windows](QWidget* modal) {
+            TForm2* setup = windows->Form2.get();
+            QCOMPARE(modal, setup);
+            QTest::mouseClick(setup->Typ5_Rb, Qt::LeftButton);
+            QTest::mouseClick(setup->SetupOk_Bt, Qt::LeftButton);
+        });
+        form.GrunddatenEingabe2->trigger();
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("500"));
+        QCOMPARE(form.V2_Me->text(), QStringLiteral("300"));
+        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("5"));
+        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("20"));
+        QVERIFY(!windows->Form2->Typ5_Rb->isChecked());
+        const SimulationState& s = form.State();
+        QCOMPARE(s.V1.toDouble(), 500.0 * 1000.0);
+        QCOMPARE(s.V2.toDouble(), 300.0 * 1000.0);
+        QCOMPARE(s.RS1.toDouble(), 5.0);
+        QVERIFY(s.NeedsInit);
+        QCOMPARE(s.StepNo, 0);
+        QVERIFY(form.EingabeOk);
+        // The file keeps the parameters from before the set until the window
+        // closes.
+        QVERIFY(ReadSettingsFile().contains("V1=1000"));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void splashAtTheFirstActivationOnly() {
+        BoxLog log;
+        auto windows = CreateProgramWindows(true);
+        TForm1& form = *windows->Form1;
+        QElapsedTimer clock;
+        clock.start();
+        bool shownModally = false;
+        WhenModalOpens([&](QWidget* modal) {
+            shownModally = modal == windows->Form4.get();
+            QVERIFY(form.ThreadedTimer3->Enabled());
+            QCOMPARE(int(form.ThreadedTimer3->Interval()), 4000);
+        });
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->WasShown() && !windows->Form4->isVisible(), 8000);
+        QVERIFY(shownModally);
+        QVERIFY(clock.elapsed() >= 3900);
+        QVERIFY(!form.ThreadedTimer3->Enabled());
+        QTRY_VERIFY(form.isActiveWindow());
+        // A box closing activates the window again: no second splash.
+        log.answer = nullptr;
+        MessageBoxSeam::clear();
+        RealBoxes boxes;
+        form.V1_Me->setText(QStringLiteral("x"));
+        QTest::qWait(100);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(!windows->Form4->isVisible());
     }
 
     void closingWritesTheParameters() {
