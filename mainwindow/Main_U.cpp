@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 #include <vector>
 
@@ -54,6 +55,13 @@ constexpr int kWindowFontPoints = 8;
 // The value table's fill sets the window's own font to this size; controls
 // that take the window's font, such as the page tabs, follow.
 constexpr int kTableWindowFontPoints = 6;
+
+// UpDown1's step until its first click sets the step for its position.
+constexpr int kInitialIntervalStep = 50;
+// The timers' intervals as the window creates them; each is set again
+// before its timer is first enabled.
+constexpr std::uint16_t kAutomaticTimerCreated = 50;
+constexpr std::uint16_t kAnimationTimerCreated = 222;
 
 constexpr int kPageInput = 0;
 constexpr int kPageScene = 1;
@@ -212,11 +220,11 @@ void TForm1::createMenu() {
 void TForm1::createTimers() {
     ThreadedTimer1 = new ThreadedTimer(this);
     ThreadedTimer1->setObjectName(QStringLiteral("ThreadedTimer1"));
-    ThreadedTimer1->SetInterval(50);
+    ThreadedTimer1->SetInterval(kAutomaticTimerCreated);
     ThreadedTimer1->OnTimer = [this] { ThreadedTimer1Timer(); };
     ThreadedTimer2 = new ThreadedTimer(this);
     ThreadedTimer2->setObjectName(QStringLiteral("ThreadedTimer2"));
-    ThreadedTimer2->SetInterval(222);
+    ThreadedTimer2->SetInterval(kAnimationTimerCreated);
     ThreadedTimer2->OnTimer = [this] { ThreadedTimer2Timer(); };
     ThreadedTimer3 = new ThreadedTimer(this);
     ThreadedTimer3->setObjectName(QStringLiteral("ThreadedTimer3"));
@@ -292,7 +300,7 @@ void TForm1::InitMainWindow() {
     state_.StepNo = 0;
     state_.Phase = 3;
     UpDown1->SetMax(kIntervalMax);
-    UpDown1->SetIncrement(50);
+    UpDown1->SetIncrement(kInitialIntervalStep);
     ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
     Automatik_Bt->setText(
         QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
@@ -347,6 +355,8 @@ void TForm1::LayoutMainWindow() {
 }
 
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Show)
+        pressSwallower_->Watch(windowHandle());
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
         // Shown once, when the window first becomes active; the modal splash
         // runs from the event loop, not from inside the activation.

@@ -12,9 +12,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QInputEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace lumtaris {
 namespace {
@@ -53,14 +52,22 @@ RadiusChange CheckRadiusChange(const QString& text) {
     return change;
 }
 
+void PressSwallower::Watch(QObject* window) {
+    if (window == window_)
+        return;
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = window;
+    if (window_)
+        window_->installEventFilter(this);
+}
+
 void PressSwallower::Arm() {
-    // Only while a button is held: a move by the keyboard has no press to eat.
-    if (armed_ || QGuiApplication::mouseButtons() == Qt::NoButton)
+    // A move by the keyboard has no press to eat.
+    if (armed_ || !pressUnderWay_)
         return;
     armed_ = true;
     qApp->installEventFilter(this);
-    // The press being delivered now is the only one meant.
-    QTimer::singleShot(0, this, [this] { disarm(); });
 }
 
 void PressSwallower::disarm() {
@@ -71,15 +78,18 @@ void PressSwallower::disarm() {
 }
 
 bool PressSwallower::eventFilter(QObject* watched, QEvent* event) {
-    if (!armed_)
-        return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        disarm();
-        return true;
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (watched == window_ && (press || type == QEvent::MouseButtonRelease)) {
+        // The window sees each press before the focus moves for it.
+        pressUnderWay_ = press;
+        pressTime_ = static_cast<QInputEvent*>(event)->timestamp();
     }
-    if (event->type() == QEvent::MouseButtonRelease)
-        disarm();
-    return QObject::eventFilter(watched, event);
+    if (!armed_ || watched == window_ || !(press || type == QEvent::MouseButtonRelease))
+        return QObject::eventFilter(watched, event);
+    const bool thatPress = press && static_cast<QInputEvent*>(event)->timestamp() == pressTime_;
+    disarm();
+    return thatPress;
 }
 
 // --- The handlers of the main window ------------------------------------------

@@ -79,15 +79,16 @@ inline void FocusInto(QWidget* widget) {
 }
 
 // Real message boxes, closed with OK from their own modal loop as soon as
-// they are shown; `texts` lists every box that appeared.
+// they are shown; `texts` lists every box that appeared. With `byMouse` the
+// OK button is clicked through the window system, as a user's click is.
 class RealBoxes : public QObject {
 public:
     QStringList texts;
 
-    RealBoxes() {
+    explicit RealBoxes(bool byMouse = false) {
         MessageBoxSeam::clear();
         poll_.setInterval(1);
-        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+        QObject::connect(&poll_, &QTimer::timeout, this, [this, byMouse] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || !box->isActiveWindow())
                 return;
@@ -96,7 +97,11 @@ public:
             if (!ok)
                 ok = box->buttons().value(0);
             QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            ok->click();
+            if (byMouse)
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                  ok->mapTo(box, ok->rect().center()));
+            else
+                ok->click();
             // Without a window manager nothing gives the owner the focus back.
             if (owner)
                 QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); });

@@ -364,7 +364,7 @@ private slots:
         FocusInto(form.V1_Me);
         SelectAll(form.V1_Me);
         QTest::keyClicks(form.V1_Me, "1200");
-        RealBoxes boxes;
+        RealBoxes boxes(true);
         bool dialogOpened = false;
         WhenModalOpens([&dialogOpened](QWidget* modal) {
             if (auto* dialog = qobject_cast<TForm5*>(modal)) {
