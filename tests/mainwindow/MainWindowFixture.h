@@ -113,20 +113,45 @@ private:
     QTimer poll_;
 };
 
-// Runs `action` on the next modal window that opens (a dialog shown with
-// exec), from inside its modal loop. Arm it before the click that opens it.
+// Runs `action` on each modal window that opens (a dialog shown with exec),
+// from inside its modal loop, while the watch lives.
+class ModalWatch : public QObject {
+public:
+    explicit ModalWatch(std::function<void(QWidget*)> action, bool once = false)
+        : action_(std::move(action)), once_(once) {
+        poll_.setInterval(1);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !modal->isActiveWindow() || modal == last_)
+                return;
+            last_ = modal;
+            if (once_)
+                poll_.stop();
+            if (action_)
+                action_(modal);
+            last_ = modal->isVisible() ? modal : nullptr;
+        });
+        poll_.start();
+    }
+
+    void SetAction(std::function<void(QWidget*)> action) { action_ = std::move(action); }
+
+private:
+    std::function<void(QWidget*)> action_;
+    bool once_;
+    QTimer poll_;
+    QWidget* last_ = nullptr;
+};
+
+// Runs `action` on the next modal window that opens. Arm it before the
+// click that opens it; it ends with the application if none opens.
 inline void WhenModalOpens(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !modal->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    auto* watch = new ModalWatch(nullptr, true);
+    watch->setParent(qApp);
+    watch->SetAction([watch, action](QWidget* modal) {
+        watch->deleteLater();
         action(modal);
     });
-    poll->start();
 }
 
 } // namespace lumtaris::testing

@@ -366,7 +366,7 @@ private slots:
         QTest::keyClicks(form.V1_Me, "1200");
         RealBoxes boxes(true);
         bool dialogOpened = false;
-        WhenModalOpens([&dialogOpened](QWidget* modal) {
+        ModalWatch dialogWatch([&dialogOpened](QWidget* modal) {
             if (auto* dialog = qobject_cast<TForm5*>(modal)) {
                 dialogOpened = true;
                 dialog->Abbruch_Bt->click();
