@@ -1,5 +1,6 @@
 #include "results/Diagram.h"
 
+#include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QString>
@@ -84,29 +85,6 @@ QString volumeHeader(const char* name, Real48 volume, std::int32_t decimals) {
 }
 
 } // namespace
-
-std::int32_t NearestInt(Extended x) {
-    if (x.isZero())
-        return 0;
-    // value = significand x 2^(exponent - 16383 - 63)
-    const int shift = 16383 + 63 - static_cast<int>(x.biasedExponent());
-    const unsigned __int128 significand = x.significand();
-    unsigned __int128 whole;
-    if (shift <= 0) {
-        whole = (unsigned __int128)1 << 64; // far beyond any pixel; clamped below
-    } else if (shift > 64) {
-        whole = 0; // below one half
-    } else {
-        whole = significand >> shift;
-        const unsigned __int128 rest = significand - (whole << shift);
-        const unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
-        if (rest > half || (rest == half && (whole & 1)))
-            ++whole;
-    }
-    constexpr unsigned __int128 kLimit = 0x7FFFFFFF;
-    const std::int64_t magnitude = static_cast<std::int64_t>(whole > kLimit ? kLimit : whole);
-    return static_cast<std::int32_t>(x.negative() ? -magnitude : magnitude);
-}
 
 AxisScale StepAxisFor(std::int32_t plannedSteps) {
     const int range = axisRange(plannedSteps, false);

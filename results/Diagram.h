@@ -12,10 +12,6 @@
 
 namespace lumtaris {
 
-// x rounded to the nearest integer, halves to the even neighbour, as the
-// pixel positions of the diagram are computed; exact for every extended.
-std::int32_t NearestInt(Extended x);
-
 // One axis of the diagram: the range it spans (steps or ml), the distance
 // between two ticks and their number (range / step).
 struct AxisScale {

@@ -1,10 +1,8 @@
 #include "scene/Scene.h"
 
 #include "platform/ThreadedTimer.h"
+#include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace lumtaris {
 
@@ -38,23 +36,6 @@ QImage blank(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(clWhite);
     return image;
-}
-
-// Round to the nearest integer, halves to the even one, decided on the
-// extended value itself (its conversion to double could land on a half).
-std::int32_t nearestEven(Extended value) {
-    const double approx = value.toDouble();
-    if (!std::isfinite(approx))
-        return 0;
-    constexpr double kLimit = 1e9;
-    const double floor = std::floor(std::clamp(approx, -kLimit, kLimit));
-    const Extended half = Extended::fromDouble(floor + 0.5);
-    auto result = static_cast<std::int32_t>(floor);
-    if (value > half)
-        ++result;
-    else if (value == half && result % 2 != 0)
-        ++result;
-    return result;
 }
 
 } // namespace
@@ -218,7 +199,7 @@ std::int32_t Scene::fillHeight(Real48 level) const {
                        Extended::fromInt(8);
     if (r > Extended::fromInt(0) && r <= Extended::fromInt(1))
         return 1;
-    return nearestEven(r);
+    return NearestInt(r);
 }
 
 void Scene::drawTubLiquid(int xt, int h) {

@@ -2,6 +2,7 @@
 // 6-byte real against an independent rounding of the same value.
 #include "simulation/core/FloatText.h"
 #include "simulation/core/Real48.h"
+#include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/core/WideInt.h"
 
@@ -245,6 +246,79 @@ TEST(ExtendedArithmetic, ExactTiesRoundToEven) {
     // (2^32 + 1)^2 = 2^64 + 2^33 + 1: the dropped bit is a tie above an even bit.
     const Extended root = Extended::fromInt((1ll << 32) + 1);
     EXPECT_EQ((root * root).significand(), 0x8000000100000000ull);
+}
+
+TEST(NearestInt, HalvesGoToTheEvenNeighbour) {
+    struct Case {
+        double value;
+        std::int32_t nearest;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {0.49, 0},
+        {0.5, 0},
+        {0.75, 1},
+        {1.5, 2},
+        {2.5, 2},
+        {430.0, 430},
+        {525.5000001, 526},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {-3.7, -4},
+        {1e9 + 0.5, 1000000000},
+        {1e9 + 1.5, 1000000002},
+        {2147483646.5, 2147483646},
+        {2147483647.0, 2147483647},
+        {-2147483646.5, -2147483646},
+        {-2147483647.0, -2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NearestInt(Extended::fromDouble(c.value)), c.nearest) << c.value;
+}
+
+TEST(NearestInt, DecidesOnTheExtendedValueNotItsDouble) {
+    // One unit in the last of the 64 places off 2.5 or 0.5: the nearest
+    // double is the half itself.
+    auto offBy = [](double value, int units) {
+        const Extended e = Extended::fromDouble(value);
+        return Extended::fromBits(e.negative(), e.biasedExponent(), e.significand() + units);
+    };
+    EXPECT_EQ(offBy(2.5, 1).toDouble(), 2.5);
+    EXPECT_EQ(offBy(2.5, -1).toDouble(), 2.5);
+    EXPECT_EQ(NearestInt(offBy(2.5, 1)), 3);
+    EXPECT_EQ(NearestInt(offBy(2.5, -1)), 2);
+    EXPECT_EQ(NearestInt(offBy(-2.5, 1)), -3);
+    EXPECT_EQ(NearestInt(offBy(3.5, -1)), 3);
+    EXPECT_EQ(NearestInt(offBy(0.5, 1)), 1);
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 16383 - 2, ~0ull)), 0); // just below 0.5
+}
+
+TEST(NearestInt, IsHeldAtTheEndsOfTheRange) {
+    constexpr std::int32_t kLimit = 2147483647;
+    EXPECT_EQ(NearestInt(Extended::fromInt(1ll << 31)), kLimit);
+    EXPECT_EQ(NearestInt(Extended::fromInt(-(1ll << 31))), -kLimit);
+    EXPECT_EQ(NearestInt(Extended::fromInt(INT64_MAX)), kLimit);
+    EXPECT_EQ(NearestInt(Extended::fromBits(true, 16383 + 64, 1ull << 63)), -kLimit); // -2^64
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 0x7ffe, ~0ull)), kLimit);
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 0x7fff, 1ull << 63)), kLimit); // +infinity
+    EXPECT_EQ(NearestInt(Extended::fromBits(true, 0x7fff, 1ull << 63)), -kLimit);
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 0x7fff, 3ull << 62)), 0); // NaN
+    EXPECT_EQ(NearestInt(Extended::fromBits(true, 0, 0)), 0);
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 0, 1)), 0); // the smallest denormal
+    EXPECT_EQ(NearestInt(Extended::fromBits(false, 16383 - 70, 1ull << 63)), 0);
+}
+
+TEST(NearestInt, MatchesX87OnRandomValues) {
+    if (!kHostIsX87)
+        GTEST_SKIP() << "long double is not the x87 format here";
+    OperandSource source(31);
+    for (int i = 0; i < 400000; ++i) {
+        const Extended e = source.any();
+        const long double rounded = std::nearbyintl(ToLong(e)); // the default mode: ties to even
+        const long double held = std::clamp(rounded, -2147483647.0L, 2147483647.0L);
+        ASSERT_EQ(NearestInt(e), static_cast<std::int32_t>(held)) << Show(e);
+    }
 }
 
 TEST(ExtendedConversions, MatchX87) {

@@ -1,5 +1,6 @@
 #include "results/Diagram.h"
 #include "results/ImageView.h"
+#include "simulation/core/Rounding.h"
 
 #include <QTest>
 
@@ -54,8 +55,6 @@ class TestDiagram : public QObject {
     Q_OBJECT
 
 private slots:
-    void nearestRoundsHalvesToEven_data();
-    void nearestRoundsHalvesToEven();
     void stepAxis_data();
     void stepAxis();
     void volumeAxis_data();
@@ -72,26 +71,6 @@ private slots:
     void headerAndBanner();
     void redrawWipesTheRunAndImageViewShowsItOneToOne();
 };
-
-void TestDiagram::nearestRoundsHalvesToEven_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("nearest");
-    QTest::addRow("0") << 0.0 << 0;
-    QTest::addRow("0.5") << 0.5 << 0;
-    QTest::addRow("1.5") << 1.5 << 2;
-    QTest::addRow("2.5") << 2.5 << 2;
-    QTest::addRow("0.49") << 0.49 << 0;
-    QTest::addRow("525.5000001") << 525.5000001 << 526;
-    QTest::addRow("-2.5") << -2.5 << -2;
-    QTest::addRow("-3.7") << -3.7 << -4;
-    QTest::addRow("430") << 430.0 << 430;
-}
-
-void TestDiagram::nearestRoundsHalvesToEven() {
-    QFETCH(double, value);
-    QFETCH(int, nearest);
-    QCOMPARE(NearestInt(Extended::fromDouble(value)), nearest);
-}
 
 void TestDiagram::stepAxis_data() {
     QTest::addColumn<int>("planned");
