@@ -40,7 +40,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QWindow>
 
 #include <vector>
 
@@ -355,8 +354,6 @@ void TForm1::LayoutMainWindow() {
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::Show)
-        pressSwallower_->Watch(windowHandle());
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
         // Shown once, when the window first becomes active; the modal splash
         // runs from the event loop, not from inside the activation.

@@ -162,6 +162,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createPages();
@@ -194,6 +195,8 @@ private:
     PressSwallower* pressSwallower_ = nullptr;
     bool startRefused_ = false;
     bool returningFocus_ = false;
+    bool leavingByMouse_ = false;
+    Qt::FocusReason focusOutReason_ = Qt::OtherFocusReason;
     bool splashShown_ = false;
 };
 

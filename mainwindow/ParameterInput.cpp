@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QInputEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace lumtaris {
@@ -52,22 +52,13 @@ RadiusChange CheckRadiusChange(const QString& text) {
     return change;
 }
 
-void PressSwallower::Watch(QObject* window) {
-    if (window == window_)
-        return;
-    if (window_)
-        window_->removeEventFilter(this);
-    window_ = window;
-    if (window_)
-        window_->installEventFilter(this);
-}
-
 void PressSwallower::Arm() {
-    // A move by the keyboard has no press to eat.
-    if (armed_ || !pressUnderWay_)
+    if (armed_)
         return;
     armed_ = true;
     qApp->installEventFilter(this);
+    QMetaObject::invokeMethod(
+        this, [this] { disarm(); }, Qt::QueuedConnection);
 }
 
 void PressSwallower::disarm() {
@@ -78,18 +69,15 @@ void PressSwallower::disarm() {
 }
 
 bool PressSwallower::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (watched == window_ && (press || type == QEvent::MouseButtonRelease)) {
-        // The window sees each press before the focus moves for it.
-        pressUnderWay_ = press;
-        pressTime_ = static_cast<QInputEvent*>(event)->timestamp();
-    }
-    if (!armed_ || watched == window_ || !(press || type == QEvent::MouseButtonRelease))
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        disarm();
+        return true;
+    default:
         return QObject::eventFilter(watched, event);
-    const bool thatPress = press && static_cast<QInputEvent*>(event)->timestamp() == pressTime_;
-    disarm();
-    return thatPress;
+    }
 }
 
 // --- The handlers of the main window ------------------------------------------
@@ -100,6 +88,17 @@ void TForm1::connectInputs() {
     RS1_Cb->OnChange = [this] { RS1_CbChange(); };
     RS2_Cb->OnChange = [this] { RS2_CbChange(); };
     connect(qApp, &QApplication::focusChanged, this, &TForm1::onFocusChanged);
+    // The focus-out event comes before focusChanged and tells why the focus moved.
+    for (QWidget* input : {static_cast<QWidget*>(V1_Me), static_cast<QWidget*>(V2_Me),
+                           static_cast<QWidget*>(RS1_Cb), static_cast<QWidget*>(RS2_Cb)})
+        input->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == V1_Me || watched == V2_Me || watched == RS1_Cb || watched == RS2_Cb))
+        focusOutReason_ = static_cast<QFocusEvent*>(event)->reason();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
@@ -107,8 +106,12 @@ void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
     // window. A box or a popup list taking the focus for a while is no exit,
     // nor is a control losing the focus because it was disabled, nor the
     // move by which the program returns the focus to a rejected input.
+    const Qt::FocusReason reason = focusOutReason_;
+    focusOutReason_ = Qt::OtherFocusReason;
     if (!old || !now || now->window() != this || returningFocus_ || !old->isEnabled())
         return;
+    // A press of the mouse moved the focus (and is still being delivered).
+    leavingByMouse_ = reason == Qt::MouseFocusReason;
     const auto left = [old, now](QWidget* control) {
         return (old == control || control->isAncestorOf(old)) &&
                !(now == control || control->isAncestorOf(now));
@@ -121,13 +124,15 @@ void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
         RS1_CbExit();
     else if (left(RS2_Cb))
         RS2_CbExit();
+    leavingByMouse_ = false;
 }
 
 void TForm1::returnFocusTo(QWidget* input) {
     returningFocus_ = true;
     input->setFocus(Qt::OtherFocusReason);
     returningFocus_ = false;
-    pressSwallower_->Arm();
+    if (leavingByMouse_)
+        pressSwallower_->Arm();
 }
 
 void TForm1::V1_MeChange() {

@@ -43,18 +43,16 @@ struct RadiusChange {
 };
 RadiusChange CheckRadiusChange(const QString& text);
 
-// Eats the mouse press that is under way while an input rejected the user's
-// leaving it: the press moved the focus, the input's message answered it and
-// took the focus back, so the press must not go on to press what is under
-// the mouse (a button would be left pressed, its release having gone to the
-// box). The press is known by its timestamp as it reached the window, before
-// the focus moved; only that press is eaten.
+// Eats the mouse event that is under way while an input rejected the
+// user's leaving it: its press moved the focus, the input's message answered
+// it and took the focus back, so the press must not go on to press what is
+// under the mouse (a button would be left pressed, its release having gone
+// to the box). Armed after the focus has come back, for the event being
+// delivered: disarmed when the event loop next runs.
 class PressSwallower : public QObject {
     Q_OBJECT
 public:
     explicit PressSwallower(QObject* parent = nullptr) : QObject(parent) {}
-    // Watches the presses that reach `window` (the main window's QWindow).
-    void Watch(QObject* window);
     void Arm();
 
 protected:
@@ -63,9 +61,6 @@ protected:
 private:
     void disarm();
 
-    QObject* window_ = nullptr;
-    bool pressUnderWay_ = false;
-    quint64 pressTime_ = 0;
     bool armed_ = false;
 };
 

@@ -117,12 +117,15 @@ private:
 // from inside its modal loop, while the watch lives.
 class ModalWatch : public QObject {
 public:
-    explicit ModalWatch(std::function<void(QWidget*)> action, bool once = false)
-        : action_(std::move(action)), once_(once) {
+    // `once`: only the first modal window; `active`: wait until it is the
+    // active window (for actions that move the focus inside it).
+    explicit ModalWatch(std::function<void(QWidget*)> action, bool once = false, bool active = true)
+        : action_(std::move(action)), once_(once), active_(active) {
         poll_.setInterval(1);
         QObject::connect(&poll_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || !modal->isActiveWindow() || modal == last_)
+            if (!modal || !modal->isVisible() || (active_ && !modal->isActiveWindow()) ||
+                modal == last_)
                 return;
             last_ = modal;
             if (once_)
@@ -139,6 +142,7 @@ public:
 private:
     std::function<void(QWidget*)> action_;
     bool once_;
+    bool active_;
     QTimer poll_;
     QWidget* last_ = nullptr;
 };

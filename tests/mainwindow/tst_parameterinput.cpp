@@ -356,7 +356,14 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), form.V1_Me);
     }
 
+    void rejectedVolumeSwallowsTheClickThatLeftIt_data() {
+        QTest::addColumn<bool>("throughWindow");
+        QTest::addRow("through the window system") << true;
+        QTest::addRow("sent to the button") << false;
+    }
+
     void rejectedVolumeSwallowsTheClickThatLeftIt() {
+        QFETCH(bool, throughWindow);
         // The press on "Einzelschritt" moved the focus out of the edit; the
         // message answers it and the press goes no further.
         auto windows = StartProgram();
@@ -366,20 +373,25 @@ private slots:
         QTest::keyClicks(form.V1_Me, "1200");
         RealBoxes boxes(true);
         bool dialogOpened = false;
-        ModalWatch dialogWatch([&dialogOpened](QWidget* modal) {
-            if (auto* dialog = qobject_cast<TForm5*>(modal)) {
-                dialogOpened = true;
-                dialog->Abbruch_Bt->click();
-            }
-        });
-        // Through the window system, so that the button is held while the
-        // focus moves, as with a real mouse.
+        ModalWatch dialogWatch(
+            [&dialogOpened](QWidget* modal) {
+                if (auto* dialog = qobject_cast<TForm5*>(modal)) {
+                    dialogOpened = true;
+                    dialog->Abbruch_Bt->click();
+                }
+            },
+            false, false);
+        // Through the window system the button is held while the focus
+        // moves, as with a real mouse.
         QWindow* window = form.windowHandle();
         const QPoint centre =
             form.Handschaltung_Bt->mapTo(&form, form.Handschaltung_Bt->rect().center());
         QSignalSpy pressed(form.Handschaltung_Bt, &QPushButton::pressed);
         QSignalSpy clicked(form.Handschaltung_Bt, &QPushButton::clicked);
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        if (throughWindow)
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        else
+            QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
         QTest::qWait(50);
         // Nor is the button left half pressed, waiting for a release that the
         // box took.
