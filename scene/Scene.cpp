@@ -32,6 +32,20 @@ QString stepCaption(std::int32_t stepNo) {
     return QStringLiteral("     Schritt-Nr.:") + QString::number(stepNo) + QStringLiteral("  ");
 }
 
+// A pipette's end or lid: the 50 x 20 ellipse at (x, y), narrowed by the
+// insets of a smaller pipette.
+void insetEllipse(Canvas& c, int x, int y, int ix, int iy) {
+    c.Ellipse(x + ix, y + iy, x + 50 - ix, y + 20 - iy);
+}
+
+// The two walls of the pipette at x0, from `bottom` up to `top`.
+void pipetteWalls(Canvas& c, int x0, int ix, int bottom, int top) {
+    c.MoveTo(x0 + ix, bottom);
+    c.LineTo(x0 + ix, top);
+    c.MoveTo(x0 + 49 - ix, bottom);
+    c.LineTo(x0 + 49 - ix, top);
+}
+
 QImage blank(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(clWhite);
@@ -96,11 +110,8 @@ void Scene::drawDipped(const PipetteLook& p, int xt, int h, bool openTop) {
     const int x0 = p.x0, ix = p.ix, iy = p.iy;
     c.pen.color = clBlack;
     c.brush.color = h == 0 ? clSilver : clBlue;
-    c.Ellipse(x0 + ix, 425 + iy, x0 + 50 - ix, 445 - iy);
-    c.MoveTo(x0 + ix, 435);
-    c.LineTo(x0 + ix, 255);
-    c.MoveTo(x0 + 49 - ix, 435);
-    c.LineTo(x0 + 49 - ix, 255);
+    insetEllipse(c, x0, 425, ix, iy);
+    pipetteWalls(c, x0, ix, 435, 255);
     c.brush.color = h != 0 ? clBlue : (options_.GefaessStruktur ? clSilver : clWhite);
     c.Ellipse(x0 + 1 + ix, 425 + iy - h, x0 + 50 - ix, 445 - iy - h);
     c.MoveTo(xt, 475 - h);
@@ -109,7 +120,7 @@ void Scene::drawDipped(const PipetteLook& p, int xt, int h, bool openTop) {
         c.Arc(x0 + ix, 245 + iy, x0 + 50 - ix, 265 - iy, 100, 100, 100, 100);
     } else {
         c.brush.color = p.lid;
-        c.Ellipse(x0 + ix, 245 + iy, x0 + 50 - ix, 265 - iy);
+        insetEllipse(c, x0, 245, ix, iy);
     }
 }
 
@@ -118,16 +129,12 @@ void Scene::DrawPipettesDipped(bool openTops) {
     drawDipped(pipette2(kRightSlot), kTub2Left, globals_.TubFillPx2, openTops);
 }
 
-void Scene::drawLifted(const PipetteLook& p, bool swapped) {
-    Canvas& c = canvas2_;
+void Scene::drawLifted(Canvas& c, const PipetteLook& p, bool swapped) {
     const int x0 = p.x0, ix = p.ix, iy = p.iy, px = p.px;
     c.pen.color = clBlack;
     c.brush.color = p.lid;
-    c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
-    c.MoveTo(x0 + ix, 210);
-    c.LineTo(x0 + ix, 30);
-    c.MoveTo(x0 + 49 - ix, 210);
-    c.LineTo(x0 + 49 - ix, 30);
+    insetEllipse(c, x0, 20, ix, iy);
+    pipetteWalls(c, x0, ix, 210, 30);
     c.brush.color = clBlue;
     // The two variants differ by a pixel here, as the swap animation's sprites
     // (drawn like the swapped one) do from the picture they replace.
@@ -136,17 +143,17 @@ void Scene::drawLifted(const PipetteLook& p, bool swapped) {
     else
         c.Rectangle(x0 + ix, 210 - iy - px, x0 + 51 - ix, 210 + iy);
     c.brush.color = px == 0 ? clWhite : clBlue;
-    c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
+    insetEllipse(c, x0, 200, ix, iy);
     c.Ellipse(x0 + 1 + ix, 200 + iy - px, x0 + (swapped ? 50 : 51) - ix, 220 - iy - px);
 }
 
 void Scene::DrawPipettesLifted(bool swapped) {
     if (swapped) {
-        drawLifted(pipette2(kLeftSlot), true);
-        drawLifted(pipette1(kRightSlot), true);
+        drawLifted(canvas2_, pipette2(kLeftSlot), true);
+        drawLifted(canvas2_, pipette1(kRightSlot), true);
     } else {
-        drawLifted(pipette1(kLeftSlot), false);
-        drawLifted(pipette2(kRightSlot), false);
+        drawLifted(canvas2_, pipette1(kLeftSlot), false);
+        drawLifted(canvas2_, pipette2(kRightSlot), false);
     }
 }
 
@@ -155,12 +162,9 @@ void Scene::drawEmpty(const PipetteLook& p) {
     const int x0 = p.x0, ix = p.ix, iy = p.iy;
     c.pen.color = clBlack;
     c.brush.color = clWhite;
-    c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
-    c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
-    c.MoveTo(x0 + ix, 210);
-    c.LineTo(x0 + ix, 30);
-    c.MoveTo(x0 + 49 - ix, 210);
-    c.LineTo(x0 + 49 - ix, 30);
+    insetEllipse(c, x0, 20, ix, iy);
+    insetEllipse(c, x0, 200, ix, iy);
+    pipetteWalls(c, x0, ix, 210, 30);
 }
 
 void Scene::DrawPipettesEmptied() {
@@ -178,11 +182,9 @@ void Scene::drawPhase3Lids() {
     const Globals& g = globals_;
     c.pen.color = clBlack;
     c.brush.color = clRed;
-    c.Ellipse(194 + g.PipetteInset2X, 20 + g.PipetteInset2Y, 244 - g.PipetteInset2X,
-              40 - g.PipetteInset2Y);
+    insetEllipse(c, kLeftSlot, 20, g.PipetteInset2X, g.PipetteInset2Y);
     c.brush.color = clLime;
-    c.Ellipse(544 + g.PipetteInset1X, 20 + g.PipetteInset1Y, 594 - g.PipetteInset1X,
-              40 - g.PipetteInset1Y);
+    insetEllipse(c, kRightSlot, 20, g.PipetteInset1X, g.PipetteInset1Y);
 }
 
 // ---- Tubs and liquid --------------------------------------------------------
@@ -418,24 +420,26 @@ void Scene::ThreadedTimer2Timer() {
     notifyChanged();
 }
 
-void Scene::lidFlightFrame() {
+// One lid of a flying pair: a white ellipse wipes the lid's place of the
+// previous tick, then the lid is drawn at its new place.
+void Scene::moveLid(QPoint from, const QColor& erasePen, QPoint to, const QColor& lid, int ix,
+                    int iy) {
     Canvas& c = canvas2_;
+    c.brush.color = clWhite;
+    c.pen.color = erasePen;
+    insetEllipse(c, from.x(), from.y(), ix, iy);
+    c.brush.color = lid;
+    c.pen.color = clBlack;
+    insetEllipse(c, to.x(), to.y(), ix, iy);
+}
+
+void Scene::lidFlightFrame() {
     Globals& g = globals_;
     const int a = g.AnimX, b = g.AnimY;
     const int ix1 = g.PipetteInset1X, iy1 = g.PipetteInset1Y;
     const int ix2 = g.PipetteInset2X, iy2 = g.PipetteInset2Y;
-    c.brush.color = clWhite;
-    c.pen.color = clWhite;
-    c.Ellipse(164 - a + ix1, 215 - b + iy1, 214 - a - ix1, 235 - b - iy1);
-    c.brush.color = clLime;
-    c.pen.color = clBlack;
-    c.Ellipse(194 - a + ix1, 245 - b + iy1, 244 - a - ix1, 265 - b - iy1);
-    c.brush.color = clWhite;
-    c.pen.color = clWhite;
-    c.Ellipse(574 + a + ix2, 215 - b + iy2, 624 + a - ix2, 235 - b - iy2);
-    c.brush.color = clRed;
-    c.pen.color = clBlack;
-    c.Ellipse(544 + a + ix2, 245 - b + iy2, 594 + a - ix2, 265 - b - iy2);
+    moveLid({164 - a, 215 - b}, clWhite, {194 - a, 245 - b}, clLime, ix1, iy1);
+    moveLid({574 + a, 215 - b}, clWhite, {544 + a, 245 - b}, clRed, ix2, iy2);
     if (a <= 0)
         stopAnimation();
     g.AnimX = a - kLidFlightStep;
@@ -446,22 +450,10 @@ void Scene::DrawPipetteSprites() {
     Canvas& c = canvas3_;
     const PipetteLook sprites[] = {pipette1(kLeftSlot), pipette2(kRightSlot)};
     for (const PipetteLook& p : sprites) {
-        const int x0 = p.x0, ix = p.ix, iy = p.iy, px = p.px;
         c.brush.color = clWhite;
         c.pen.color = clWhite;
-        c.Rectangle(x0, 20, x0 + 51, 220);
-        c.pen.color = clBlack;
-        c.brush.color = p.lid;
-        c.Ellipse(x0 + ix, 20 + iy, x0 + 50 - ix, 40 - iy);
-        c.MoveTo(x0 + ix, 210);
-        c.LineTo(x0 + ix, 30);
-        c.MoveTo(x0 + 49 - ix, 210);
-        c.LineTo(x0 + 49 - ix, 30);
-        c.brush.color = clBlue;
-        c.Rectangle(x0 + ix, 212 - iy - px, x0 + 50 - ix, 208 + iy);
-        c.brush.color = px == 0 ? clWhite : clBlue;
-        c.Ellipse(x0 + ix, 200 + iy, x0 + 50 - ix, 220 - iy);
-        c.Ellipse(x0 + 1 + ix, 200 + iy - px, x0 + 50 - ix, 220 - iy - px);
+        c.Rectangle(p.x0, 20, p.x0 + 51, 220);
+        drawLifted(c, p, true);
     }
 }
 
@@ -490,7 +482,6 @@ void Scene::swapFrame() {
 }
 
 void Scene::lidRemovalFrame() {
-    Canvas& c = canvas2_;
     Globals& g = globals_;
     const int a = g.AnimX, b = g.AnimY;
     const int ix1 = g.PipetteInset1X, iy1 = g.PipetteInset1Y;
@@ -498,18 +489,8 @@ void Scene::lidRemovalFrame() {
     // On the second frame the erased place is the pipette's top: it is left
     // behind as an open rim.
     const QColor erasePen = a == kLidRemovalStepX ? clBlack : clWhite;
-    c.brush.color = clWhite;
-    c.pen.color = erasePen;
-    c.Ellipse(492 + a + ix1, 10 + b + iy1, 542 + a - ix1, 30 + b - iy1);
-    c.brush.color = clLime;
-    c.pen.color = clBlack;
-    c.Ellipse(544 + a + ix1, 20 + b + iy1, 594 + a - ix1, 40 + b - iy1);
-    c.brush.color = clWhite;
-    c.pen.color = erasePen;
-    c.Ellipse(246 - a + ix2, 10 + b + iy2, 296 - a - ix2, 30 + b - iy2);
-    c.brush.color = clRed;
-    c.pen.color = clBlack;
-    c.Ellipse(194 - a + ix2, 20 + b + iy2, 244 - a - ix2, 40 + b - iy2);
+    moveLid({492 + a, 10 + b}, erasePen, {544 + a, 20 + b}, clLime, ix1, iy1);
+    moveLid({246 - a, 10 + b}, erasePen, {194 - a, 20 + b}, clRed, ix2, iy2);
     if (a >= kLidRemovalLast) {
         stopAnimation();
         RestoreOutflowBackground();

@@ -96,12 +96,14 @@ private:
     void DrawPipettesLifted(bool swapped);
     void DrawPipettesEmptied();
     void drawDipped(const PipetteLook& p, int xt, int h, bool openTop);
-    void drawLifted(const PipetteLook& p, bool swapped);
+    // Also the swap animation's sprites, drawn into Image3 like a swapped pair.
+    void drawLifted(Canvas& c, const PipetteLook& p, bool swapped);
     void drawEmpty(const PipetteLook& p);
     void drawPhase3Lids();
     void startSequence(std::int32_t interval, int animX, int animY);
     void stopAnimation();
 
+    void moveLid(QPoint from, const QColor& erasePen, QPoint to, const QColor& lid, int ix, int iy);
     void lidFlightFrame();
     void swapFrame();
     void lidRemovalFrame();
