@@ -13,18 +13,10 @@ namespace {
 
 using namespace lumtaris;
 
-SimulationState StartOf(RunParameters p) {
-    SimulationState s;
-    s.MaxVolume = Extended::fromInt(std::max(p.v1Ml, p.v2Ml)) * constants::thousand();
-    SetStartSituation(s, Real48::fromInt(p.v1Ml), Real48::fromInt(p.v2Ml), Real48::fromInt(p.rs1Mm),
-                      Real48::fromInt(p.rs2Mm));
-    return s;
-}
-
 constexpr RunParameters kSlowRun{1000, 0, 5, 5}; // 432 steps with two decimals
 
 void BM_RunToEquilibrium(benchmark::State& state) {
-    const SimulationState start = StartOf(kSlowRun);
+    const SimulationState start = StartOfRun(kSlowRun);
     std::int32_t steps = 0;
     for (auto _ : state) {
         SimulationState s = start;
@@ -40,7 +32,7 @@ BENCHMARK(BM_RunToEquilibrium);
 
 // A run that the step limit ends: the most a silent run can cost.
 void BM_RunToStepLimit(benchmark::State& state) {
-    const SimulationState start = StartOf({1000, 1, 45, 45});
+    const SimulationState start = StartOfRun({1000, 1, 45, 45});
     std::int32_t steps = 0;
     for (auto _ : state) {
         SimulationState s = start;
@@ -102,6 +94,20 @@ void PlainAdvance(PlainState& s) {
     }
 }
 
+PlainState PlainStartOf(RunParameters p) {
+    PlainState s{};
+    s.V1 = p.v1Ml * 1000.0L;
+    s.V2 = p.v2Ml * 1000.0L;
+    s.RS1 = p.rs1Mm;
+    s.RS2 = p.rs2Mm;
+    s.PrevV1 = s.PrevV2 = -1;
+    s.MaxVolume = std::max(s.V1, s.V2);
+    s.H1 = s.V1 * 0.0001L;
+    s.H2 = s.V2 * 0.0001L;
+    s.Phase = 3;
+    return s;
+}
+
 void PlainRunToEquilibrium(PlainState& s, int decimals) {
     for (;;) {
         PlainAdvance(s);
@@ -122,14 +128,7 @@ void PlainRunToEquilibrium(PlainState& s, int decimals) {
 }
 
 void BM_RunToEquilibriumLongDouble(benchmark::State& state) {
-    PlainState start{};
-    start.V1 = 1000.0L * 1000.0f;
-    start.RS1 = kSlowRun.rs1Mm;
-    start.RS2 = kSlowRun.rs2Mm;
-    start.PrevV1 = start.PrevV2 = -1;
-    start.MaxVolume = start.V1;
-    start.H1 = start.V1 * 0.0001L;
-    start.Phase = 3;
+    const PlainState start = PlainStartOf(kSlowRun);
     std::int32_t steps = 0;
     for (auto _ : state) {
         PlainState s = start;
@@ -144,7 +143,7 @@ BENCHMARK(BM_RunToEquilibriumLongDouble);
 // The phases alone, without the texts of the equilibrium test: the cost of
 // the arithmetic itself, exact and plain.
 void BM_ModelPhases(benchmark::State& state) {
-    const SimulationState start = StartOf(kSlowRun);
+    const SimulationState start = StartOfRun(kSlowRun);
     for (auto _ : state) {
         SimulationState s = start;
         for (int phase = 0; phase < 3 * 432; ++phase) {
@@ -156,12 +155,7 @@ void BM_ModelPhases(benchmark::State& state) {
 BENCHMARK(BM_ModelPhases);
 
 void BM_ModelPhasesLongDouble(benchmark::State& state) {
-    PlainState start{};
-    start.V1 = 1000.0L * 1000.0f;
-    start.RS1 = kSlowRun.rs1Mm;
-    start.RS2 = kSlowRun.rs2Mm;
-    start.H1 = start.V1 * 0.0001L;
-    start.Phase = 3;
+    const PlainState start = PlainStartOf(kSlowRun);
     for (auto _ : state) {
         PlainState s = start;
         for (int phase = 0; phase < 3 * 432; ++phase) {

@@ -7,12 +7,17 @@
 
 namespace lumtaris {
 
-RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals) {
+SimulationState StartOfRun(const RunParameters& parameters) {
     SimulationState s;
     s.MaxVolume =
         Extended::fromInt(std::max(parameters.v1Ml, parameters.v2Ml)) * constants::thousand();
     SetStartSituation(s, Real48::fromInt(parameters.v1Ml), Real48::fromInt(parameters.v2Ml),
                       Real48::fromInt(parameters.rs1Mm), Real48::fromInt(parameters.rs2Mm));
+    return s;
+}
+
+RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals) {
+    SimulationState s = StartOfRun(parameters);
     RunRecord run;
     run.steps.push_back({0, s.V1, s.V2, Real48(), Real48()});
     StepRecord current;

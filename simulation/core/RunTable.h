@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulation/core/Real48.h"
+#include "simulation/core/SimulationState.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,10 @@ struct RunRecord {
     bool reachedEquilibrium = false; // false: ended by the step limit
     Real48 maxVolume;
 };
+
+// The start situation of a silent run of these parameters, MaxVolume the
+// larger start volume (mm³): what RunToEquilibrium starts from.
+SimulationState StartOfRun(const RunParameters& parameters);
 
 // The run as the silent run of run preparation computes it: the same start
 // situation, the same phases and the same end.

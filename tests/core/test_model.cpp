@@ -70,16 +70,8 @@ TEST(FixedText, NonFiniteValues) {
     EXPECT_EQ(FixedText(Extended::fromBits(false, 0x7fff, 3ull << 62), 2), "NAN");
 }
 
-SimulationState StartOf(RunParameters p) {
-    SimulationState s;
-    s.MaxVolume = Extended::fromInt(std::max(p.v1Ml, p.v2Ml)) * constants::thousand();
-    SetStartSituation(s, Real48::fromInt(p.v1Ml), Real48::fromInt(p.v2Ml), Real48::fromInt(p.rs1Mm),
-                      Real48::fromInt(p.rs2Mm));
-    return s;
-}
-
 TEST(TransferModel, StartSituation) {
-    const SimulationState s = StartOf({1000, 0, 50, 45});
+    const SimulationState s = StartOfRun({1000, 0, 50, 45});
     EXPECT_EQ(s.V1, Extended::fromInt(1000000));
     EXPECT_TRUE(s.V2.isZero());
     EXPECT_EQ(s.H1, Extended::fromInt(100));
@@ -94,7 +86,7 @@ TEST(TransferModel, StartSituation) {
 }
 
 TEST(TransferModel, FirstStepOfTheDefaults) {
-    SimulationState s = StartOf({1000, 0, 50, 45});
+    SimulationState s = StartOfRun({1000, 0, 50, 45});
     AdvanceModel(s);
     EXPECT_EQ(s.Phase, 1);
     EXPECT_EQ(s.StepNo, 1);
@@ -120,7 +112,7 @@ TEST(TransferModel, FirstStepOfTheDefaults) {
 }
 
 TEST(TransferModel, PhasesConserveTheLiquid) {
-    SimulationState s = StartOf({500, 300, 5, 20});
+    SimulationState s = StartOfRun({500, 300, 5, 20});
     const double total = 800000;
     for (int phase = 0; phase < 3 * 40; ++phase) {
         AdvanceModel(s);
@@ -133,7 +125,7 @@ TEST(TransferModel, PhasesConserveTheLiquid) {
 }
 
 TEST(TransferModel, OtherPhaseValuesDoNothing) {
-    SimulationState s = StartOf({1000, 0, 50, 45});
+    SimulationState s = StartOfRun({1000, 0, 50, 45});
     s.Phase = 0;
     const SimulationState before = s;
     AdvanceModel(s);
@@ -156,7 +148,7 @@ class RunExampleTest : public testing::TestWithParam<RunCase> {};
 
 TEST_P(RunExampleTest, EndsAtItsStep) {
     const RunCase& c = GetParam();
-    SimulationState s = StartOf(c.parameters);
+    SimulationState s = StartOfRun(c.parameters);
     EXPECT_TRUE(RunToEquilibrium(s, c.decimals));
     EXPECT_EQ(s.StepNo, c.steps);
     EXPECT_EQ(s.Phase, 3);
@@ -180,14 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST(TransferModel, CycleAcrossARoundingBoundaryEndsAtTheStepLimit) {
-    SimulationState s = StartOf({1000, 1, 45, 45});
+    SimulationState s = StartOfRun({1000, 1, 45, 45});
     EXPECT_FALSE(RunToEquilibrium(s, 0));
     EXPECT_EQ(s.StepNo, kStepLimit);
     EXPECT_EQ(s.Phase, 3);
 }
 
 TEST(TransferModel, MaxVolumeFollowsTheLargestTub) {
-    SimulationState s = StartOf({1000, 999, 5, 30});
+    SimulationState s = StartOfRun({1000, 999, 5, 30});
     RunToEquilibrium(s, 0);
     EXPECT_EQ(VolumeText(s.MaxVolume, 0), "1944");
     EXPECT_EQ(VolumeText(s.MaxVolume, 0), VolumeText(s.V1, 0));
@@ -259,7 +251,7 @@ TEST(ParameterCheck, RefusesIdenticalParametersAndEmptyTubs) {
     // The comparison is exact: volumes a last bit apart are different.
     const Real48 nextToFull = Real48::fromBytes({148, 1, 0, 0, 0x24, 0x74});
     EXPECT_EQ(ParameterFault(full, nextToFull, r45, r45), std::nullopt);
-    SimulationState s = StartOf({0, 0, 5, 10});
+    SimulationState s = StartOfRun({0, 0, 5, 10});
     EXPECT_EQ(ParameterFault(s), kNoLiquidText);
 }
 
