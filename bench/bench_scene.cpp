@@ -1,7 +1,5 @@
 // The scene's costs: a whole phase picture and one animation frame.
-#include "platform/ThreadedTimer.h"
-#include "scene/Scene.h"
-#include "simulation/core/TransferModel.h"
+#include "tests/scene/SceneFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,31 +7,15 @@ namespace {
 
 using namespace lumtaris;
 
-struct SceneBench {
-    SimulationState state;
-    ProgramOptions options;
-    ThreadedTimer timer;
-    Scene scene{state, options, timer};
-
+// The tests' scene (600 and 400 ml of 1000, radii 50 and 45 mm) with the
+// animation and the vessel structure on, after the first two phases.
+struct SceneBench : lumtaris::testing::SceneFixture {
     SceneBench() {
         options.Animation = true;
         options.GefaessStruktur = true;
-        state.V1 = Real48::fromInt(600000);
-        state.V2 = Real48::fromInt(400000);
-        state.H1 = LevelOf(state.V1);
-        state.H2 = LevelOf(state.V2);
-        state.MaxVolume = Real48::fromInt(1000000);
-        state.RS1 = Real48::fromInt(50);
-        state.RS2 = Real48::fromInt(45);
-        state.StepNo = 1;
-        scene.LayoutImages();
         scene.DrawTubPicture();
-        for (std::uint8_t phase : {1, 2})
-            paint(phase);
-    }
-    void paint(std::uint8_t phase) {
-        state.Phase = phase;
-        scene.PaintScene(QStringLiteral("50"), QStringLiteral("45"));
+        paintPhase(1);
+        paintPhase(2);
     }
 };
 
@@ -42,7 +24,7 @@ struct SceneBench {
 void BM_PaintScene(benchmark::State& state) {
     SceneBench bench;
     for (auto _ : state) {
-        bench.paint(3);
+        bench.paintPhase(3);
         benchmark::DoNotOptimize(bench.scene.Image2().constBits());
     }
 }
@@ -51,12 +33,12 @@ BENCHMARK(BM_PaintScene)->Unit(benchmark::kMicrosecond);
 // One frame of the swap: the sprites redrawn, two white fills, two AND copies.
 void BM_AnimationFrame(benchmark::State& state) {
     SceneBench bench;
-    bench.paint(2);
+    bench.paintPhase(2);
     for (auto _ : state) {
         bench.scene.ThreadedTimer2Timer();
         if (bench.scene.globals().AnimX >= 300) {
             state.PauseTiming();
-            bench.paint(2);
+            bench.paintPhase(2);
             state.ResumeTiming();
         }
     }
