@@ -203,36 +203,36 @@ void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
     notify();
 }
 
+// A curve's segment to step s at x, from its last point (at step 1 the ml
+// typed into the volume's edit, at the left edge) to the volume's point.
+void Diagram::curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,
+                           std::int32_t typedMl, Real48 volume) {
+    if (s == 1) {
+        lastX = kOriginX;
+        lastY = NearestInt(ext(kOriginY) - ext(typedMl) * yScale_.ext());
+    }
+    const int y =
+        NearestInt(ext(kOriginY) - volume.ext() * constants::thousandth() * yScale_.ext());
+    line(lastX, lastY, x, y);
+    lastX = x;
+    lastY = y;
+}
+
 void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
                              std::int32_t typedV2Ml) {
-    Canvas& c = canvas_;
     const std::int32_t s = state.StepNo;
     const Extended thousandth = constants::thousandth();
     const int x = NearestInt(ext(kOriginX) + xScale_.ext() * ext(s));
 
-    c.pen.color = colors::clLime;
-    if (s == 1) {
-        curve1X_ = kOriginX;
-        curve1Y_ = NearestInt(ext(kOriginY) - ext(typedV1Ml) * yScale_.ext());
-    }
-    const int y1 = NearestInt(ext(kOriginY) - state.V1.ext() * thousandth * yScale_.ext());
-    line(curve1X_, curve1Y_, x, y1);
-    curve1X_ = x;
-    curve1Y_ = y1;
+    canvas_.pen.color = colors::clLime;
+    curveSegment(curve1X_, curve1Y_, x, s, typedV1Ml, state.V1);
 
     // Where both tubs hold the same whole ml the V2 segment, drawn on top,
     // alternates green and red from step to step.
     const bool sameMl =
         NearestInt(state.V1.ext() * thousandth) == NearestInt(state.V2.ext() * thousandth);
-    c.pen.color = sameMl && s % 2 != 0 ? colors::clLime : colors::clRed;
-    if (s == 1) {
-        curve2X_ = kOriginX;
-        curve2Y_ = NearestInt(ext(kOriginY) - ext(typedV2Ml) * yScale_.ext());
-    }
-    const int y2 = NearestInt(ext(kOriginY) - state.V2.ext() * thousandth * yScale_.ext());
-    line(curve2X_, curve2Y_, x, y2);
-    curve2X_ = x;
-    curve2Y_ = y2;
+    canvas_.pen.color = sameMl && s % 2 != 0 ? colors::clLime : colors::clRed;
+    curveSegment(curve2X_, curve2Y_, x, s, typedV2Ml, state.V2);
     notify();
 }
 

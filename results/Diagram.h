@@ -75,6 +75,8 @@ public:
 
 private:
     void line(int x1, int y1, int x2, int y2);
+    void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,
+                      std::int32_t typedMl, Real48 volume);
     void notify();
 
     QImage image_;
