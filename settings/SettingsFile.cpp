@@ -65,8 +65,19 @@ void WriteNumber(IniFile& file, SettingKey key, std::int32_t value) {
     file.WriteInteger(kSettingsSection, QStringView(Setting(key).fileName), value);
 }
 
-void WriteFlag(IniFile& file, SettingKey key, bool value) {
-    file.WriteBool(kSettingsSection, QStringView(Setting(key).fileName), value);
+// One option of the setup dialog taken over into memory, its effect on the
+// windows applied, then its key written.
+void TakeFlag(IniFile& file, SettingKey key, bool& option, bool choice,
+              const std::function<void(bool)>& applied = {}) {
+    option = choice;
+    if (applied)
+        applied(option);
+    file.WriteBool(kSettingsSection, QStringView(Setting(key).fileName), option);
+}
+
+void TakeNumber(IniFile& file, SettingKey key, std::int32_t& option, std::int32_t choice) {
+    option = choice;
+    WriteNumber(file, key, option);
 }
 
 // "Timer" and the four parameters, each text converted just before its key
@@ -86,35 +97,20 @@ void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& t
                    const WriteSettingsEffects& effects) {
     WriteTimerAndParameters(file, automaticInterval, texts);
 
-    options.Gitter = choices.Gitter;
-    WriteFlag(file, SettingKey::Gitter, options.Gitter);
-
-    options.SchwarzAufWeiss = choices.SchwarzAufWeiss;
-    WriteFlag(file, SettingKey::SchwarzAufWeiss, options.SchwarzAufWeiss);
-
-    options.GefaessStruktur = choices.GefaessStruktur;
-    if (effects.gefaessStrukturApplied)
-        effects.gefaessStrukturApplied(options.GefaessStruktur);
-    WriteFlag(file, SettingKey::GefaessStruktur, options.GefaessStruktur);
-
-    options.LichtVonVorne = choices.LichtVonVorne;
-    WriteFlag(file, SettingKey::LichtVonVorne, options.LichtVonVorne);
-
-    options.Animation = choices.Animation;
-    if (effects.animationApplied)
-        effects.animationApplied(options.Animation);
-    WriteFlag(file, SettingKey::Animation, options.Animation);
-
-    if (choices.Nachkommastellen)
-        options.Nachkommastellen = *choices.Nachkommastellen;
-    WriteNumber(file, SettingKey::Nachkommastellen, options.Nachkommastellen);
-
-    options.DeckelFlugTimer = choices.DeckelFlugTimer;
-    WriteNumber(file, SettingKey::DeckelFlugTimer, options.DeckelFlugTimer);
-    options.StechheberTauschTimer = choices.StechheberTauschTimer;
-    WriteNumber(file, SettingKey::StechheberTauschTimer, options.StechheberTauschTimer);
-    options.DeckelAufloesTimer = choices.DeckelAufloesTimer;
-    WriteNumber(file, SettingKey::DeckelAufloesTimer, options.DeckelAufloesTimer);
+    TakeFlag(file, SettingKey::Gitter, options.Gitter, choices.Gitter);
+    TakeFlag(file, SettingKey::SchwarzAufWeiss, options.SchwarzAufWeiss, choices.SchwarzAufWeiss);
+    TakeFlag(file, SettingKey::GefaessStruktur, options.GefaessStruktur, choices.GefaessStruktur,
+             effects.gefaessStrukturApplied);
+    TakeFlag(file, SettingKey::LichtVonVorne, options.LichtVonVorne, choices.LichtVonVorne);
+    TakeFlag(file, SettingKey::Animation, options.Animation, choices.Animation,
+             effects.animationApplied);
+    TakeNumber(file, SettingKey::Nachkommastellen, options.Nachkommastellen,
+               choices.Nachkommastellen.value_or(options.Nachkommastellen));
+    TakeNumber(file, SettingKey::DeckelFlugTimer, options.DeckelFlugTimer, choices.DeckelFlugTimer);
+    TakeNumber(file, SettingKey::StechheberTauschTimer, options.StechheberTauschTimer,
+               choices.StechheberTauschTimer);
+    TakeNumber(file, SettingKey::DeckelAufloesTimer, options.DeckelAufloesTimer,
+               choices.DeckelAufloesTimer);
 }
 
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {
