@@ -204,6 +204,14 @@ std::vector<Canvas::Span> Canvas::ellipseSpans(int width, int height) {
     return spans;
 }
 
+Canvas::Span Canvas::interiorOf(const std::vector<Span>& spans, int j) {
+    const Span& s = spans[j];
+    if (j == 0 || j == static_cast<int>(spans.size()) - 1)
+        return {s.hi + 1, s.hi};
+    return {std::max({s.lo + 1, spans[j - 1].lo, spans[j + 1].lo}),
+            std::min({s.hi - 1, spans[j - 1].hi, spans[j + 1].hi})};
+}
+
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     begin();
     const Box box = normalised(x1, y1, x2, y2);
@@ -213,24 +221,15 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const QRgb fill = rgbOf(brush.color);
     const QRgb outline = rgbOf(pen.color);
     const int rows = box.height();
-    // A pixel is on the outline when one of its four neighbours lies outside;
-    // the rest of the row is interior.
     for (int j = 0; j < rows; ++j) {
         const Span& s = spans[j];
-        int innerLo = s.lo + 1;
-        int innerHi = s.hi - 1;
-        if (j == 0 || j == rows - 1) {
-            innerLo = s.hi + 1;
-        } else {
-            innerLo = std::max({innerLo, spans[j - 1].lo, spans[j + 1].lo});
-            innerHi = std::min({innerHi, spans[j - 1].hi, spans[j + 1].hi});
-        }
+        const Span inner = interiorOf(spans, j);
         const int y = box.top + j;
-        if (innerLo <= innerHi) {
-            fillSpan(y, box.left + innerLo, box.left + innerHi, fill);
-            for (int i = s.lo; i < innerLo; ++i)
+        if (inner.lo <= inner.hi) {
+            fillSpan(y, box.left + inner.lo, box.left + inner.hi, fill);
+            for (int i = s.lo; i < inner.lo; ++i)
                 plotPen(box.left + i, y, outline);
-            for (int i = innerHi + 1; i <= s.hi; ++i)
+            for (int i = inner.hi + 1; i <= s.hi; ++i)
                 plotPen(box.left + i, y, outline);
         } else {
             for (int i = s.lo; i <= s.hi; ++i)
@@ -260,15 +259,10 @@ void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
     const int rows = box.height();
     for (int j = 0; j < rows; ++j) {
         const Span& s = spans[j];
-        int innerLo = s.hi + 1;
-        int innerHi = s.hi;
-        if (j != 0 && j != rows - 1) {
-            innerLo = std::max({s.lo + 1, spans[j - 1].lo, spans[j + 1].lo});
-            innerHi = std::min({s.hi - 1, spans[j - 1].hi, spans[j + 1].hi});
-        }
+        const Span inner = interiorOf(spans, j);
         const int y = box.top + j;
         for (int i = s.lo; i <= s.hi; ++i) {
-            if (i >= innerLo && i <= innerHi)
+            if (i >= inner.lo && i <= inner.hi)
                 continue;
             const int x = box.left + i;
             double offset = angleOf(x + 0.5, y + 0.5) - start;

@@ -101,6 +101,10 @@ private:
         int lo, hi; // inclusive; lo > hi for an empty row
     };
     static std::vector<Span> ellipseSpans(int width, int height);
+    // Row j's interior: the pixels whose four neighbours all lie inside the
+    // ellipse (none on the first and last rows); the rest of the row is its
+    // outline.
+    static Span interiorOf(const std::vector<Span>& spans, int j);
 
     QImage& image_;
     QPoint penPos_;
