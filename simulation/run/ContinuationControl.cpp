@@ -50,6 +50,7 @@ void ContinuationControl::Weiter_BtClick() {
         dialog_.SetDialogControlsEnabled(true);
         return;
     }
+    const SimulationState before = s;
     s.ContinueMode = true;
     s.ContinueDone = 0;
     s.PlannedSteps = s.PlannedSteps + s.ContinueSteps;
@@ -71,6 +72,14 @@ void ContinuationControl::Weiter_BtClick() {
             dialog_.ProcessPendingEvents();
         }
     } catch (...) {
+        // Refused at the start of the replay (an input the conversion
+        // refuses): the ended run stays as it was, so that "WEITERFÜHREN"
+        // after mending the input continues it by the chosen steps only.
+        if (s.NeedsInit) {
+            s.ContinueMode = before.ContinueMode;
+            s.ContinueDone = before.ContinueDone;
+            s.PlannedSteps = before.PlannedSteps;
+        }
         // A dialog without a close box must never be left with every
         // control disabled.
         dialog_.SetGaugeProgress(0);

@@ -102,8 +102,11 @@ void RunControl::ResetToStart() {
     // All four texts are converted before the record changes, so that a text
     // the conversion refuses leaves the run as it was (and never leaves a
     // volume in ml behind in a field that holds mm³).
-    const Real48 v1 = InputReal(ParameterInput::V1);
-    const Real48 v2 = InputReal(ParameterInput::V2);
+    // The volumes as whole numbers, as the exit check of the edits reads
+    // them: a text that check refused (such as "1e9" or "12.5", which the
+    // focus may leave behind) must not become a volume of a run.
+    const Real48 v1 = Real48::fromInt(InputWholeNumber(ParameterInput::V1));
+    const Real48 v2 = Real48::fromInt(InputWholeNumber(ParameterInput::V2));
     const Real48 rs1 = InputReal(ParameterInput::RS1);
     const Real48 rs2 = InputReal(ParameterInput::RS2);
     state_.V1 = v1;
@@ -320,11 +323,18 @@ void RunControl::Automatik_BtClick() {
     }
     ports_.SetTimerInterval(static_cast<std::uint16_t>(ports_.UpDownPosition()));
     const int interval = ports_.TimerInterval();
+    // A prepared run starts only at the first tick, up to an interval later.
+    // The inputs are locked from now on: a text typed meanwhile would be
+    // taken by the start of the run without its exit check.
     if (ports_.TimerEnabled()) {
         ports_.SetTimerEnabled(false);
+        if (state_.NeedsInit)
+            UnlockInputs();
         ports_.SetAutomatikCaption(AutomatikStoppedCaption(interval));
     } else {
         ports_.SetTimerEnabled(true);
+        if (state_.NeedsInit)
+            LockInputs();
         ports_.SetAutomatikCaption(AutomatikRunningCaption(interval));
     }
 }
