@@ -57,18 +57,22 @@ QString BmpFileName(const QString& chosen) {
     return chosen + kBmpExtension;
 }
 
-void WriteBmpFile(const QImage& picture, const QString& fileName) {
+void WriteChosenFile(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
     QSaveFile file(fileName);
-    // A folder where no temporary file may be made but the file itself may
-    // be written still gets its picture, written in place.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw PlatformError(FileCreateMessage(fileName));
-    // 24 bits per pixel: the writer stores an opaque 32-bit picture as RGB.
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(opaque) || !file.commit())
+    if (!write(file) || !file.commit())
         throw PlatformError(WriteRefusedMessage(fileName));
+}
+
+void WriteBmpFile(const QImage& picture, const QString& fileName) {
+    WriteChosenFile(fileName, [&picture](QIODevice& file) {
+        // 24 bits per pixel: the writer stores an opaque 32-bit picture as RGB.
+        const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+        QImageWriter writer(&file, "BMP");
+        return writer.write(opaque);
+    });
 }
 
 void PictureSaveDialog::setSeam(Seam seam) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +28,13 @@ namespace lumtaris {
 // last full stop after the last path separator ('\\', '/' or a drive colon)
 // on; a name without such a full stop gets ".BMP" appended.
 QString BmpFileName(const QString& chosen);
+
+// Writes a file the user chose, whole: `write` fills the opened file and
+// tells whether it succeeded. An existing file is replaced only once the new
+// one is complete, so a failed write leaves it as it was; in a folder where
+// no temporary file may be made, the file is written in place. Throws
+// PlatformError naming the file when it cannot be created or written.
+void WriteChosenFile(const QString& fileName, const std::function<bool(QIODevice&)>& write);
 
 // Writes `picture` at its full size as a 24-bit BMP file, replacing an
 // existing file of that name. An existing file is replaced only once the new

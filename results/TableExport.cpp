@@ -1,10 +1,9 @@
 #include "results/TableExport.h"
 
 #include "platform/MessageBox.h"
-#include "platform/PlatformError.h"
 #include "results/Export.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <optional>
 
@@ -17,13 +16,10 @@ QString CsvFileName(const QString& chosen) {
 }
 
 void WriteTableFile(const std::string& text, const QString& fileName) {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(FileCreateMessage(fileName));
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        throw PlatformError(WriteRefusedMessage(fileName));
+    WriteChosenFile(fileName, [&text](QIODevice& file) {
+        const auto size = static_cast<qint64>(text.size());
+        return file.write(text.data(), size) == size;
+    });
 }
 
 bool SaveRunTable(QWidget* parent, PictureSaveDialog& dialog, const std::vector<StepRecord>& steps,
