@@ -1,0 +1,314 @@
+// The settings file through the whole program: damaged files start it with
+// the defaults for what cannot be read and keep everything else on the next
+// write, hand-edited extremes start, run to equilibrium and draw, a write
+// killed before its rename leaves the old file whole, and a refused write
+// shows its error and loses nothing.
+#include "platform/ComboBox.h"
+#include "platform/IniFile.h"
+#include "platform/PageControl.h"
+#include "platform/ThreadedTimer.h"
+#include "simulation/dialog/Dialog_U.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace lumtaris;
+using namespace lumtaris::testing;
+
+namespace {
+
+constexpr const char* kChildVariable = "LUMTARIS_TEST_CLOSE_UNDER_FILE_LIMIT";
+
+// 64 KiB of bytes of every value, the same on every run.
+QByteArray BinaryBytes() {
+    QRandomGenerator random(7);
+    QByteArray bytes(64 * 1024, '\0');
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+QStringList Lines(const QByteArray& bytes) {
+    return IniDocument::Parse(bytes).lines();
+}
+
+bool IsWrittenKey(const QString& line) {
+    const QString key = line.section(u'=', 0, 0).trimmed();
+    for (const char* written : {"Timer", "RS1", "RS2", "V1", "V2"})
+        if (key.compare(QLatin1String(written), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Every line of `before` except the keys the close writes is still there,
+// in its order.
+QString MissingLine(const QByteArray& before, const QByteArray& after) {
+    const QStringList kept = Lines(after);
+    qsizetype at = 0;
+    for (const QString& line : Lines(before)) {
+        if (IsWrittenKey(line))
+            continue;
+        at = kept.indexOf(line, at);
+        if (at < 0)
+            return line.left(60);
+        ++at;
+    }
+    return {};
+}
+
+QStringList SetupValues(const QByteArray& bytes) {
+    const IniDocument doc = IniDocument::Parse(bytes);
+    QStringList values;
+    for (const char* key : {"Timer", "RS1", "RS2", "V1", "V2"})
+        values << doc.Value(u"Setup", QString::fromLatin1(key)).value_or(QStringLiteral("-"));
+    return values;
+}
+
+QByteArray Digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The offscreen platform leaves no window active when a dialog has closed.
+void Reactivate(TForm1& form) {
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// "Automatik", "NEU STARTEN", then the ticks of both timers delivered at
+// once until the run has ended and its last animation has played.
+void RunAutomaticallyToTheEnd(TForm1& form) {
+    ModalWatch neu([](QWidget* modal) {
+        auto* dialog = qobject_cast<TForm5*>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+    QVERIFY(form.ThreadedTimer1->Enabled());
+    const int ticks = 3 * form.State().PlannedSteps + 3;
+    for (int tick = 0; tick < ticks && form.ThreadedTimer1->Enabled(); ++tick) {
+        form.ThreadedTimer1Timer();
+        for (int frame = 0; frame < 10000 && form.ThreadedTimer2->Enabled(); ++frame)
+            form.ThreadedTimer2Timer();
+    }
+    QVERIFY(!form.ThreadedTimer1->Enabled());
+    QVERIFY(!form.ThreadedTimer2->Enabled());
+    QVERIFY(form.State().NeedsInit && form.State().Continuable);
+}
+
+// The child: the program started, V1 changed, and its close made to write
+// under a file size limit of a few bytes, at which the kernel ends the
+// process in the middle of writing the temporary file.
+int CloseUnderFileSizeLimit() {
+    PrepareApplication(*qApp);
+    MessageBoxSeam::setResponder([](const BoxRequest&) { return QMessageBox::Ok; });
+    auto windows = StartProgram();
+    TForm1& form = *windows->Form1;
+    form.V1_Me->setText(QStringLiteral("500"));
+    rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &size);
+    form.close();
+    return 3; // the write was not interrupted
+}
+
+} // namespace
+
+class TestSettingsSurvival : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { RemoveSettingsFile(); }
+    void cleanup() {
+        QDir(SettingsFilePath()).removeRecursively();
+        RemoveSettingsFile();
+    }
+
+    void damagedFileStartsWithDefaultsAndIsKept_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("inputs"); // V1, V2, RS1, RS2, caption of Automatik_Bt
+        const QStringList defaults{"1000", "0", "50", "45", "Automatik alle 350 ms"};
+        QTest::addRow("garbage") << QByteArray("Dies ist keine Einstellungsdatei.\n]]]=[[[\n"
+                                               "=Timer=\n[ Einstellungen\nV1=5\n")
+                                 << defaults;
+        QTest::addRow("binary bytes") << BinaryBytes() << defaults;
+        QTest::addRow("huge line") << QByteArray(6 * 1024 * 1024, 'x') + "\r\n" << defaults;
+        QTest::addRow("huge line in the section")
+            << QByteArray("[Setup]\r\nV2=300\r\nNotiz=") + QByteArray(6 * 1024 * 1024, '7') +
+                   "\r\nRS2=20\r\n"
+            << QStringList{"1000", "300", "50", "20", "Automatik alle 350 ms"};
+        QTest::addRow("no Setup section")
+            << QByteArray("[Andere]\r\nV1=5\r\nTimer=9000\r\n[Setup2]\r\nRS1=5\r\n") << defaults;
+        QTest::addRow("values that are no numbers")
+            << QByteArray("[Setup]\nV1=viel\nV2=300\nRS1=\xff\xfe\nTimer=0x\nAnimation=0\n"
+                          "Nachkommastellen=zwei\n")
+            << QStringList{"1000", "300", "50", "45", "Automatik alle 150 ms"};
+    }
+
+    void damagedFileStartsWithDefaultsAndIsKept() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, inputs);
+        WriteSettingsFile(file);
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(QStringList({form.V1_Me->text(), form.V2_Me->text(), form.RS1_Cb->Text(),
+                              form.RS2_Cb->Text(), form.Automatik_Bt->text()}),
+                 inputs);
+        QVERIFY(form.State().PlannedSteps > 0);
+
+        QVERIFY(form.close());
+        QVERIFY(log.boxes.isEmpty());
+        const QByteArray written = ReadSettingsFile();
+        const QString timer = inputs[4].section(u' ', 2, 2);
+        QCOMPARE(SetupValues(written),
+                 QStringList({timer, inputs[2], inputs[3], inputs[0], inputs[1]}));
+        QCOMPARE(MissingLine(file, written), QString());
+        // A second start reads what the first one wrote.
+        BoxLog again;
+        auto second = StartProgram();
+        QCOMPARE(second->Form1->V2_Me->text(), inputs[1]);
+        QVERIFY(again.boxes.isEmpty());
+    }
+
+    void handEditedExtremesStartRunAndDraw_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addRow("V1=999999") << QByteArray("V1=999999");
+        QTest::addRow("RS1=56") << QByteArray("RS1=56");
+        QTest::addRow("Nachkommastellen=18") << QByteArray("Nachkommastellen=18");
+        QTest::addRow("Timer=9000") << QByteArray("Timer=9000");
+        QTest::addRow("all four") << QByteArray("V1=999999\r\nRS1=56\r\nNachkommastellen=18\r\n"
+                                                "Timer=9000");
+    }
+
+    void handEditedExtremesStartRunAndDraw() {
+        QFETCH(QByteArray, file);
+        WriteSettingsFile("[Setup]\r\n" + file + "\r\n");
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(log.boxes.isEmpty());
+        RunAutomaticallyToTheEnd(form);
+        QVERIFY(log.boxes.isEmpty());
+        const SimulationState& s = form.State();
+        for (const Real48 volume : {s.V1, s.V2, s.VS1, s.VS2}) {
+            QVERIFY(std::isfinite(volume.toDouble()));
+            QVERIFY(volume.toDouble() >= 0);
+        }
+        Reactivate(form);
+        for (int page = 0; page < 3; ++page) {
+            form.PageControl1->setCurrentIndex(page);
+            QVERIFY(!form.grab().isNull());
+        }
+        QVERIFY(form.close());
+    }
+
+    void writeKilledBeforeItsRenameLeavesTheOldFile() {
+        const QByteArray old = "; von Hand\r\n[Setup]\r\nTimer=700\r\nRS1=20\r\nRS2=25\r\n"
+                               "V1=600\r\nV2=300\r\nAnimation=0\r\n[Andere]\r\nA=1\r\n";
+        WriteSettingsFile(old);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ReadSettingsFile(), old);
+
+        // The next start reads the old file; its close replaces it in full,
+        // whatever the killed write left beside it.
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("600"));
+        form.V1_Me->setText(QStringLiteral("500"));
+        QVERIFY(form.close());
+        QVERIFY(log.boxes.isEmpty());
+        const QByteArray written = ReadSettingsFile();
+        QCOMPARE(SetupValues(written), QStringList({"700", "20", "25", "500", "300"}));
+        QCOMPARE(MissingLine(old, written), QString());
+        for (const QString& stray :
+             QDir(QFileInfo(SettingsFilePath()).path())
+                 .entryList({QStringLiteral("Lumtaris.ini.*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(QFileInfo(SettingsFilePath()).dir().filePath(stray));
+    }
+
+    void refusedWriteShowsItsErrorAndLosesNothing_data() {
+        QTest::addColumn<bool>("folder"); // else a file too big to be read whole
+        QTest::addRow("settings file is a folder") << true;
+        QTest::addRow("settings file too big to be read") << false;
+    }
+
+    void refusedWriteShowsItsErrorAndLosesNothing() {
+        QFETCH(bool, folder);
+        const QString path = SettingsFilePath();
+        QByteArray before;
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+            QFile inside(path + QStringLiteral("/Notiz.txt"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+            inside.write("bleibt");
+        } else {
+            before = QByteArray("[Setup]\r\nV1=600\r\n; ") +
+                     QByteArray(IniFile::kMaxFileSize, '-') + "\r\n";
+            WriteSettingsFile(before);
+        }
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("1000"));
+        form.V1_Me->setText(QStringLiteral("400"));
+
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].kind, BoxKind::Error);
+        QCOMPARE(
+            log.boxes[0].text,
+            QStringLiteral("Kann nicht nach %1 schreiben").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(form.V1_Me->text(), QStringLiteral("400"));
+        if (folder) {
+            QVERIFY(QFileInfo(path).isDir());
+            QFile inside(path + QStringLiteral("/Notiz.txt"));
+            QVERIFY(inside.open(QIODevice::ReadOnly));
+            QCOMPARE(inside.readAll(), QByteArray("bleibt"));
+            // Once the way is free the same window writes what it holds.
+            inside.close();
+            QVERIFY(QDir(path).removeRecursively());
+            QVERIFY(form.close());
+            QCOMPARE(SetupValues(ReadSettingsFile()), QStringList({"350", "50", "45", "400", "0"}));
+        } else {
+            const QByteArray after = ReadSettingsFile();
+            QCOMPARE(after.size(), before.size());
+            QCOMPARE(Digest(after), Digest(before));
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kChildVariable))
+        return CloseUnderFileSizeLimit();
+    TestSettingsSurvival test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingssurvival.moc"
