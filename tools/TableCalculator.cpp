@@ -63,10 +63,6 @@ int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
     return kCalculatorBadInput;
 }
 
-Real48 CubicMillimetres(std::int32_t ml) {
-    return Extended::fromInt(ml) * constants::thousand();
-}
-
 } // namespace
 
 int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -97,7 +93,8 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     const RunParameters parameters{values[0], values[1], values[2], values[3]};
     const std::int32_t decimals = values[4];
     if (const auto fault =
-            ParameterFault(CubicMillimetres(parameters.v1Ml), CubicMillimetres(parameters.v2Ml),
+            ParameterFault(CubicMillimetres(Extended::fromInt(parameters.v1Ml)),
+                           CubicMillimetres(Extended::fromInt(parameters.v2Ml)),
                            Real48::fromInt(parameters.rs1Mm), Real48::fromInt(parameters.rs2Mm)))
         return BadInput(err, std::string(*fault), false);
 

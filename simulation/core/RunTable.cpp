@@ -9,8 +9,7 @@ namespace lumtaris {
 
 SimulationState StartOfRun(const RunParameters& parameters) {
     SimulationState s;
-    s.MaxVolume =
-        Extended::fromInt(std::max(parameters.v1Ml, parameters.v2Ml)) * constants::thousand();
+    s.MaxVolume = CubicMillimetres(Extended::fromInt(std::max(parameters.v1Ml, parameters.v2Ml)));
     SetStartSituation(s, Real48::fromInt(parameters.v1Ml), Real48::fromInt(parameters.v2Ml),
                       Real48::fromInt(parameters.rs1Mm), Real48::fromInt(parameters.rs2Mm));
     return s;

@@ -8,6 +8,10 @@ std::string VolumeText(Real48 volume, std::int32_t decimals) {
     return FixedText(Extended(volume) * constants::thousandth(), decimals);
 }
 
+Real48 CubicMillimetres(Extended ml) {
+    return ml * constants::thousand();
+}
+
 Real48 LevelOf(Real48 volume) {
     return Extended(volume) * constants::tenThousandth();
 }
@@ -28,10 +32,10 @@ void SetStartSituation(SimulationState& s, Real48 v1Ml, Real48 v2Ml, Real48 rs1,
     s.Continuable = false;
     s.StepNo = 0;
     s.Phase = 3;
-    s.V1 = Extended(s.V1) * constants::thousand();
+    s.V1 = CubicMillimetres(s.V1);
     s.H1 = LevelOf(s.V1);
     s.VS1 = PipetteContent(s.RS1, s.H1);
-    s.V2 = Extended(s.V2) * constants::thousand();
+    s.V2 = CubicMillimetres(s.V2);
     s.H2 = LevelOf(s.V2);
     s.VS2 = PipetteContent(s.RS2, s.H2);
 }

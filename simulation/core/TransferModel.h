@@ -18,6 +18,7 @@ inline constexpr std::int32_t kStepLimit = 999;
 // no blanks.
 std::string VolumeText(Real48 volume, std::int32_t decimals);
 
+Real48 CubicMillimetres(Extended ml);               // ml x 1000 (the single-precision 1000)
 Real48 LevelOf(Real48 volume);                      // volume x 0.0001
 Real48 PipetteContent(Real48 radius, Real48 level); // (r x r x pi) x level
 
