@@ -9,6 +9,7 @@
 #include "simulation/dialog/Dialog_U.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -42,8 +43,18 @@ QString ScreenRefusedText() {
            QStringLiteral("Bildschirmauflösung mind: 800 x 600 Pixel") + QStringLiteral("\r");
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {32, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/lumtaris-%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("lumtaris"), icon);
+}
+
 void PrepareApplication(QApplication& app) {
     app.setApplicationName(QStringLiteral("Lumtaris"));
+    // Lets task bars match the windows to the installed menu entry.
+    app.setDesktopFileName(QStringLiteral("de.lumtaris.Lumtaris"));
+    app.setWindowIcon(ProgramIcon());
     const QLocale german(QLocale::German, QLocale::Germany);
     QLocale::setDefault(german);
     // Qt's own dialog texts ("&Ja", "Abbrechen", "&Drucken") in German.

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class QIcon;
 
 namespace lumtaris {
 
@@ -36,6 +37,8 @@ QString ScreenRefusedCaption(); // "Programmstart LUMTARIS nicht möglich!"
 QString ScreenRefusedText();
 
 // German number formats, Qt's German dialog texts and the font substitutes.
+// The icon of every window: the installed theme icon, else the one stored with the program.
+QIcon ProgramIcon();
 void PrepareApplication(QApplication& app);
 
 // Creates the windows in their order. When the screen check refuses the

@@ -89,6 +89,12 @@ private slots:
         QVERIFY(log.boxes.isEmpty());
     }
 
+    void windowsCarryTheProgramIcon() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("de.lumtaris.Lumtaris"));
+        const QImage icon = QApplication::windowIcon().pixmap(64, 64).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+    }
+
     void layoutOfTheWindow() {
         BoxLog log;
         auto windows = StartProgram();
