@@ -2,6 +2,7 @@
 
 #include "about/AboutPictures.h"
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
 
@@ -56,10 +57,7 @@ TForm3::TForm3(QWidget* parent)
     Version_Lb = new QLabel(this);
     Version_Lb->setObjectName(QStringLiteral("Version_Lb"));
     Version_Lb->setGeometry(kVersion);
-    QFont versionFont(QStringLiteral("MS Sans Serif"));
-    versionFont.setPixelSize(11);
-    versionFont.setBold(true);
-    Version_Lb->setFont(versionFont);
+    Version_Lb->setFont(FontInPixels(kDialogFace, 11, true));
     QPalette blueOnWhite = Version_Lb->palette();
     blueOnWhite.setColor(QPalette::WindowText, QColor(0, 0, 255));
     blueOnWhite.setColor(QPalette::Window, QColor(255, 255, 255));

@@ -16,15 +16,8 @@ QRgb rgbOf(const QColor& color) {
     return 0xff000000u | (color.rgb() & 0x00ffffffu);
 }
 
-// The platform's dialog face is not installed here; Liberation Sans has its
-// metrics closest. Registered once, before the first font is resolved.
 QFont qtFont(const Font& font) {
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)substituted;
+    InstallFaceSubstitutes();
     QFont result(font.face);
     result.setPixelSize(PointsToPixels(font.pointSize));
     result.setBold(font.bold);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Fonts.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -34,7 +36,7 @@ struct Brush {
     QColor color = colors::clWhite;
 };
 struct Font {
-    QString face = QStringLiteral("MS Sans Serif");
+    QString face = QString::fromLatin1(kDialogFace);
     int pointSize = 8;
     QColor color = colors::clBlack;
     bool bold = false;

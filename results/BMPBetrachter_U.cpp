@@ -1,5 +1,6 @@
 #include "results/BMPBetrachter_U.h"
 
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
@@ -33,15 +34,8 @@ constexpr int kReleaseLeft = 550;
 
 const QString kNoticeText = QStringLiteral("Keine BMP-Datei geladen.");
 
-QFont windowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    return font;
-}
-
 QFont noticeFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(30);
+    QFont font = FontInPixels(kDialogFace, 30);
     font.setItalic(true);
     return font;
 }
@@ -68,7 +62,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, int left, const QStri
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Diagrammvergleich"));
-    setFont(windowFont());
+    setFont(FontInPixels(kDialogFace, 13));
     setFixedSize(kClientSize);
     setModal(true);
 

@@ -1,6 +1,7 @@
 #include "results/Readouts.h"
 
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QFontMetrics>
@@ -39,10 +40,8 @@ constexpr int kReadoutPixelHeight = 43;
 // Liberation Mono stands in for Courier New: same advance for every glyph,
 // so the leading blanks of the fields line the digits up on the right.
 QFont readoutFont(bool fixedPitch) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font = FontInPixels(kTypewriterFace, kReadoutPixelHeight, true);
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(kReadoutPixelHeight);
-    font.setBold(true);
     font.setFixedPitch(fixedPitch);
     return font;
 }

@@ -1,6 +1,7 @@
 #include "results/ValueTable.h"
 
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QFont>
@@ -39,12 +40,6 @@ constexpr int kScrollBarWidth = 16;
 
 QString blanks(int count) {
     return QString(count, QLatin1Char(' '));
-}
-
-QFont gridFont(bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"), 6);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -137,7 +132,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
         grid->setShowGrid(true);
         grid->setWordWrap(false);
         grid->setCornerButtonEnabled(false);
-        grid->setFont(gridFont(look.bold));
+        grid->setFont(FontInPoints(kDialogFace, 6, look.bold));
 
         QHeaderView* rows = grid->verticalHeader();
         rows->hide();
@@ -153,7 +148,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
         header->setSectionsClickable(false);
         header->setHighlightSections(false);
         header->setFixedHeight(kRowHeight + kGridLineWidth);
-        header->setFont(gridFont(look.bold));
+        header->setFont(FontInPoints(kDialogFace, 6, look.bold));
 
         // The font colours are the same in both background schemes.
         QPalette palette = grid->palette();

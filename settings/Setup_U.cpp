@@ -1,5 +1,6 @@
 #include "settings/Setup_U.h"
 
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/UpDown.h"
 #include "platform/WindowPosition.h"
@@ -122,9 +123,7 @@ void TForm2::LayoutDialog() {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Setup / Grundeinstellungen"));
     setModal(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(kFontPixels);
-    setFont(font);
+    setFont(FontInPixels(kDialogFace, kFontPixels));
 
     // Frames first, so that the controls lie above them.
     Bevel1 = MakeColumn(this, "Bevel1", 8);

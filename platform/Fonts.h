@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+
+namespace lumtaris {
+
+// The faces the windows and pictures were laid out with. Neither is
+// installed here: InstallFaceSubstitutes maps them to the metric-compatible
+// Liberation faces, and every font made below installs the mapping first.
+inline constexpr const char* kDialogFace = "MS Sans Serif";
+inline constexpr const char* kTypewriterFace = "Courier New";
+
+void InstallFaceSubstitutes();
+
+// A font given by its character height in pixels, as the layouts state it.
+QFont FontInPixels(const char* face, int pixels, bool bold = false);
+// A font given in points.
+QFont FontInPoints(const char* face, int points, bool bold = false);
+
+} // namespace lumtaris
