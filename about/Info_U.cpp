@@ -43,7 +43,7 @@ TForm3::TForm3(QWidget* parent)
     setWindowTitle(kCaption);
     setModal(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, QColor(255, 255, 255));
+    white.setColor(QPalette::Window, colors::clWhite);
     setPalette(white);
     setAutoFillBackground(true);
 
@@ -59,8 +59,8 @@ TForm3::TForm3(QWidget* parent)
     Version_Lb->setGeometry(kVersion);
     Version_Lb->setFont(FontInPixels(kDialogFace, 11, true));
     QPalette blueOnWhite = Version_Lb->palette();
-    blueOnWhite.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    blueOnWhite.setColor(QPalette::Window, QColor(255, 255, 255));
+    blueOnWhite.setColor(QPalette::WindowText, colors::clBlue);
+    blueOnWhite.setColor(QPalette::Window, colors::clWhite);
     Version_Lb->setPalette(blueOnWhite);
     Version_Lb->setAutoFillBackground(true);
     // A click on the label is a click on the picture beneath it.

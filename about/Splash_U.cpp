@@ -1,6 +1,7 @@
 #include "about/Splash_U.h"
 
 #include "about/AboutPictures.h"
+#include "platform/Canvas.h"
 #include "platform/PixelLabel.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/WindowPosition.h"
@@ -29,7 +30,7 @@ TForm4::TForm4(QWidget* parent)
     setWindowTitle(kCaption);
     setModal(true);
     QPalette blue = palette();
-    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    blue.setColor(QPalette::Window, colors::clBlue);
     setPalette(blue);
     setAutoFillBackground(true);
     // crAppStart: the arrow with the hourglass.

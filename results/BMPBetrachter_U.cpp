@@ -1,5 +1,6 @@
 #include "results/BMPBetrachter_U.h"
 
+#include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PixelLabel.h"
@@ -72,7 +73,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     PageControl1->setFocusPolicy(Qt::NoFocus);
 
     QPalette noticePalette;
-    noticePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    noticePalette.setColor(QPalette::WindowText, colors::clRed);
     for (int k = 1; k <= kPageCount; ++k) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(k));
