@@ -291,12 +291,27 @@ bool RunControl::ContinuationBlockUsedUp() const {
     return state_.ContinueDone == state_.ContinueSteps + state_.PlannedSteps;
 }
 
+// The dialog is modal, but the automatic run's ticks would still arrive in
+// its event loop: a run waiting for its first tick must not advance behind
+// it. The automatic run goes on afterwards unless a replay ended it.
+void RunControl::ShowContinuationDialogHoldingTimer() {
+    const bool automaticRunning = ports_.TimerEnabled();
+    ports_.SetTimerEnabled(false);
+    ports_.ShowContinuationDialog();
+    if (!automaticRunning)
+        return;
+    if (state_.DialogChoice == 1) // WEITERFÜHREN: the replay stopped the run
+        ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    else
+        ports_.SetTimerEnabled(true);
+}
+
 void RunControl::Handschaltung_BtClick() {
     state_.RunHalted = false;
     if (state_.NeedsInit) {
         if (CheckParameters())
             return;
-        ports_.ShowContinuationDialog();
+        ShowContinuationDialogHoldingTimer();
         if (state_.DialogChoice == 0)
             return;
     }
@@ -305,7 +320,7 @@ void RunControl::Handschaltung_BtClick() {
         state_.Continuable = true;
         UnlockInputs();
         ports_.SetAbortEnabled(false);
-        ports_.ShowContinuationDialog();
+        ShowContinuationDialogHoldingTimer();
     }
     if (state_.DialogChoice != 0)
         StepPhase();
@@ -313,7 +328,9 @@ void RunControl::Handschaltung_BtClick() {
 
 void RunControl::Automatik_BtClick() {
     state_.RunHalted = false;
-    if (state_.NeedsInit) {
+    // While a started automatic run waits for its first tick, the click is
+    // its "Stopp": asking again would open the dialog over a running timer.
+    if (state_.NeedsInit && !ports_.TimerEnabled()) {
         if (CheckParameters())
             return;
         ports_.ShowContinuationDialog();

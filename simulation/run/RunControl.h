@@ -66,6 +66,7 @@ public:
 
 private:
     bool ContinuationBlockUsedUp() const;
+    void ShowContinuationDialogHoldingTimer();
     std::int32_t InputWholeNumber(ParameterInput input);
     Real48 InputReal(ParameterInput input);
     void WritePhaseCaptions(int phase);

@@ -92,10 +92,10 @@ private slots:
         DialogAnswers answers(&TForm5::Neu_Bt);
         QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
         QVERIFY(!form.V1_Me->isEnabled());
-        // The run is still prepared, so the button asks the dialog again;
-        // "NEU STARTEN" then switches the timer off.
+        // The second click is the "Stopp" of the waiting run: no second dialog
+        // opens over the running timer.
         QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QCOMPARE(answers.shown, 2);
+        QCOMPARE(answers.shown, 1);
         QVERIFY(!form.ThreadedTimer1->Enabled());
         QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
         QVERIFY(form.V1_Me->isEnabled());

@@ -450,6 +450,36 @@ TEST(Automatic, ClickAfterNeuStartenStartsTheTimerAndTicksStep) {
     EXPECT_EQ(f.window.automatikCaption, "Automatik alle 400 ms");
 }
 
+TEST(Automatic, SecondClickBeforeTheFirstTickStopsWithoutAskingAgain) {
+    RunFixture f;
+    f.answerDialogNew();
+    f.run.Automatik_BtClick();
+    ASSERT_TRUE(f.window.timerEnabled);
+    f.run.Automatik_BtClick();
+    EXPECT_EQ(f.window.dialogShown, 1);
+    EXPECT_FALSE(f.window.timerEnabled);
+    EXPECT_TRUE(f.window.inputsEnabled);
+    EXPECT_EQ(f.window.automatikCaption, "Automatik alle 350 ms");
+}
+
+TEST(Automatic, NoTickReachesTheRunWhileASingleStepAsksTheDialog) {
+    RunFixture f;
+    f.answerDialogNew();
+    f.run.Automatik_BtClick();
+    ASSERT_TRUE(f.window.timerEnabled);
+    bool timerDuringDialog = true;
+    f.window.dialog = [&] {
+        timerDuringDialog = f.window.timerEnabled;
+        f.dialog.FormActivate();
+        f.dialog.Neu_BtClick();
+    };
+    f.run.Handschaltung_BtClick();
+    EXPECT_FALSE(timerDuringDialog);
+    EXPECT_TRUE(f.window.timerEnabled);
+    EXPECT_EQ(f.state.StepNo, 1);
+    EXPECT_EQ(f.state.Phase, 1);
+}
+
 TEST(Automatic, ClickRightAfterWeiterfuehrenDoesNotStartTheTimer) {
     RunFixture f;
     RunDefaultsToEquilibrium(f);
