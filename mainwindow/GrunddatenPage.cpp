@@ -1,7 +1,7 @@
 #include "mainwindow/GrunddatenPage.h"
 
-#include "mainwindow/WindowFonts.h"
 #include "platform/ComboBox.h"
+#include "platform/Fonts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +45,7 @@ QLineEdit* makeVolumeEdit(QWidget* page, const char* name, int x, int y) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(x, y, 69, 24);
-    edit->setFont(PixelFont(kSansFace, 13, true));
+    edit->setFont(FontInPixels(kDialogFace, 13, true));
     edit->setToolTip(QString::fromUtf8(kVolumeHint));
     return edit;
 }
@@ -54,7 +54,7 @@ ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
     auto* box = new ComboBox(page);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(x, y, 69, 24);
-    box->setFont(PixelFont(kSansFace, 13, true));
+    box->setFont(FontInPixels(kDialogFace, 13, true));
     box->addItems(kRadii);
     box->SetMaxLength(kRadiusTypingLimit);
     box->setToolTip(QString::fromUtf8(kRadiusHint));
@@ -66,7 +66,7 @@ ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
 
 GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet1"));
-    setFont(PixelFont(kSansFace, 17, false));
+    setFont(FontInPixels(kDialogFace, 17, false));
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     setPalette(black);
@@ -74,7 +74,7 @@ GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     for (const LabelPlace& place : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(place.caption), this);
         label->setObjectName(QLatin1String(place.name));
-        label->setFont(PixelFont(kSansFace, 13, true));
+        label->setFont(FontInPixels(kDialogFace, 13, true));
         label->move(place.x, place.y);
         label->adjustSize();
     }

@@ -9,8 +9,8 @@
 #include "mainwindow/ParameterInput.h"
 #include "mainwindow/ProgramStart.h"
 #include "mainwindow/SimulationPage.h"
-#include "mainwindow/WindowFonts.h"
 #include "platform/ComboBox.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PageControl.h"
 #include "platform/PlatformError.h"
@@ -95,7 +95,7 @@ TForm1::TForm1(QWidget* parent)
     ports_ = std::make_unique<MainWindowPorts>(*this);
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
     TabSheet3->Table().setWindowFontHook(
-        [this] { setFont(PointFont(kSansFace, kTableWindowFontPoints, false)); });
+        [this] { setFont(FontInPoints(kDialogFace, kTableWindowFontPoints, false)); });
 
     connectInputs();
     pressSwallower_ = new PressSwallower(this);
@@ -350,7 +350,7 @@ void TForm1::LayoutMainWindow() {
     // The white scene picture and its hidden sprite picture, and the saved
     // areas under the outflow streams.
     scene_->LayoutImages();
-    setFont(PointFont(kSansFace, kWindowFontPoints, false));
+    setFont(FontInPoints(kDialogFace, kWindowFontPoints, false));
 }
 
 bool TForm1::event(QEvent* event) {

@@ -3,7 +3,7 @@
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
 #include "mainwindow/Main_U.h"
-#include "mainwindow/WindowFonts.h"
+#include "platform/Fonts.h"
 #include "results/BMPBetrachter_U.h"
 #include "settings/Setup_U.h"
 #include "simulation/dialog/Dialog_U.h"
@@ -63,7 +63,7 @@ void PrepareApplication(QApplication& app) {
         qtTranslator.load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
-    InstallFontSubstitutes();
+    InstallFaceSubstitutes();
 }
 
 std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
