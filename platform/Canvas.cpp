@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 #include <numbers>
 
 namespace lumtaris {
@@ -14,6 +16,19 @@ namespace {
 
 QRgb rgbOf(const QColor& color) {
     return 0xff000000u | (color.rgb() & 0x00ffffffu);
+}
+
+// Fills `count` pixels with one colour. Where a wide character is a 32-bit
+// unit the C library's vectorised wmemset does it several pixels a store: a
+// whole scene row is cleared in a few dozen stores instead of 780.
+void fillPixels(QRgb* pixels, qsizetype count, QRgb color) {
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        wchar_t unit;
+        std::memcpy(&unit, &color, sizeof unit);
+        std::wmemset(reinterpret_cast<wchar_t*>(pixels), unit, static_cast<std::size_t>(count));
+    } else {
+        std::fill(pixels, pixels + count, color);
+    }
 }
 
 QFont qtFont(const Font& font) {
@@ -85,8 +100,7 @@ void Canvas::fillSpan(int y, int x1, int x2, QRgb color) {
     x2 = std::min(x2, width_ - 1);
     if (x1 > x2)
         return;
-    QRgb* row = bits_ + y * stride_;
-    std::fill(row + x1, row + x2 + 1, color);
+    fillPixels(bits_ + y * stride_ + x1, x2 - x1 + 1, color);
 }
 
 void Canvas::plotPen(int x, int y, QRgb color) {
