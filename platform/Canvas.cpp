@@ -67,6 +67,122 @@ std::vector<SourceRange> stretchMap(int destLength, int sourceLength) {
     return map;
 }
 
+// Moves the ranges to the source rectangle's place; a range reaching outside
+// the source becomes empty. True when every range lies inside.
+bool placeRanges(std::vector<SourceRange>& ranges, int offset, int limit) {
+    bool inside = true;
+    for (SourceRange& r : ranges) {
+        r.from += offset;
+        r.to += offset;
+        if (r.from < 0 || r.to > limit) {
+            r = {0, 0};
+            inside = false;
+        }
+    }
+    return inside;
+}
+
+// The source pixels that fall onto one destination pixel, ANDed (the
+// platform's default stretch mode) and made opaque.
+QRgb blockValue(const QImage& source, SourceRange columns, SourceRange rows) {
+    QRgb value = 0xffffffffu;
+    for (int y = rows.from; y < rows.to; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = columns.from; x < columns.to; ++x)
+            value &= row[x];
+    }
+    return value | 0xff000000u;
+}
+
+// `count` source pixels made opaque and laid onto the target, replacing it
+// or ANDed with it. GCC and Clang do four pixels a step with their vector
+// types, which -O2 would not otherwise use here.
+void combineRow(QRgb* target, const QRgb* source, int count, bool andMode) {
+    int i = 0;
+#if defined(__GNUC__)
+    using Pixels4 = QRgb __attribute__((vector_size(16)));
+    const Pixels4 opaque = {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u};
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 value;
+        std::memcpy(&value, source + i, sizeof value);
+        value |= opaque;
+        if (andMode) {
+            Pixels4 under;
+            std::memcpy(&under, target + i, sizeof under);
+            value &= under;
+        }
+        std::memcpy(target + i, &value, sizeof value);
+    }
+#endif
+    for (; i < count; ++i) {
+        const QRgb value = source[i] | 0xff000000u;
+        target[i] = andMode ? (target[i] & value) : value;
+    }
+}
+
+// A stretched copy's source pixels per destination pixel depend only on the
+// source rectangle and the destination size. An image's cache key changes
+// with every write access to it, so a block made from an unchanged source
+// stays valid: the scene's outflow streams are stretched once, not at every
+// phase-3 picture. A few blocks are kept, the oldest dropped first.
+struct StretchedBlock {
+    qint64 sourceKey;
+    QRect sourceRect;
+    QSize size;
+    QImage pixels;
+};
+constexpr std::size_t kStretchedBlocksKept = 4;
+
+const QImage* stretchedBlock(const QImage& source, const QRect& sourceRect, QSize size) {
+    thread_local std::vector<StretchedBlock> blocks;
+    const qint64 key = source.cacheKey();
+    for (const StretchedBlock& b : blocks) {
+        if (b.sourceKey == key && b.sourceRect == sourceRect && b.size == size)
+            return &b.pixels;
+    }
+    std::vector<SourceRange> columns = stretchMap(size.width(), sourceRect.width());
+    std::vector<SourceRange> rows = stretchMap(size.height(), sourceRect.height());
+    if (!placeRanges(columns, sourceRect.left(), source.width()) ||
+        !placeRanges(rows, sourceRect.top(), source.height()))
+        return nullptr; // parts of the destination stay unchanged: copied directly
+    QImage pixels(size, QImage::Format_RGB32);
+    for (int j = 0; j < size.height(); ++j) {
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(j));
+        for (int i = 0; i < size.width(); ++i)
+            row[i] = blockValue(source, columns[i], rows[j]);
+    }
+    if (blocks.size() >= kStretchedBlocksKept)
+        blocks.erase(blocks.begin());
+    blocks.push_back({key, sourceRect, size, std::move(pixels)});
+    return &blocks.back().pixels;
+}
+
+// The pixels of a drawing target, for the copies below.
+struct Target {
+    QRgb* bits;
+    qsizetype stride; // pixels per row
+    int width, height;
+};
+
+// Lays the block of `source` starting at sourceTopLeft onto dest (the same
+// size), clipped to the target; the block must lie inside the source.
+void combineBlock(const Target& target, const QRect& dest, const QImage& source,
+                  QPoint sourceTopLeft, bool andMode) {
+    const int firstColumn = std::max(0, -dest.left());
+    const int endColumn = std::min(dest.width(), target.width - dest.left());
+    const int firstRow = std::max(0, -dest.top());
+    const int endRow = std::min(dest.height(), target.height - dest.top());
+    if (firstColumn >= endColumn)
+        return;
+    for (int j = firstRow; j < endRow; ++j) {
+        const QRgb* from =
+            reinterpret_cast<const QRgb*>(source.constScanLine(sourceTopLeft.y() + j)) +
+            sourceTopLeft.x() + firstColumn;
+        QRgb* to = target.bits + (dest.top() + j) * target.stride + dest.left() + firstColumn;
+        combineRow(to, from, endColumn - firstColumn, andMode);
+    }
+}
+
 } // namespace
 
 int PointsToPixels(int points) {
@@ -372,8 +488,9 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
     if (sourceRect.width() <= 0 || sourceRect.height() <= 0)
         return;
     // A copy within one image reads the pixels as they were before it began.
-    const QImage detached = &source == &image_ ? source.copy() : QImage();
-    const QImage& from = &source == &image_ ? detached : source;
+    const bool sameImage = &source == &image_;
+    const QImage detached = sameImage ? source.copy() : QImage();
+    const QImage& from = sameImage ? detached : source;
     const QImage converted =
         from.format() == QImage::Format_RGB32 || from.format() == QImage::Format_ARGB32
             ? QImage()
@@ -381,27 +498,16 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
     const QImage& pixels = converted.isNull() ? from : converted;
 
     const bool andMode = copyMode == CopyMode::SrcAnd;
+    const Target target{bits_, stride_, width_, height_};
     if (dest.size() == sourceRect.size() && pixels.rect().contains(sourceRect)) {
         // Unstretched, the common case of the animation: whole rows at a time.
-        const int firstColumn = std::max(0, -dest.left());
-        const int endColumn = std::min(dest.width(), image_.width() - dest.left());
-        const int firstRow = std::max(0, -dest.top());
-        const int endRow = std::min(dest.height(), image_.height() - dest.top());
-        if (firstColumn >= endColumn)
-            return;
-        for (int j = firstRow; j < endRow; ++j) {
-            const QRgb* source =
-                reinterpret_cast<const QRgb*>(pixels.constScanLine(sourceRect.top() + j)) +
-                sourceRect.left();
-            QRgb* target = reinterpret_cast<QRgb*>(image_.scanLine(dest.top() + j)) + dest.left();
-            if (andMode) {
-                for (int i = firstColumn; i < endColumn; ++i)
-                    target[i] &= source[i] | 0xff000000u;
-            } else {
-                for (int i = firstColumn; i < endColumn; ++i)
-                    target[i] = source[i] | 0xff000000u;
-            }
-        }
+        combineBlock(target, dest, pixels, sourceRect.topLeft(), andMode);
+        return;
+    }
+    // Only a source that stays as it is can keep its stretched block.
+    const bool lasting = !sameImage && converted.isNull();
+    if (const QImage* block = lasting ? stretchedBlock(pixels, sourceRect, dest.size()) : nullptr) {
+        combineBlock(target, dest, *block, QPoint(0, 0), andMode);
         return;
     }
 
@@ -409,57 +515,22 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
     // range reaching outside the source leaves its destination unchanged.
     std::vector<SourceRange> columns = stretchMap(dest.width(), sourceRect.width());
     std::vector<SourceRange> rows = stretchMap(dest.height(), sourceRect.height());
-    auto place = [](std::vector<SourceRange>& ranges, int offset, int limit) {
-        bool single = true;
-        for (SourceRange& r : ranges) {
-            r.from += offset;
-            r.to += offset;
-            if (r.from < 0 || r.to > limit)
-                r = {0, 0};
-            single = single && r.to - r.from <= 1;
-        }
-        return single;
-    };
-    const bool singleColumns = place(columns, sourceRect.left(), pixels.width());
-    const bool singleRows = place(rows, sourceRect.top(), pixels.height());
+    placeRanges(columns, sourceRect.left(), pixels.width());
+    placeRanges(rows, sourceRect.top(), pixels.height());
     const int firstColumn = std::max(0, -dest.left());
-    const int endColumn = std::min(dest.width(), image_.width() - dest.left());
+    const int endColumn = std::min(dest.width(), width_ - dest.left());
     const int firstRow = std::max(0, -dest.top());
-    const int endRow = std::min(dest.height(), image_.height() - dest.top());
-    const uchar* sourceBits = pixels.constBits();
-    const qsizetype sourceStride = pixels.bytesPerLine();
-    uchar* targetBits = image_.bits();
-    const qsizetype targetStride = image_.bytesPerLine();
+    const int endRow = std::min(dest.height(), height_ - dest.top());
     for (int j = firstRow; j < endRow; ++j) {
         const SourceRange rowRange = rows[j];
         if (rowRange.from == rowRange.to)
             continue;
-        auto* target =
-            reinterpret_cast<QRgb*>(targetBits + (dest.top() + j) * targetStride) + dest.left();
-        auto sourceRow = [&](int y) {
-            return reinterpret_cast<const QRgb*>(sourceBits + y * sourceStride);
-        };
-        if (singleColumns && singleRows) {
-            const QRgb* source = sourceRow(rowRange.from);
-            for (int i = firstColumn; i < endColumn; ++i) {
-                if (columns[i].from == columns[i].to)
-                    continue;
-                const QRgb value = source[columns[i].from] | 0xff000000u;
-                target[i] = andMode ? (target[i] & value) : value;
-            }
-            continue;
-        }
+        QRgb* row = bits_ + (dest.top() + j) * stride_ + dest.left();
         for (int i = firstColumn; i < endColumn; ++i) {
             if (columns[i].from == columns[i].to)
                 continue;
-            QRgb value = 0xffffffffu;
-            for (int y = rowRange.from; y < rowRange.to; ++y) {
-                const QRgb* source = sourceRow(y);
-                for (int x = columns[i].from; x < columns[i].to; ++x)
-                    value &= source[x];
-            }
-            value |= 0xff000000u;
-            target[i] = andMode ? (target[i] & value) : value;
+            const QRgb value = blockValue(pixels, columns[i], rowRange);
+            row[i] = andMode ? (row[i] & value) : value;
         }
     }
 }
