@@ -1,14 +1,18 @@
 #include "platform/Canvas.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <numbers>
+#include <unordered_map>
 
 namespace lumtaris {
 
@@ -181,6 +185,145 @@ void combineBlock(const Target& target, const QRect& dest, const QImage& source,
         QRgb* to = target.bits + (dest.top() + j) * target.stride + dest.left() + firstColumn;
         combineRow(to, from, endColumn - firstColumn, andMode);
     }
+}
+
+// A canvas font resolved once: making the QFont and its metrics anew for
+// every text cost more than drawing most of the texts.
+struct ResolvedFont {
+    QFont font;
+    QFontMetrics metrics;
+};
+
+struct FontKey {
+    QString face;
+    int pointSize;
+    bool bold, italic;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const {
+        return qHashMulti(0, k.face, k.pointSize, k.bold, k.italic);
+    }
+};
+
+// A text as TextOut lays it down: its cell (advance width x font height) of
+// background and glyphs, and the glyph pixels reaching outside the cell,
+// relative to its top-left corner. The glyphs are unsmoothed, so each pixel
+// is either background or ink and the picture does not depend on what lies
+// under the text outside its cell; where that is not so (ink and background
+// alike, smoothed glyphs), `direct` says the painter must draw the text.
+struct RenderedText {
+    int width = 0;
+    QImage cell;
+    std::vector<QPoint> overhang;
+    bool direct = false;
+};
+
+struct TextKey {
+    FontKey font;
+    QRgb ink, background;
+    QString text;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return qHashMulti(FontKeyHash{}(k.font), k.ink, k.background, k.text);
+    }
+};
+
+// The scene and the diagram write the same captions at every phase, most of
+// the volume texts for several phases running. Shaping and rasterising them
+// took a quarter of a continuation replay; laid down from here they cost a
+// copy of their cell. Bounded: the whole store is dropped when full.
+constexpr std::size_t kTextsKept = 512;
+
+// Fonts and texts outliving the application would be released after Qt's
+// font engines are gone: the application's destructor empties the stores.
+struct TextStores {
+    std::unordered_map<FontKey, ResolvedFont, FontKeyHash> fonts;
+    std::unordered_map<TextKey, RenderedText, TextKeyHash> texts;
+};
+
+TextStores& textStores() {
+    thread_local TextStores stores;
+    static std::atomic<bool> emptiedAtExit{false};
+    if (!emptiedAtExit.exchange(true)) {
+        qAddPostRoutine([] {
+            TextStores& s = textStores();
+            s.texts.clear();
+            s.fonts.clear();
+            emptiedAtExit = false;
+        });
+    }
+    return stores;
+}
+
+const ResolvedFont& fontOf(const Font& font) {
+    auto& fonts = textStores().fonts;
+    const FontKey key{font.face, font.pointSize, font.bold, font.italic};
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
+        const QFont resolved = qtFont(font);
+        found = fonts.emplace(key, ResolvedFont{resolved, QFontMetrics(resolved)}).first;
+    }
+    return found->second;
+}
+
+RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
+                        const QString& text) {
+    RenderedText r;
+    r.width = resolved.metrics.horizontalAdvance(text);
+    const int height = resolved.metrics.height();
+    if (ink == background || r.width <= 0 || height <= 0) {
+        r.direct = true;
+        return r;
+    }
+    // Glyphs may reach beyond the cell (overhangs, accents): a margin of a
+    // font height on every side, and ink on its edge means it was not enough.
+    const int margin = height;
+    QImage scratch(r.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
+    scratch.fill(background);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(resolved.font);
+        painter.setPen(QColor(ink));
+        painter.drawText(margin, margin + resolved.metrics.ascent(), text);
+    }
+    const QRect cell(margin, margin, r.width, height);
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (row[x] == background)
+                continue;
+            const bool edge =
+                x == 0 || y == 0 || x == scratch.width() - 1 || y == scratch.height() - 1;
+            if (row[x] != ink || edge) {
+                r.direct = true;
+                r.overhang.clear();
+                return r;
+            }
+            if (!cell.contains(x, y))
+                r.overhang.emplace_back(x - margin, y - margin);
+        }
+    }
+    r.cell = scratch.copy(cell);
+    return r;
+}
+
+const RenderedText& renderedText(const Font& font, QRgb ink, QRgb background, const QString& text) {
+    auto& texts = textStores().texts;
+    TextKey key{{font.face, font.pointSize, font.bold, font.italic}, ink, background, text};
+    auto found = texts.find(key);
+    if (found != texts.end())
+        return found->second;
+    if (texts.size() >= kTextsKept)
+        texts.clear();
+    RenderedText rendered = renderText(fontOf(font), ink, background, text);
+    return texts.emplace(std::move(key), std::move(rendered)).first->second;
 }
 
 } // namespace
@@ -447,28 +590,42 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
 }
 
 int Canvas::TextWidth(const QString& text) const {
-    return QFontMetrics(qtFont(font)).horizontalAdvance(text);
+    return fontOf(font).metrics.horizontalAdvance(text);
 }
 
 int Canvas::TextHeight(const QString& text) const {
     (void)text;
-    return QFontMetrics(qtFont(font)).height();
+    return fontOf(font).metrics.height();
 }
 
 void Canvas::TextOut(int x, int y, const QString& text) {
-    const QFont qfont = qtFont(font);
-    const QFontMetrics metrics(qfont);
-    const int width = metrics.horizontalAdvance(text);
-    FillRect(QRect(x, y, width, metrics.height()));
-    {
+    const QRgb ink = rgbOf(font.color);
+    const QRgb background = rgbOf(brush.color);
+    const RenderedText& rendered = renderedText(font, ink, background, text);
+    if (rendered.direct) {
+        const ResolvedFont& resolved = fontOf(font);
+        FillRect(QRect(x, y, rendered.width, resolved.metrics.height()));
         QPainter painter(&image_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(qfont);
-        painter.setPen(QColor(rgbOf(font.color)));
-        painter.drawText(x, y + metrics.ascent(), text);
+        painter.setFont(resolved.font);
+        painter.setPen(QColor(ink));
+        painter.drawText(x, y + resolved.metrics.ascent(), text);
+    } else {
+        begin();
+        if (!rendered.cell.isNull())
+            combineBlock(Target{bits_, stride_, width_, height_},
+                         QRect(QPoint(x, y), rendered.cell.size()), rendered.cell, QPoint(0, 0),
+                         false);
+        for (const QPoint& p : rendered.overhang) {
+            const int px = x + p.x();
+            const int py = y + p.y();
+            if (static_cast<unsigned>(px) < static_cast<unsigned>(width_) &&
+                static_cast<unsigned>(py) < static_cast<unsigned>(height_))
+                bits_[py * stride_ + px] = ink;
+        }
     }
-    penPos_ = QPoint(x + width, y);
+    penPos_ = QPoint(x + rendered.width, y);
 }
 
 void Canvas::CopyRect(const QRect& dest, const Canvas& source, const QRect& sourceRect) {
