@@ -5,10 +5,10 @@
 // the number of events bounded (LUMTARIS_MONKEY_EVENTS, LUMTARIS_MONKEY_SEED).
 //
 // After every event: nothing crashed, no message box was asked for while
-// another was open, no modal window is left open, and the state holds radii
-// of 5 to 50 mm and volumes of 0 to 1000 ml in the start situation (a run
-// only moves liquid between the tubs, so during it the sum stays at most
-// 2000 ml).
+// another was open, no modal window or list is left open, a rejected volume
+// still holds the focus, and the state holds radii of 5 to 50 mm and volumes
+// of 0 to 1000 ml in the start situation (a run only moves liquid between
+// the tubs, so during it the sum stays at most 2000 ml).
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
@@ -75,6 +75,7 @@ struct KeyPress {
     char text = 0; // typed character, 0 for a control key
 };
 
+// Digits come up more often than the rest, so that entries get finished.
 const KeyPress kKeys[] = {
     {Qt::Key_0, {}, '0'},
     {Qt::Key_1, {}, '1'},
