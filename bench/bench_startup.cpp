@@ -1,0 +1,180 @@
+// Start-up: from the start of the program to its first shown main window,
+// splash excluded, beside the same for a minimal Qt program that shows an
+// empty main window, both offscreen and with a settings folder of their own.
+//
+// BM_StartUp and BM_StartUpEmptyWindow time whole processes: each iteration
+// starts this benchmark program anew in a start-up mode, which creates the
+// application object, then the windows as the program's entry does (or one
+// empty QMainWindow), shows the main window and reports as soon as it is
+// exposed. Both modes load the same executable, so their difference is what
+// the program's own start adds to what any Qt program pays for loading its
+// libraries, its platform plugin and its first window.
+//
+// The ...InProcess pair does the same inside this process, where loading is
+// already paid for: the windows are created, shown, waited for until
+// exposed, and destroyed outside the measured time.
+#include "mainwindow/Main_U.h"
+#include "mainwindow/ProgramStart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace lumtaris;
+
+constexpr const char* kModeVariable = "LUMTARIS_BENCH_STARTUP_MODE";
+constexpr const char* kChildBenchmark = "BM_StartUpChild";
+
+// A settings folder without a settings file, so that the start reads the
+// defaults and not the file of whoever runs the benchmarks.
+class PrivateSettingsFolder {
+public:
+    PrivateSettingsFolder() : previous_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
+    }
+    ~PrivateSettingsFolder() {
+        if (previous_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", previous_);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray previous_;
+};
+
+bool WaitUntilExposed(QWidget& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The program's start as its entry does it, without the splash.
+std::unique_ptr<ProgramWindows> StartProgramWindows() {
+    PrepareApplication(*qApp);
+    std::unique_ptr<ProgramWindows> windows = CreateProgramWindows(false);
+    windows->Form1->show();
+    return windows;
+}
+
+// --- Whole processes ------------------------------------------------------------------
+
+// The start-up mode of a child process: start, report "shown" on stdout
+// once the main window is exposed, and end without tearing anything down.
+void StartUpChild(benchmark::State& bench) {
+    const QByteArray mode = qgetenv(kModeVariable);
+    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<QMainWindow> empty;
+    QWidget* shown = nullptr;
+    if (mode == "program") {
+        windows = StartProgramWindows();
+        shown = windows->Form1.get();
+    } else {
+        empty = std::make_unique<QMainWindow>();
+        empty->show();
+        shown = empty.get();
+    }
+    const bool exposed = WaitUntilExposed(*shown);
+    std::fputs(exposed ? "shown\n" : "not shown\n", stdout);
+    std::fflush(stdout);
+    _exit(exposed ? 0 : 1);
+    for (auto _ : bench) {
+    }
+}
+
+[[maybe_unused]] const bool kChildRegistered =
+    qEnvironmentVariableIsSet(kModeVariable) &&
+    benchmark::RegisterBenchmark(kChildBenchmark, StartUpChild);
+
+void TimeProcessStart(benchmark::State& bench, const char* mode) {
+    PrivateSettingsFolder settings;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kModeVariable), QString::fromLatin1(mode));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList arguments{QStringLiteral("--benchmark_filter=^%1$").arg(kChildBenchmark)};
+    for (auto _ : bench) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        const auto start = std::chrono::steady_clock::now();
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+        }
+        const auto end = std::chrono::steady_clock::now();
+        const QByteArray line = child.readLine();
+        child.waitForFinished(10000);
+        if (line != "shown\n") {
+            bench.SkipWithError("the child did not show its window");
+            break;
+        }
+        bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void BM_StartUp(benchmark::State& bench) {
+    TimeProcessStart(bench, "program");
+}
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartUpEmptyWindow(benchmark::State& bench) {
+    TimeProcessStart(bench, "empty");
+}
+BENCHMARK(BM_StartUpEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Inside this process ------------------------------------------------------------
+
+void Drain() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void BM_StartUpInProcess(benchmark::State& bench) {
+    PrivateSettingsFolder settings;
+    for (auto _ : bench) {
+        std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
+        if (!WaitUntilExposed(*windows->Form1)) {
+            bench.SkipWithError("main window not exposed");
+            break;
+        }
+        bench.PauseTiming();
+        windows.reset();
+        Drain();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpInProcess)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpEmptyWindowInProcess(benchmark::State& bench) {
+    PrivateSettingsFolder settings;
+    for (auto _ : bench) {
+        auto window = std::make_unique<QMainWindow>();
+        window->show();
+        if (!WaitUntilExposed(*window)) {
+            bench.SkipWithError("window not exposed");
+            break;
+        }
+        bench.PauseTiming();
+        window.reset();
+        Drain();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpEmptyWindowInProcess)->Unit(benchmark::kMillisecond);
+
+} // namespace
