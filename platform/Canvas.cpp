@@ -376,6 +376,39 @@ void Canvas::plotPen(int x, int y, QRgb color) {
 }
 
 void Canvas::line(QPoint from, QPoint to, bool paintEnd, QRgb color) {
+    if (pen.width <= 1 && (from.y() == to.y() || from.x() == to.x())) {
+        // Along an axis the steps below cover the pixels from the start up
+        // to the end point: one span, or one pixel a row.
+        const bool horizontal = from.y() == to.y();
+        const int start = horizontal ? from.x() : from.y();
+        const int end = horizontal ? to.x() : to.y();
+        int lo = std::min(start, end);
+        int hi = std::max(start, end);
+        if (!paintEnd) {
+            if (start == end)
+                return;
+            if (end > start)
+                --hi;
+            else
+                ++lo;
+        }
+        if (horizontal) {
+            fillSpan(from.y(), lo, hi, color);
+        } else if (static_cast<unsigned>(from.x()) < static_cast<unsigned>(width_)) {
+            for (int y = std::max(lo, 0); y <= std::min(hi, height_ - 1); ++y)
+                bits_[y * stride_ + from.x()] = color;
+        }
+        return;
+    }
+    const bool thin = pen.width <= 1;
+    auto plot = [&](int px, int py) {
+        if (!thin) {
+            plotPen(px, py, color);
+        } else if (static_cast<unsigned>(px) < static_cast<unsigned>(width_) &&
+                   static_cast<unsigned>(py) < static_cast<unsigned>(height_)) {
+            bits_[py * stride_ + px] = color;
+        }
+    };
     int x = from.x();
     int y = from.y();
     const int dx = std::abs(to.x() - x);
@@ -384,7 +417,7 @@ void Canvas::line(QPoint from, QPoint to, bool paintEnd, QRgb color) {
     const int sy = y < to.y() ? 1 : -1;
     int error = dx + dy;
     while (x != to.x() || y != to.y()) {
-        plotPen(x, y, color);
+        plot(x, y);
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -396,7 +429,7 @@ void Canvas::line(QPoint from, QPoint to, bool paintEnd, QRgb color) {
         }
     }
     if (paintEnd)
-        plotPen(x, y, color);
+        plot(x, y);
 }
 
 void Canvas::MoveTo(int x, int y) {
@@ -560,19 +593,28 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
     top = std::max(top, 0);
     bottom = std::min(bottom, image_.height());
     const QRgb fill = rgbOf(brush.color);
-    std::vector<double> crossings;
+    // The edges that cross rows, each from its first point to the next.
+    struct Edge {
+        QPoint a, b;
+        int low, high;
+    };
     const std::size_t n = points.size();
+    std::vector<Edge> edges;
+    edges.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPoint a = points[i];
+        const QPoint b = points[(i + 1) % n];
+        if (a.y() != b.y())
+            edges.push_back({a, b, std::min(a.y(), b.y()), std::max(a.y(), b.y())});
+    }
+    std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
         crossings.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const QPoint a = points[i];
-            const QPoint b = points[(i + 1) % n];
-            if (a.y() == b.y())
+        for (const Edge& e : edges) {
+            if (y < e.low || y >= e.high)
                 continue;
-            const int low = std::min(a.y(), b.y());
-            const int high = std::max(a.y(), b.y());
-            if (y < low || y >= high)
-                continue;
+            const QPoint a = e.a;
+            const QPoint b = e.b;
             crossings.push_back(a.x() +
                                 static_cast<double>(y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
         }
