@@ -168,22 +168,89 @@ struct Target {
     int width, height;
 };
 
+// The runs of a source block's pixels that are not white, row by row, in
+// the block's columns. ANDing white leaves the target as it is, so an AND
+// copy needs only these: the tub picture laid over the liquid is mostly
+// white. Worked out at the second copy of an unchanged block, so that a
+// block copied once (the sprites of an animation frame) costs no scan; a
+// few blocks are kept, the least recently copied dropped first.
+struct InkRuns {
+    qint64 sourceKey;
+    QRect rect;
+    bool known = false;            // false: copied once, runs not worked out
+    std::vector<int> rowStarts;    // first run of each row, and the end
+    std::vector<SourceRange> runs; // columns [from, to) within the block
+};
+constexpr std::size_t kInkRunsKept = 8;
+
+bool white(QRgb pixel) {
+    return (pixel & 0x00ffffffu) == 0x00ffffffu;
+}
+
+const InkRuns* inkRunsOf(const QImage& source, const QRect& rect) {
+    thread_local std::vector<InkRuns> kept;
+    const qint64 key = source.cacheKey();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const InkRuns& r) {
+        return r.sourceKey == key && r.rect == rect;
+    });
+    if (found == kept.end()) {
+        if (kept.size() >= kInkRunsKept)
+            kept.erase(kept.begin());
+        kept.push_back({key, rect, false, {}, {}});
+        return nullptr;
+    }
+    std::rotate(found, found + 1, kept.end());
+    InkRuns& runs = kept.back();
+    if (!runs.known) {
+        for (int j = 0; j < rect.height(); ++j) {
+            runs.rowStarts.push_back(static_cast<int>(runs.runs.size()));
+            const QRgb* row =
+                reinterpret_cast<const QRgb*>(source.constScanLine(rect.top() + j)) + rect.left();
+            for (int i = 0; i < rect.width();) {
+                if (white(row[i])) {
+                    ++i;
+                    continue;
+                }
+                const int from = i;
+                while (i < rect.width() && !white(row[i]))
+                    ++i;
+                runs.runs.push_back({from, i});
+            }
+        }
+        runs.rowStarts.push_back(static_cast<int>(runs.runs.size()));
+        runs.known = true;
+    }
+    return &runs;
+}
+
 // Lays the block of `source` starting at sourceTopLeft onto dest (the same
-// size), clipped to the target; the block must lie inside the source.
+// size), clipped to the target; the block must lie inside the source. An
+// AND copy of a lasting source skips the source's white pixels.
 void combineBlock(const Target& target, const QRect& dest, const QImage& source,
-                  QPoint sourceTopLeft, bool andMode) {
+                  QPoint sourceTopLeft, bool andMode, bool lasting) {
     const int firstColumn = std::max(0, -dest.left());
     const int endColumn = std::min(dest.width(), target.width - dest.left());
     const int firstRow = std::max(0, -dest.top());
     const int endRow = std::min(dest.height(), target.height - dest.top());
     if (firstColumn >= endColumn)
         return;
+    const InkRuns* ink =
+        andMode && lasting ? inkRunsOf(source, QRect(sourceTopLeft, dest.size())) : nullptr;
     for (int j = firstRow; j < endRow; ++j) {
         const QRgb* from =
             reinterpret_cast<const QRgb*>(source.constScanLine(sourceTopLeft.y() + j)) +
-            sourceTopLeft.x() + firstColumn;
-        QRgb* to = target.bits + (dest.top() + j) * target.stride + dest.left() + firstColumn;
-        combineRow(to, from, endColumn - firstColumn, andMode);
+            sourceTopLeft.x();
+        QRgb* to = target.bits + (dest.top() + j) * target.stride + dest.left();
+        if (!ink) {
+            combineRow(to + firstColumn, from + firstColumn, endColumn - firstColumn, andMode);
+            continue;
+        }
+        for (int r = ink->rowStarts[j]; r < ink->rowStarts[j + 1]; ++r) {
+            const int runFrom = std::max(ink->runs[r].from, firstColumn);
+            const int runTo = std::min(ink->runs[r].to, endColumn);
+            if (runFrom < runTo)
+                combineRow(to + runFrom, from + runFrom, runTo - runFrom, true);
+        }
     }
 }
 
@@ -658,7 +725,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
         if (!rendered.cell.isNull())
             combineBlock(Target{bits_, stride_, width_, height_},
                          QRect(QPoint(x, y), rendered.cell.size()), rendered.cell, QPoint(0, 0),
-                         false);
+                         false, false);
         for (const QPoint& p : rendered.overhang) {
             const int px = x + p.x();
             const int py = y + p.y();
@@ -698,15 +765,15 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
 
     const bool andMode = copyMode == CopyMode::SrcAnd;
     const Target target{bits_, stride_, width_, height_};
+    // Only a source that stays as it is can keep what is worked out of it.
+    const bool lasting = !sameImage && converted.isNull();
     if (dest.size() == sourceRect.size() && pixels.rect().contains(sourceRect)) {
         // Unstretched, the common case of the animation: whole rows at a time.
-        combineBlock(target, dest, pixels, sourceRect.topLeft(), andMode);
+        combineBlock(target, dest, pixels, sourceRect.topLeft(), andMode, lasting);
         return;
     }
-    // Only a source that stays as it is can keep its stretched block.
-    const bool lasting = !sameImage && converted.isNull();
     if (const QImage* block = lasting ? stretchedBlock(pixels, sourceRect, dest.size()) : nullptr) {
-        combineBlock(target, dest, *block, QPoint(0, 0), andMode);
+        combineBlock(target, dest, *block, QPoint(0, 0), andMode, true);
         return;
     }
 
