@@ -33,11 +33,8 @@ using namespace lumtaris::testing;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultEvents = 1500;
-#else
+// About 3 s, and 6 s under the sanitizers.
 constexpr int kDefaultEvents = 5000;
-#endif
 constexpr quint32 kDefaultSeed = 20240611;
 
 int EnvNumber(const char* name, int fallback) {
