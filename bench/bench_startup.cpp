@@ -130,12 +130,13 @@ void TimeProcessStart(benchmark::State& bench, const char* mode) {
 void BM_StartUp(benchmark::State& bench) {
     TimeProcessStart(bench, "program");
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A whole second each: a process start varies more than the rest.
+BENCHMARK(BM_StartUp)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpEmptyWindow(benchmark::State& bench) {
     TimeProcessStart(bench, "empty");
 }
-BENCHMARK(BM_StartUpEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpEmptyWindow)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // --- Inside this process ------------------------------------------------------------
 
