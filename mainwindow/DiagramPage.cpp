@@ -13,7 +13,8 @@ DiagramPage::DiagramPage(Diagram& diagram, QWidget* parent) : QWidget(parent) {
     Image1 = new ImageView(diagram.Image1(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, Diagram::kWidth, Diagram::kHeight);
-    diagram.setChangedCallback([view = Image1] { view->update(); });
+    diagram.setChangedCallback(
+        [view = Image1, &diagram] { view->update(diagram.TakeChangedRect()); });
     table_ = new ValueTable(this);
     DiagAlsBMP_SB = MakeSaveButton(this, "DiagAlsBMP_SB");
     TabelleAlsCSV_SB = MakeTableSaveButton(this, "TabelleAlsCSV_SB");

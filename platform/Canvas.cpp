@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 namespace lumtaris {
 
@@ -284,6 +285,7 @@ struct RenderedText {
     int width = 0;
     QImage cell;
     std::vector<QPoint> overhang;
+    QRect reach; // the cell and the overhang
     bool direct = false;
 };
 
@@ -378,6 +380,9 @@ RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
         }
     }
     r.cell = scratch.copy(cell);
+    r.reach = QRect(0, 0, r.width, height);
+    for (const QPoint& p : r.overhang)
+        r.reach |= QRect(p, QSize(1, 1));
     return r;
 }
 
@@ -417,6 +422,17 @@ void Canvas::begin() {
     stride_ = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     width_ = image_.width();
     height_ = image_.height();
+}
+
+void Canvas::touch(const QRect& rect, int penReach) {
+    const QRect reached =
+        rect.normalized().adjusted(-penReach, -penReach, penReach, penReach) & image_.rect();
+    if (!reached.isEmpty())
+        changed_ = changed_.isEmpty() ? reached : changed_ | reached;
+}
+
+QRect Canvas::TakeChangedRect() {
+    return std::exchange(changed_, QRect());
 }
 
 void Canvas::fillSpan(int y, int x1, int x2, QRgb color) {
@@ -506,6 +522,7 @@ void Canvas::MoveTo(int x, int y) {
 void Canvas::LineTo(int x, int y) {
     begin();
     const QPoint to(x, y);
+    touch(QRect(penPos_, to), pen.width);
     line(penPos_, to, pen.width > 1, rgbOf(pen.color));
     penPos_ = to;
 }
@@ -515,6 +532,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
+    touch(BoxRect(box.left, box.top, box.right, box.bottom), pen.width);
     const QRgb fill = rgbOf(brush.color);
     for (int y = box.top + 1; y < box.bottom - 1; ++y)
         fillSpan(y, box.left + 1, box.right - 2, fill);
@@ -542,6 +560,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void Canvas::FillRect(const QRect& rect) {
     begin();
+    touch(rect);
     const QRgb fill = rgbOf(brush.color);
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         fillSpan(y, rect.left(), rect.right(), fill);
@@ -583,6 +602,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
+    touch(BoxRect(box.left, box.top, box.right, box.bottom), pen.width);
     const std::vector<Span> spans = ellipseSpans(box.width(), box.height());
     const QRgb fill = rgbOf(brush.color);
     const QRgb outline = rgbOf(pen.color);
@@ -609,6 +629,7 @@ void Canvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
     const Box box = normalised(x1, y1, x2, y2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
+    touch(BoxRect(box.left, box.top, box.right, box.bottom), pen.width);
     const std::vector<Span> spans = ellipseSpans(box.width(), box.height());
     const double cx = box.left + box.width() / 2.0;
     const double cy = box.top + box.height() / 2.0;
@@ -657,6 +678,13 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
+    int left = points.front().x();
+    int right = left;
+    for (const QPoint& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+    }
+    touch(QRect(QPoint(left, top), QPoint(right, bottom)), pen.width);
     top = std::max(top, 0);
     bottom = std::min(bottom, image_.height());
     const QRgb fill = rgbOf(brush.color);
@@ -712,6 +740,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
     const QRgb background = rgbOf(brush.color);
     const RenderedText& rendered = renderedText(font, ink, background, text);
     if (rendered.direct) {
+        touch(image_.rect()); // the glyphs' reach is not known
         const ResolvedFont& resolved = fontOf(font);
         FillRect(QRect(x, y, rendered.width, resolved.metrics.height()));
         QPainter painter(&image_);
@@ -722,6 +751,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
         painter.drawText(x, y + resolved.metrics.ascent(), text);
     } else {
         begin();
+        touch(rendered.reach.translated(x, y));
         if (!rendered.cell.isNull())
             combineBlock(Target{bits_, stride_, width_, height_},
                          QRect(QPoint(x, y), rendered.cell.size()), rendered.cell, QPoint(0, 0),
@@ -745,6 +775,7 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
     if (dest.width() <= 0 || dest.height() <= 0)
         return;
     begin();
+    touch(dest);
     if (copyMode == CopyMode::Whiteness) {
         const QRgb white = rgbOf(colors::clWhite);
         for (int y = dest.top(); y <= dest.bottom(); ++y)

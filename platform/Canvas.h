@@ -91,11 +91,18 @@ public:
 
     QRgb Pixel(int x, int y) const; // 0 outside the image
     QPoint penPos() const { return penPos_; }
+    // The bounding rectangle of what was drawn since the last call, within
+    // the image (empty when nothing was), so that a widget showing the image
+    // repaints just that part.
+    QRect TakeChangedRect();
 
 private:
     // Every drawing operation starts here: detaches the image once and keeps
     // its pixel pointer for the per-pixel helpers below.
     void begin();
+    // Notes that pixels within `rect` (and the pen's reach around it) may
+    // have changed.
+    void touch(const QRect& rect, int penReach = 0);
     void fillSpan(int y, int x1, int x2, QRgb color); // x1..x2 inclusive, clipped
     void plotPen(int x, int y, QRgb color);
     void line(QPoint from, QPoint to, bool paintEnd, QRgb color);
@@ -110,6 +117,7 @@ private:
 
     QImage& image_;
     QPoint penPos_;
+    QRect changed_;
     QRgb* bits_ = nullptr;
     qsizetype stride_ = 0; // pixels per row
     int width_ = 0;

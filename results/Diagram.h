@@ -65,6 +65,8 @@ public:
     void DiagramEquilibriumBanner();
 
     const QImage& Image1() const { return image_; }
+    // What Image1 got drawn since the last call: the part to repaint.
+    QRect TakeChangedRect() { return canvas_.TakeChangedRect(); }
     double DiagramXScale() const { return xScale_.toDouble(); }
     double DiagramYScale() const { return yScale_.toDouble(); }
     int Curve1X() const { return curve1X_; }

@@ -72,6 +72,8 @@ public:
     const QImage& Image3() const { return image3_; }
     const QImage& Image5() const { return image5_; }
     const Globals& globals() const { return globals_; }
+    // What Image2 got drawn since the last call: the part to repaint.
+    QRect TakeChangedRect() { return canvas2_.TakeChangedRect(); }
 
     std::function<void()> Changed;
 

@@ -11,7 +11,7 @@ SceneWidget::SceneWidget(Scene& scene, QWidget* parent) : QWidget(parent), scene
     setObjectName(QStringLiteral("Image2"));
     setFixedSize(Scene::kSceneWidth, 481);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    scene_.Changed = [this] { update(); };
+    scene_.Changed = [this] { update(scene_.TakeChangedRect()); };
 }
 
 SceneWidget::~SceneWidget() {
