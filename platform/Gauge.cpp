@@ -5,29 +5,63 @@
 #include <algorithm>
 
 namespace lumtaris {
+namespace {
+
+// The filled part of the bar's inner width.
+int barWidthOf(int min, int max, int progress, int innerWidth) {
+    const long long span = max - min;
+    return span == 0 ? 0
+                     : static_cast<int>(static_cast<long long>(progress - min) * innerWidth / span);
+}
+
+int innerWidthOf(const QWidget& gauge) {
+    return gauge.rect().adjusted(1, 1, -1, -1).width();
+}
+
+// What the gauge's pixels depend on besides its size and colours.
+struct Shown {
+    int bar;
+    int percent;
+    bool operator==(const Shown&) const = default;
+};
+
+} // namespace
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent), back_(palette().color(QPalette::Button)) {}
 
+// A long replay moves the progress by one phase of thousands at a time,
+// which mostly changes neither the bar by a pixel nor the percentage: the
+// gauge repaints only when one of them changes, also for a new range under
+// an unchanged progress.
+template <typename Change> void Gauge::changeShown(Change change) {
+    auto shown = [this] {
+        return Shown{barWidthOf(min_, max_, progress_, innerWidthOf(*this)), PercentDone()};
+    };
+    const Shown before = shown();
+    change();
+    progress_ = std::clamp(progress_, min_, max_);
+    if (shown() != before)
+        update();
+}
+
 void Gauge::SetMinValue(int value) {
-    min_ = value;
-    if (max_ < min_)
-        max_ = min_;
-    SetProgress(progress_);
+    changeShown([&] {
+        min_ = value;
+        if (max_ < min_)
+            max_ = min_;
+    });
 }
 
 void Gauge::SetMaxValue(int value) {
-    max_ = value;
-    if (min_ > max_)
-        min_ = max_;
-    SetProgress(progress_);
+    changeShown([&] {
+        max_ = value;
+        if (min_ > max_)
+            min_ = max_;
+    });
 }
 
 void Gauge::SetProgress(int value) {
-    const int clamped = std::clamp(value, min_, max_);
-    if (clamped == progress_)
-        return;
-    progress_ = clamped;
-    update();
+    changeShown([&] { progress_ = value; });
 }
 
 void Gauge::SetForeColor(const QColor& color) {
@@ -61,11 +95,7 @@ void Gauge::paintEvent(QPaintEvent*) {
     painter.fillRect(frame, palette().color(QPalette::Dark));
     painter.fillRect(inner, back_);
 
-    const long long span = max_ - min_;
-    const int barWidth =
-        span == 0
-            ? 0
-            : static_cast<int>(static_cast<long long>(progress_ - min_) * inner.width() / span);
+    const int barWidth = barWidthOf(min_, max_, progress_, inner.width());
     const QRect bar(inner.left(), inner.top(), barWidth, inner.height());
     painter.fillRect(bar, fore_);
 

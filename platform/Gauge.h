@@ -35,6 +35,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Applies `change` to the range or the progress, keeps the progress in
+    // the range and repaints when that changes what the gauge shows.
+    template <typename Change> void changeShown(Change change);
+
     int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
