@@ -349,9 +349,9 @@ RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
         r.direct = true;
         return r;
     }
-    // Glyphs may reach beyond the cell (overhangs, accents): a margin of a
-    // font height on every side, and ink on its edge means it was not enough.
-    const int margin = height;
+    // Glyphs may reach beyond the cell (overhangs, accents): a margin of half
+    // a font height on every side, and ink on its edge means it was not enough.
+    const int margin = std::max(height / 2, 2);
     QImage scratch(r.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
     scratch.fill(background);
     {
@@ -363,19 +363,21 @@ RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
         painter.drawText(margin, margin + resolved.metrics.ascent(), text);
     }
     const QRect cell(margin, margin, r.width, height);
-    for (int y = 0; y < scratch.height(); ++y) {
+    const int scratchWidth = scratch.width();
+    const int scratchHeight = scratch.height();
+    for (int y = 0; y < scratchHeight; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); ++x) {
+        const bool edgeRow = y == 0 || y == scratchHeight - 1;
+        const bool cellRow = y >= margin && y < margin + height;
+        for (int x = 0; x < scratchWidth; ++x) {
             if (row[x] == background)
                 continue;
-            const bool edge =
-                x == 0 || y == 0 || x == scratch.width() - 1 || y == scratch.height() - 1;
-            if (row[x] != ink || edge) {
+            if (row[x] != ink || edgeRow || x == 0 || x == scratchWidth - 1) {
                 r.direct = true;
                 r.overhang.clear();
                 return r;
             }
-            if (!cell.contains(x, y))
+            if (!cellRow || x < margin || x >= margin + r.width)
                 r.overhang.emplace_back(x - margin, y - margin);
         }
     }
