@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "platform/ScrollBar.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QFont>
@@ -162,7 +163,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
         grids_[column] = grid;
     }
 
-    scrollBar_ = new QScrollBar(Qt::Vertical, page);
+    scrollBar_ = new ScrollBar(Qt::Vertical, page);
     scrollBar_->setObjectName(QStringLiteral("ScrollBar1"));
     scrollBar_->setGeometry(kScrollBarLeft, kTableTop, kScrollBarWidth, kTableHeight);
     scrollBar_->setFocusPolicy(Qt::NoFocus);
