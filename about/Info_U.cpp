@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/PixelLabel.h"
+#include "platform/StandardIcon.h"
 #include "platform/WindowPosition.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,6 @@ TForm3::TForm3(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kImage1);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(MakeInfoPicture()));
     Image1->installEventFilter(this);
 
     Version_Lb = new QLabel(this);
@@ -77,7 +77,7 @@ TForm3::TForm3(QWidget* parent)
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(kOkButton);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BitBtn1->setIcon(StandardIconOnFirstUse(style(), QStyle::SP_DialogOkButton));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
 
@@ -94,6 +94,10 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::showEvent(QShowEvent* event) {
+    // Drawn at the first showing, not with the window: the picture costs the
+    // program's start a noticeable part of its time.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap::fromImage(MakeInfoPicture()));
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

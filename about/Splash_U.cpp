@@ -46,15 +46,25 @@ void TForm4::FormCreate() {
     setFixedSize(kClientSize);
     Image1->setScaledContents(false);
     Image1->setGeometry(kImage1);
-    SetPagePictures({});
 }
 
 void TForm4::SetPagePictures(const std::vector<QImage>& pages) {
-    picture_ = MakeSplashPicture(pages);
+    showPicture(MakeSplashPicture(pages));
+}
+
+const QImage& TForm4::picture() const {
+    if (picture_.isNull())
+        showPicture(MakeSplashPicture());
+    return picture_;
+}
+
+void TForm4::showPicture(QImage picture) const {
+    picture_ = std::move(picture);
     Image1->setPixmap(QPixmap::fromImage(picture_));
 }
 
 void TForm4::showEvent(QShowEvent* event) {
+    picture();
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

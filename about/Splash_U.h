@@ -30,7 +30,8 @@ public:
     // Redraws the picture with these pictures of the main window's three
     // pages in place of the drawn miniatures (for instance page->grab()).
     void SetPagePictures(const std::vector<QImage>& pages);
-    const QImage& picture() const { return picture_; }
+    // The picture as shown: the drawn miniatures until SetPagePictures.
+    const QImage& picture() const;
 
     bool WasShown() const { return wasShown_; }
 
@@ -52,7 +53,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QImage picture_;
+    void showPicture(QImage picture) const;
+
+    // Drawn when first shown or asked for, not with the window: the picture
+    // costs the program's start a noticeable part of its time, and the main
+    // window draws it anew with its own pages before showing the splash.
+    mutable QImage picture_;
     bool wasShown_ = false;
     bool placed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "mainwindow/SaveButton.h"
 
+#include "platform/StandardIcon.h"
+
 #include <QStyle>
 #include <QToolButton>
 
@@ -12,7 +14,7 @@ QToolButton* MakeSaveButton(QWidget* page, const char* name) {
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setToolTip(QStringLiteral("Diagramm als BMP-Datei speichern."));
-    button->setIcon(page->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setIcon(StandardIconOnFirstUse(page->style(), QStyle::SP_DialogSaveButton));
     button->raise();
     return button;
 }
@@ -21,7 +23,7 @@ QToolButton* MakeTableSaveButton(QWidget* page, const char* name) {
     QToolButton* button = MakeSaveButton(page, name);
     button->move(32, 450);
     button->setToolTip(QStringLiteral("Tabelle als CSV-Datei speichern."));
-    button->setIcon(page->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setIcon(StandardIconOnFirstUse(page->style(), QStyle::SP_FileDialogDetailedView));
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PixelLabel.h"
+#include "platform/StandardIcon.h"
 #include "platform/WindowPosition.h"
 #include "results/PictureFile.h"
 
@@ -53,7 +54,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, int left, const QStri
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));
     button->setToolTip(hint);
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(StandardIconOnFirstUse(parent->style(), glyph));
     button->setAutoDefault(false);
     return button;
 }
@@ -111,14 +112,20 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     connect(BMPLaden_Bt, &QPushButton::clicked, this, &TForm6::BMPLaden_BtClick);
     connect(Abbruch_Bt, &QPushButton::clicked, this, &TForm6::Abbruch_BtClick);
     connect(BMPFreigeben_Bt, &QPushButton::clicked, this, &TForm6::BMPFreigeben_BtClick);
+}
 
-    // Kept for the whole program so that its folder and file name persist.
-    OpenDialogBMP = new QFileDialog(this);
-    OpenDialogBMP->setObjectName(QStringLiteral("OpenDialogBMP"));
-    OpenDialogBMP->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialogBMP->setFileMode(QFileDialog::ExistingFile);
-    OpenDialogBMP->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialogBMP->setWindowTitle(QStringLiteral("Öffnen"));
+QFileDialog* TForm6::OpenDialogBMP() {
+    // Not made with the window: a file dialog costs the program's start a
+    // noticeable part of its time, and many runs never load a picture.
+    if (!openDialog_) {
+        openDialog_ = new QFileDialog(this);
+        openDialog_->setObjectName(QStringLiteral("OpenDialogBMP"));
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog_->setWindowTitle(QStringLiteral("Öffnen"));
+    }
+    return openDialog_;
 }
 
 void TForm6::showEvent(QShowEvent* event) {
@@ -132,13 +139,14 @@ void TForm6::showEvent(QShowEvent* event) {
 QString TForm6::chooseFile() {
     if (openNameSeam_)
         return openNameSeam_();
-    if (OpenDialogBMP->exec() != QDialog::Accepted)
+    QFileDialog* dialog = OpenDialogBMP();
+    if (dialog->exec() != QDialog::Accepted)
         return {};
-    const QStringList chosen = OpenDialogBMP->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty())
         return {};
     // The name field shows the last file chosen at the next opening.
-    OpenDialogBMP->selectFile(QFileInfo(chosen.first()).fileName());
+    dialog->selectFile(QFileInfo(chosen.first()).fileName());
     return chosen.first();
 }
 

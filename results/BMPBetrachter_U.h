@@ -39,7 +39,9 @@ public:
     QPushButton* BMPLaden_Bt;
     QPushButton* Abbruch_Bt;
     QPushButton* BMPFreigeben_Bt;
-    QFileDialog* OpenDialogBMP;
+    // Made at the first load and kept for the whole program, so that its
+    // folder and file name persist from one load to the next.
+    QFileDialog* OpenDialogBMP();
 
     void BMPLaden_BtClick();
     void BMPFreigeben_BtClick();
@@ -59,6 +61,7 @@ private:
     std::array<QLabel*, kPageCount> images_{};
     std::array<QLabel*, kPageCount> notices_{};
     OpenNameSeam openNameSeam_;
+    QFileDialog* openDialog_ = nullptr;
     bool placed_ = false;
 };
 

@@ -119,10 +119,17 @@ QSize PrintedSize(QSize image, QSize printable) {
     return {pw, divideNearest(static_cast<long long>(h) * pw, w)};
 }
 
-WindowPrintDialog::WindowPrintDialog()
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+WindowPrintDialog::WindowPrintDialog() = default;
 
 WindowPrintDialog::~WindowPrintDialog() = default;
+
+QPrinter& WindowPrintDialog::printer() {
+    // Set up on the first print: a printer costs the program's start a
+    // noticeable part of its time, and most runs never print.
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
 
 void WindowPrintDialog::setSeam(Seam seam) {
     printSeam() = std::move(seam);
@@ -133,8 +140,8 @@ void WindowPrintDialog::clearSeam() {
 
 bool WindowPrintDialog::Execute(QWidget* parent) {
     if (const Seam& seam = printSeam())
-        return seam(*printer_);
-    QPrintDialog dialog(printer_.get(), parent);
+        return seam(printer());
+    QPrintDialog dialog(&printer(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -90,7 +90,9 @@ public:
     static void clearSeam();
 
     bool Execute(QWidget* parent); // false when cancelled
-    QPrinter& printer() { return *printer_; }
+    // Kept from print to print, so that the chosen printer and its
+    // settings are there again at the next print.
+    QPrinter& printer();
 
 private:
     std::unique_ptr<QPrinter> printer_;

@@ -51,6 +51,9 @@ void TestInfo::opensInPictureState() {
     QVERIFY(form.Version_Lb->width() >= 147);
     QVERIFY(form.Version_Lb->width() >= form.Version_Lb->sizeHint().width());
     QCOMPARE(form.Image1->geometry(), QRect(16, 14, 395, 342));
+    // The picture is there once the window is shown.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.Image1->pixmap().size(), QSize(400, 328));
     QCOMPARE(form.Image2->geometry(), QRect(90, 60, 250, 250));
     QCOMPARE(form.BitBtn1->text(), QStringLiteral("OK"));

@@ -233,9 +233,9 @@ void TestViewer::reopeningShowsTheSameState() {
 
 void TestViewer::fileDialogRemembersFolderAndName() {
     const QString path = write("lauf3.BMP", filled(qRgb(1, 1, 1)));
-    QVERIFY(form_->OpenDialogBMP->testOption(QFileDialog::DontUseNativeDialog));
-    QVERIFY(form_->OpenDialogBMP->nameFilters().isEmpty() ||
-            form_->OpenDialogBMP->nameFilters() == QStringList{QStringLiteral("All Files (*)")});
+    QVERIFY(form_->OpenDialogBMP()->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(form_->OpenDialogBMP()->nameFilters().isEmpty() ||
+            form_->OpenDialogBMP()->nameFilters() == QStringList{QStringLiteral("All Files (*)")});
 
     QTimer::singleShot(0, form_, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
