@@ -3,8 +3,8 @@
 #include "about/AboutPictures.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "platform/LazyIcon.h"
 #include "platform/PixelLabel.h"
-#include "platform/StandardIcon.h"
 #include "platform/WindowPosition.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "about/Splash_U.h"
 #include "mainwindow/Main_U.h"
 #include "platform/Fonts.h"
+#include "platform/LazyIcon.h"
 #include "results/BMPBetrachter_U.h"
 #include "settings/Setup_U.h"
 #include "simulation/dialog/Dialog_U.h"
@@ -44,10 +45,15 @@ QString ScreenRefusedText() {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {32, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/lumtaris-%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("lumtaris"), icon);
+    // Read when the window system first asks for it: decoding its pictures
+    // costs the start a noticeable part of its time, and some platforms
+    // never show it.
+    return IconOnFirstUse([] {
+        QIcon icon;
+        for (const int size : {32, 64, 256})
+            icon.addFile(QStringLiteral(":/icons/lumtaris-%1.png").arg(size), QSize(size, size));
+        return QIcon::fromTheme(QStringLiteral("lumtaris"), icon);
+    });
 }
 
 void PrepareApplication(QApplication& app) {

@@ -1,6 +1,6 @@
 #include "mainwindow/SaveButton.h"
 
-#include "platform/StandardIcon.h"
+#include "platform/LazyIcon.h"
 
 #include <QStyle>
 #include <QToolButton>

@@ -2,9 +2,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "platform/LazyIcon.h"
 #include "platform/MessageBox.h"
 #include "platform/PixelLabel.h"
-#include "platform/StandardIcon.h"
 #include "platform/WindowPosition.h"
 #include "results/PictureFile.h"
 

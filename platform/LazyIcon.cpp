@@ -1,4 +1,4 @@
-#include "platform/StandardIcon.h"
+#include "platform/LazyIcon.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -13,17 +13,13 @@ namespace {
 
 // Shared by the copies Qt makes of the icon, so that it is read only once.
 struct PendingIcon {
-    QPointer<QStyle> style;
-    QStyle::StandardPixmap glyph;
+    std::function<QIcon()> make;
     QIcon icon;
-    bool made = false;
 
     const QIcon& get() {
-        if (!made) {
-            QStyle* from = style ? style.data() : QApplication::style();
-            if (from)
-                icon = from->standardIcon(glyph);
-            made = true;
+        if (make) {
+            icon = make();
+            make = nullptr;
         }
         return icon;
     }
@@ -52,10 +48,10 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return pending_->get().availableSizes(mode, state);
     }
-    // Asked for by buttons before they are drawn; the style's standard
-    // icons are never null, so the answer needs no reading.
+    // Asked for by buttons before they are drawn; the icons made here are
+    // never null, so the answer needs no reading.
     bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("StandardIconOnFirstUse"); }
+    QString key() const override { return QStringLiteral("IconOnFirstUse"); }
     QIconEngine* clone() const override { return new PendingIconEngine(pending_); }
 
 private:
@@ -64,11 +60,17 @@ private:
 
 } // namespace
 
-QIcon StandardIconOnFirstUse(QStyle* style, QStyle::StandardPixmap glyph) {
+QIcon IconOnFirstUse(std::function<QIcon()> make) {
     auto pending = std::make_shared<PendingIcon>();
-    pending->style = style;
-    pending->glyph = glyph;
+    pending->make = std::move(make);
     return QIcon(new PendingIconEngine(std::move(pending)));
+}
+
+QIcon StandardIconOnFirstUse(QStyle* style, QStyle::StandardPixmap glyph) {
+    return IconOnFirstUse([style = QPointer<QStyle>(style), glyph] {
+        QStyle* from = style ? style.data() : QApplication::style();
+        return from ? from->standardIcon(glyph) : QIcon();
+    });
 }
 
 } // namespace lumtaris

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QStyle>
 
+#include <functional>
+
 namespace lumtaris {
 
 // The style's standard icon `glyph`, read from its pictures only when it is
@@ -11,5 +13,9 @@ namespace lumtaris {
 // noticeable part of its time for buttons in windows not yet shown.
 // Drawn, it looks exactly as style->standardIcon(glyph) does.
 QIcon StandardIconOnFirstUse(QStyle* style, QStyle::StandardPixmap glyph);
+
+// The icon `make` returns, made when it is first drawn or measured; `make`
+// runs once. The icon must not be null.
+QIcon IconOnFirstUse(std::function<QIcon()> make);
 
 } // namespace lumtaris
