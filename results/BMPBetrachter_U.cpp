@@ -90,9 +90,6 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
         notice->setGeometry(kNotice);
         notice->setFont(noticeFont());
         notice->setPalette(noticePalette);
-        // Sized to its text like the platform's labels, should the face that
-        // stands in for "MS Sans Serif" run wider.
-        notice->resize(std::max(kNotice.width(), notice->sizeHint().width()), kNotice.height());
         notice->raise();
         tabSheets_[k - 1] = sheet;
         images_[k - 1] = image;
@@ -129,6 +126,14 @@ QFileDialog* TForm6::OpenDialogBMP() {
 }
 
 void TForm6::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        // Sized to their text like the platform's labels, should the face
+        // that stands in for "MS Sans Serif" run wider. Measured here, not
+        // when the window is made: loading the notice's font costs the
+        // program's start a noticeable part of its time.
+        for (QLabel* notice : notices_)
+            notice->resize(std::max(kNotice.width(), notice->sizeHint().width()), kNotice.height());
+    }
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

@@ -85,6 +85,8 @@ void TestViewer::cleanup() {
 }
 
 void TestViewer::startsEmptyOnPageOne() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Diagrammvergleich"));
     QCOMPARE(form_->PageControl1->count(), 10);
     QCOMPARE(form_->PageControl1->currentIndex(), 0);
