@@ -86,18 +86,20 @@ TForm3::TForm3(QWidget* parent)
 
 void TForm3::FormCreate() {
     Version_Lb->setText(kVersionText);
-    // Sized to its text like the platform's labels, should the face that
-    // stands in for "MS Sans Serif" run wider.
-    Version_Lb->resize(std::max(kVersion.width(), Version_Lb->sizeHint().width()),
-                       kVersion.height());
     setFixedSize(kClientSize);
 }
 
 void TForm3::showEvent(QShowEvent* event) {
     // Drawn at the first showing, not with the window: the picture costs the
     // program's start a noticeable part of its time.
-    if (Image1->pixmap().isNull())
+    if (Image1->pixmap().isNull()) {
         Image1->setPixmap(QPixmap::fromImage(MakeInfoPicture()));
+        // Sized to its text like the platform's labels, should the face that
+        // stands in for "MS Sans Serif" run wider; measured here for the
+        // same reason, as loading its font is part of that time.
+        Version_Lb->resize(std::max(kVersion.width(), Version_Lb->sizeHint().width()),
+                           kVersion.height());
+    }
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

@@ -45,15 +45,15 @@ private slots:
 
 void TestInfo::opensInPictureState() {
     TForm3 form;
+    // The picture and the version's width are set once the window is shown.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(inPictureState(form));
     QCOMPARE(form.Version_Lb->text(), QStringLiteral("Version 2.23 / 29.03.2000"));
     QCOMPARE(form.Version_Lb->pos(), QPoint(129, 127));
     QVERIFY(form.Version_Lb->width() >= 147);
     QVERIFY(form.Version_Lb->width() >= form.Version_Lb->sizeHint().width());
     QCOMPARE(form.Image1->geometry(), QRect(16, 14, 395, 342));
-    // The picture is there once the window is shown.
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.Image1->pixmap().size(), QSize(400, 328));
     QCOMPARE(form.Image2->geometry(), QRect(90, 60, 250, 250));
     QCOMPARE(form.BitBtn1->text(), QStringLiteral("OK"));
