@@ -100,28 +100,19 @@ QRgb blockValue(const QImage& source, SourceRange columns, SourceRange rows) {
 }
 
 // `count` source pixels made opaque and laid onto the target, replacing it
-// or ANDed with it. GCC and Clang do four pixels a step with their vector
-// types, which -O2 would not otherwise use here.
-void combineRow(QRgb* target, const QRgb* source, int count, bool andMode) {
-    int i = 0;
-#if defined(__GNUC__)
-    using Pixels4 = QRgb __attribute__((vector_size(16)));
-    const Pixels4 opaque = {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u};
-    for (; i + 4 <= count; i += 4) {
-        Pixels4 value;
-        std::memcpy(&value, source + i, sizeof value);
-        value |= opaque;
-        if (andMode) {
-            Pixels4 under;
-            std::memcpy(&under, target + i, sizeof under);
-            value &= under;
-        }
-        std::memcpy(target + i, &value, sizeof value);
-    }
+// or ANDed with it. The plain loops are left to the compiler's vectoriser;
+// on x86-64 a second version for processors with AVX2, chosen when the
+// program loads, does eight pixels a step.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
 #endif
-    for (; i < count; ++i) {
-        const QRgb value = source[i] | 0xff000000u;
-        target[i] = andMode ? (target[i] & value) : value;
+void combineRow(QRgb* target, const QRgb* source, int count, bool andMode) {
+    if (andMode) {
+        for (int i = 0; i < count; ++i)
+            target[i] &= source[i] | 0xff000000u;
+    } else {
+        for (int i = 0; i < count; ++i)
+            target[i] = source[i] | 0xff000000u;
     }
 }
 
