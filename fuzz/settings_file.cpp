@@ -53,18 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lumtaris::IniDocument::Parse(document.ToBytes()).lines() == read);
 
     QStringList keys;
-    for (const lumtaris::SettingSpec& spec : lumtaris::kSettings) {
+    for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
-            QString::fromUtf16(spec.fileName.data(), qsizetype(spec.fileName.size()));
-        document.ReadInteger(u"Setup", key, spec.fallback);
-        document.ReadBool(u"Setup", key, spec.boolean);
+            QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
+        document.ReadInteger(u"Setup", key, entry.fallback);
+        document.ReadBool(u"Setup", key, entry.boolean);
         keys.append(Folded(key));
     }
 
     std::int32_t value = 0;
-    for (const lumtaris::SettingSpec& spec : lumtaris::kSettings) {
+    for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
-            QString::fromUtf16(spec.fileName.data(), qsizetype(spec.fileName.size()));
+            QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
         document.SetValue(u"Setup", key, QString::number(value++));
     }
     const lumtaris::IniDocument reread = lumtaris::IniDocument::Parse(document.ToBytes());
@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(KeptInOrder(read, reread.lines(), keys));
 
     value = 0;
-    for (const lumtaris::SettingSpec& spec : lumtaris::kSettings) {
+    for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
-            QString::fromUtf16(spec.fileName.data(), qsizetype(spec.fileName.size()));
+            QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
         FUZZ_CHECK(reread.Value(u"Setup", key) == QString::number(value));
         FUZZ_CHECK(reread.ReadInteger(u"Setup", key, -1) == value);
         ++value;

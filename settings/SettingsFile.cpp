@@ -9,8 +9,8 @@
 
 namespace lumtaris {
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value) {
-    const SettingSpec& spec = Setting(key);
-    return std::clamp(value, spec.lowest, spec.highest);
+    const SettingEntry& entry = Setting(key);
+    return std::clamp(value, entry.lowest, entry.highest);
 }
 
 QString SettingsFilePath() {
@@ -23,10 +23,10 @@ QString SettingsFilePath() {
 StartupSettings ReadSettings(const QString& filePath) {
     const IniDocument file = IniFile(filePath).Load();
     const auto read = [&file](SettingKey key) {
-        const SettingSpec& spec = Setting(key);
+        const SettingEntry& entry = Setting(key);
         const std::int32_t value =
-            file.ReadInteger(kSettingsSection, QStringView(spec.fileName), spec.fallback);
-        return spec.boolean ? std::int32_t{value != 0} : SanitizedSetting(key, value);
+            file.ReadInteger(kSettingsSection, QStringView(entry.fileName), entry.fallback);
+        return entry.boolean ? std::int32_t{value != 0} : SanitizedSetting(key, value);
     };
 
     StartupSettings result;

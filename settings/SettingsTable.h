@@ -28,7 +28,7 @@ enum class SettingKey {
     DeckelAufloesTimer,
 };
 
-struct SettingSpec {
+struct SettingEntry {
     SettingKey key;
     std::u16string_view fileName; // the key as it stands in the file
     std::int32_t fallback;        // used when the file has no number for the key
@@ -65,7 +65,7 @@ inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max()
 // 10000 mm²); volumes up to the largest whose text keeps fixed notation at six
 // significant digits (its mm³ also fit 32 bits); decimal places as far as the
 // number conversion goes; the animation timers within their spinners.
-inline constexpr std::array<SettingSpec, 14> kSettings = {{
+inline constexpr std::array<SettingEntry, 14> kSettings = {{
     {SettingKey::Timer, u"Timer", 150, false, interval_rules::kLowest, interval_rules::kHighest},
     {SettingKey::RS1, u"RS1", 50, false, 5, 56},
     {SettingKey::RS2, u"RS2", 45, false, 5, 56},
@@ -85,7 +85,7 @@ inline constexpr std::array<SettingSpec, 14> kSettings = {{
     {SettingKey::DeckelAufloesTimer, u"Deckel-Auflöstimer", 30, false, 5, 50},
 }};
 
-constexpr const SettingSpec& Setting(SettingKey key) {
+constexpr const SettingEntry& Setting(SettingKey key) {
     return kSettings[static_cast<std::size_t>(key)];
 }
 

@@ -300,8 +300,8 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     for (const QString& line : SetupLines(path_))
         keys << line.section(u'=', 0, 0);
     QStringList table;
-    for (const SettingSpec& spec : kSettings)
-        table << QStringView(spec.fileName).toString();
+    for (const SettingEntry& entry : kSettings)
+        table << QStringView(entry.fileName).toString();
     QCOMPARE(keys, table);
     QVERIFY(SetupLines(path_).contains(QStringLiteral("Nachkommastellen=1")));
 }
