@@ -21,11 +21,6 @@ constexpr int kPhaseEmptied = 3;
 constexpr int kPhaseEquilibrium = 4;
 constexpr int kPhaseStart = 5;
 
-// ml to mm³ with the single-precision factor 1000.
-Real48 ToCubicMillimetres(Real48 ml) {
-    return constants::thousand() * Extended(ml);
-}
-
 std::string StepCaption(std::int32_t step) {
     return "     Schritt-Nr.:" + std::to_string(step) + "  ";
 }
@@ -84,7 +79,7 @@ void RunControl::PrepareRun() {
     }
     const std::int32_t v1 = InputWholeNumber(ParameterInput::V1);
     const std::int32_t v2 = InputWholeNumber(ParameterInput::V2);
-    state_.MaxVolume = constants::thousand() * Extended::fromInt(std::max(v1, v2));
+    state_.MaxVolume = CubicMillimetres(Extended::fromInt(std::max(v1, v2)));
     ResetToStart();
     RunToEquilibrium(state_, options_.Nachkommastellen);
     // The silent run stops at the first step that passes the test, or at the
@@ -109,30 +104,14 @@ void RunControl::ResetToStart() {
     const Real48 v2 = Real48::fromInt(InputWholeNumber(ParameterInput::V2));
     const Real48 rs1 = InputReal(ParameterInput::RS1);
     const Real48 rs2 = InputReal(ParameterInput::RS2);
-    state_.V1 = v1;
-    state_.V2 = v2;
-    state_.RS1 = rs1;
-    state_.RS2 = rs2;
-
-    state_.PrevV1 = Real48::fromInt(-1);
-    state_.PrevV2 = Real48::fromInt(-1);
-    state_.NeedsInit = true;
-    state_.Continuable = false;
-    state_.StepNo = 0;
-    state_.Phase = 3;
+    SetStartSituation(state_, v1, v2, rs1, rs2);
+    // Each readout shows only its own field, which the start situation does
+    // not change again, so they can follow in their order afterwards.
     ports_.ShowPhase(kPhaseStart);
     ports_.ShowStepNo();
-
-    state_.V1 = ToCubicMillimetres(state_.V1);
     ports_.ShowV1();
-    state_.H1 = LevelOf(state_.V1);
-    state_.VS1 = PipetteContent(state_.RS1, state_.H1);
     ports_.ShowVS1();
-
-    state_.V2 = ToCubicMillimetres(state_.V2);
     ports_.ShowV2();
-    state_.H2 = LevelOf(state_.V2);
-    state_.VS2 = PipetteContent(state_.RS2, state_.H2);
     ports_.ShowVS2();
     stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
 }
