@@ -1,6 +1,7 @@
 // The help: the German help file stored with the program and its window.
 #include "about/Hilfe.h"
 #include "platform/MessageBox.h"
+#include "tests/common/BoxLog.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,6 +9,8 @@
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <memory>
 
 using namespace lumtaris;
 
@@ -22,19 +25,15 @@ private slots:
     void missingFileShowsAGermanMessage();
 
 private:
-    QList<BoxRequest> boxes_;
+    std::unique_ptr<testing::BoxLog> log_;
 };
 
 void TestHelp::init() {
-    boxes_.clear();
-    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
-        boxes_.append(request);
-        return QMessageBox::Ok;
-    });
+    log_ = std::make_unique<testing::BoxLog>();
 }
 
 void TestHelp::cleanup() {
-    MessageBoxSeam::clear();
+    log_.reset();
 }
 
 void TestHelp::helpFileIsStoredWithTheProgram() {
@@ -76,7 +75,7 @@ void TestHelp::opensAtTheContentsPage() {
     mainWindow.show();
     HelpWindow* help = ShowHelpContents(&mainWindow);
     QVERIFY(help);
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
     QVERIFY(help->isVisible());
     QVERIFY(!help->isModal());
     QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/Lumtaris.html")));
@@ -97,9 +96,9 @@ void TestHelp::missingFileShowsAGermanMessage() {
     QWidget mainWindow;
     const QString missing = QStringLiteral("/nicht/vorhanden/Lumtaris.html");
     QCOMPARE(ShowHelpContents(&mainWindow, missing), nullptr);
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_.first().kind, BoxKind::Error);
-    QCOMPARE(boxes_.first().text,
+    QCOMPARE(log_->boxes.size(), 1);
+    QCOMPARE(log_->boxes.first().kind, BoxKind::Error);
+    QCOMPARE(log_->boxes.first().text,
              QStringLiteral("Die Hilfedatei \"/nicht/vorhanden/Lumtaris.html\" wurde nicht "
                             "gefunden. Die Hilfe kann nicht angezeigt werden."));
 }

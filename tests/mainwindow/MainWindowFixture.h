@@ -7,6 +7,7 @@
 #include "mainwindow/ProgramStart.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/BoxLog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,30 +21,6 @@
 #include <memory>
 
 namespace lumtaris::testing {
-
-// Answers every box at once and remembers it. `answer` decides the button
-// (OK when unset).
-struct BoxLog {
-    QList<BoxRequest> boxes;
-    std::function<QMessageBox::StandardButton(const BoxRequest&)> answer;
-
-    BoxLog() {
-        MessageBoxSeam::setResponder([this](const BoxRequest& request) {
-            boxes.append(request);
-            return answer ? answer(request) : QMessageBox::Ok;
-        });
-    }
-    ~BoxLog() { MessageBoxSeam::clear(); }
-    BoxLog(const BoxLog&) = delete;
-    BoxLog& operator=(const BoxLog&) = delete;
-
-    QStringList texts() const {
-        QStringList result;
-        for (const BoxRequest& box : boxes)
-            result << box.text;
-        return result;
-    }
-};
 
 inline void RemoveSettingsFile() {
     QFile::remove(SettingsFilePath());

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 #include "results/Diagram.h"
 #include "results/Export.h"
+#include "tests/common/BoxLog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,21 +97,17 @@ private:
     // A fresh folder for every test function.
     std::unique_ptr<QTemporaryDir> folder_;
     QTemporaryDir& dir() { return *folder_; }
-    QList<BoxRequest> boxes_;
+    std::unique_ptr<testing::BoxLog> log_;
 };
 
 void TestExport::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    boxes_.clear();
-    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
-        boxes_.append(request);
-        return QMessageBox::Ok;
-    });
+    log_ = std::make_unique<testing::BoxLog>();
 }
 
 void TestExport::cleanup() {
-    MessageBoxSeam::clear();
+    log_.reset();
     PictureSaveDialog::clearSeam();
     WindowPrintDialog::clearSeam();
 }
@@ -157,7 +154,7 @@ void TestExport::savedDiagramHoldsExactlyImage1() {
     });
     PictureSaveDialog dialog;
     QVERIFY(SaveShownPicture(nullptr, dialog, &diagram.Image1()));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 
     const QString saved = dir().filePath(QStringLiteral("lauf1.BMP"));
     QCOMPARE(dialog.FileName(), saved);
@@ -216,7 +213,7 @@ void TestExport::cancelOrOtherPageSavesNothing() {
     QCOMPARE(asked, 1);
     QVERIFY(!QFile::exists(dir().filePath("seite1.BMP")));
     QCOMPARE(dialog.FileName(), QStringLiteral("vorher.BMP"));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 }
 
 void TestExport::fileThatCannotBeCreatedShowsTheErrorBox() {
@@ -226,9 +223,10 @@ void TestExport::fileThatCannotBeCreatedShowsTheErrorBox() {
     PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(chosen); });
     PictureSaveDialog dialog;
     QVERIFY(!SaveShownPicture(nullptr, dialog, &diagram.Image1()));
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].kind, BoxKind::Error);
-    QCOMPARE(boxes_[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+    QCOMPARE(log_->boxes.size(), 1);
+    QCOMPARE(log_->boxes[0].kind, BoxKind::Error);
+    QCOMPARE(log_->boxes[0].text,
+             QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(QDir(dir().path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 
@@ -237,8 +235,8 @@ void TestExport::fileThatCannotBeCreatedShowsTheErrorBox() {
     PictureSaveDialog::setSeam(
         [&](const QString&) { return std::optional<QString>(dir().filePath("ordner")); });
     QVERIFY(!SaveShownPicture(nullptr, dialog, &diagram.Image1()));
-    QCOMPARE(boxes_.size(), 2);
-    QVERIFY(boxes_[1].text.contains(dir().filePath("ordner.BMP")));
+    QCOMPARE(log_->boxes.size(), 2);
+    QVERIFY(log_->boxes[1].text.contains(dir().filePath("ordner.BMP")));
     QVERIFY(QFileInfo(dir().filePath("ordner.BMP")).isDir());
 }
 
@@ -283,7 +281,7 @@ void TestExport::printToPdfCarriesTheImageAtItsProportions() {
     });
     WindowPrintDialog dialog;
     QVERIFY(PrintWindowImage(nullptr, dialog, &window));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
     QCOMPARE(dialog.printer().docName(), QCoreApplication::applicationFilePath());
 
     const QString prefix = dir().filePath(QStringLiteral("seite"));
@@ -326,7 +324,7 @@ void TestExport::printCancelledOrRefused() {
     WindowPrintDialog dialog;
     QVERIFY(!PrintWindowImage(nullptr, dialog, &window));
     QVERIFY(!QFile::exists(pdf));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 
     const QString unreachable = dir().filePath(QStringLiteral("fehlt/seite.pdf"));
     WindowPrintDialog::setSeam([&](QPrinter& printer) {
@@ -335,9 +333,9 @@ void TestExport::printCancelledOrRefused() {
         return true;
     });
     QVERIFY(!PrintWindowImage(nullptr, dialog, &window));
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].kind, BoxKind::Error);
-    QVERIFY(boxes_[0].text.contains(unreachable));
+    QCOMPARE(log_->boxes.size(), 1);
+    QCOMPARE(log_->boxes[0].kind, BoxKind::Error);
+    QVERIFY(log_->boxes[0].text.contains(unreachable));
 }
 
 void TestExport::realDialogsOpenWithTheLastChoices() {
@@ -385,7 +383,7 @@ void TestExport::realDialogsOpenWithTheLastChoices() {
     });
     QVERIFY(PrintWindowImage(nullptr, printDialog, &window));
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 }
 
 QTEST_MAIN(TestExport)

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "results/Export.h"
 #include "results/TableExport.h"
+#include "tests/common/BoxLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,21 +39,17 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     QTemporaryDir& dir() { return *folder_; }
-    QList<BoxRequest> boxes_;
+    std::unique_ptr<testing::BoxLog> log_;
 };
 
 void TestTableExport::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    boxes_.clear();
-    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
-        boxes_.append(request);
-        return QMessageBox::Ok;
-    });
+    log_ = std::make_unique<testing::BoxLog>();
 }
 
 void TestTableExport::cleanup() {
-    MessageBoxSeam::clear();
+    log_.reset();
     PictureSaveDialog::clearSeam();
 }
 
@@ -96,7 +93,7 @@ void TestTableExport::writesTheCalculatorsTextAndRemembersTheName() {
     QCOMPARE(ReadFile(saved), QByteArray("Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)\n"
                                          "0;1000,0;0,0;;\n"));
     QCOMPARE(shownNames, QStringList({QString(), saved}));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 }
 
 void TestTableExport::cancelWritesNothing() {
@@ -106,7 +103,7 @@ void TestTableExport::cancelWritesNothing() {
     QVERIFY(!SaveRunTable(nullptr, dialog, ComputeRun({1000, 0, 50, 45}, 2).steps, 2));
     QCOMPARE(dialog.FileName(), QStringLiteral("vorher.csv"));
     QCOMPARE(QDir(dir().path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
 }
 
 void TestTableExport::fileThatCannotBeWrittenShowsTheErrorBox() {
@@ -116,9 +113,10 @@ void TestTableExport::fileThatCannotBeWrittenShowsTheErrorBox() {
     PictureSaveDialog dialog;
     const std::vector<StepRecord> steps = ComputeRun({1000, 0, 50, 45}, 2).steps;
     QVERIFY(!SaveRunTable(nullptr, dialog, steps, 2));
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].kind, BoxKind::Error);
-    QCOMPARE(boxes_[0].text, QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+    QCOMPARE(log_->boxes.size(), 1);
+    QCOMPARE(log_->boxes[0].kind, BoxKind::Error);
+    QCOMPARE(log_->boxes[0].text,
+             QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
     QVERIFY(!QFile::exists(target));
 
     // A folder in the way of the file's name.
@@ -126,8 +124,8 @@ void TestTableExport::fileThatCannotBeWrittenShowsTheErrorBox() {
     PictureSaveDialog::setSeam(
         [&](const QString&) { return std::optional<QString>(dir().filePath("ordner")); });
     QVERIFY(!SaveRunTable(nullptr, dialog, steps, 2));
-    QCOMPARE(boxes_.size(), 2);
-    QVERIFY(boxes_[1].text.contains(dir().filePath("ordner.csv")));
+    QCOMPARE(log_->boxes.size(), 2);
+    QVERIFY(log_->boxes[1].text.contains(dir().filePath("ordner.csv")));
     QVERIFY(QFileInfo(dir().filePath("ordner.csv")).isDir());
 }
 

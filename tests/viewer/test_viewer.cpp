@@ -1,6 +1,7 @@
 // The picture viewer "Diagrammvergleich": pages, load, release, return.
 #include "platform/MessageBox.h"
 #include "results/BMPBetrachter_U.h"
+#include "tests/common/BoxLog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace lumtaris;
 
@@ -52,7 +55,7 @@ private:
 
     QTemporaryDir dir_;
     TForm6* form_ = nullptr;
-    QList<BoxRequest> boxes_;
+    std::unique_ptr<testing::BoxLog> log_;
 };
 
 QString TestViewer::write(const QString& name, const QImage& image, const char* format) {
@@ -71,15 +74,11 @@ void TestViewer::loadOnto(int page, const QString& path) {
 void TestViewer::init() {
     QVERIFY(dir_.isValid());
     form_ = new TForm6;
-    boxes_.clear();
-    MessageBoxSeam::setResponder([this](const BoxRequest& request) {
-        boxes_.append(request);
-        return QMessageBox::Ok;
-    });
+    log_ = std::make_unique<testing::BoxLog>();
 }
 
 void TestViewer::cleanup() {
-    MessageBoxSeam::clear();
+    log_.reset();
     delete form_;
     form_ = nullptr;
 }
@@ -111,7 +110,7 @@ void TestViewer::startsEmptyOnPageOne() {
 void TestViewer::loadChangesOnlyTheShownPage() {
     const QImage picture = filled(qRgb(0, 255, 0));
     loadOnto(3, write("lauf1.BMP", picture));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
     QCOMPARE(form_->PageControl1->tabText(2), QStringLiteral("lauf1"));
     QVERIFY(form_->Image(3)->isVisibleTo(form_->TabSheet(3)));
     QVERIFY(!form_->NichtsGeladen_Lb(3)->isVisibleTo(form_->TabSheet(3)));
@@ -144,7 +143,7 @@ void TestViewer::cancelChangesNothing() {
     form_->PageControl1->setCurrentIndex(0);
     form_->setOpenNameSeam([] { return QString(); });
     form_->BMPLaden_Bt->click();
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
     QVERIFY(form_->NichtsGeladen_Lb(1)->isVisibleTo(form_->TabSheet(1)));
     QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("1"));
 }
@@ -179,15 +178,15 @@ void TestViewer::refusedFileLeavesPageAsItWas() {
     const QImage before = filled(qRgb(0, 255, 0));
     loadOnto(4, write("lauf1.bmp", before));
     loadOnto(4, path);
-    QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_.first().kind, BoxKind::Error);
+    QCOMPARE(log_->boxes.size(), 1);
+    QCOMPARE(log_->boxes.first().kind, BoxKind::Error);
     QCOMPARE(form_->PageControl1->tabText(3), QStringLiteral("lauf1"));
     QVERIFY(form_->Image(4)->isVisibleTo(form_->TabSheet(4)));
     QCOMPARE(shown(form_->Image(4)), before);
 
     // An empty page keeps its notice.
     loadOnto(6, path);
-    QCOMPARE(boxes_.size(), 2);
+    QCOMPARE(log_->boxes.size(), 2);
     QVERIFY(form_->NichtsGeladen_Lb(6)->isVisibleTo(form_->TabSheet(6)));
     QVERIFY(!form_->Image(6)->isVisibleTo(form_->TabSheet(6)));
     QCOMPARE(form_->PageControl1->tabText(5), QStringLiteral("6"));
@@ -197,7 +196,7 @@ void TestViewer::pngAndJpegLoad() {
     const QImage small = filled(qRgb(200, 100, 50)).scaled(121, 96);
     loadOnto(7, write("klein.png", small, "PNG"));
     loadOnto(8, write("foto.jpg", small, "JPEG"));
-    QVERIFY(boxes_.isEmpty());
+    QVERIFY(log_->boxes.isEmpty());
     QCOMPARE(form_->PageControl1->tabText(6), QStringLiteral("klein"));
     QCOMPARE(form_->PageControl1->tabText(7), QStringLiteral("foto"));
     // Stretched to the full box without keeping proportions.
