@@ -10,6 +10,11 @@
 // the program's own start adds to what any Qt program pays for loading its
 // libraries, its platform plugin and its first window.
 //
+// BM_StartUpTextWindow is the same minimal program with one menu and one
+// line of text in its window: any window that shows text pays for setting up
+// the font configuration and loading a face, which the empty window never
+// does. It shows how much of the program's start is that toll.
+//
 // The ...InProcess pair does the same inside this process, where loading is
 // already paid for: the windows are created, shown, waited for until
 // exposed, and destroyed outside the measured time.
@@ -18,7 +23,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -81,15 +88,19 @@ std::unique_ptr<ProgramWindows> StartProgramWindows() {
 void StartUpChild(benchmark::State& bench) {
     const QByteArray mode = qgetenv(kModeVariable);
     std::unique_ptr<ProgramWindows> windows;
-    std::unique_ptr<QMainWindow> empty;
+    std::unique_ptr<QMainWindow> minimal;
     QWidget* shown = nullptr;
     if (mode == "program") {
         windows = StartProgramWindows();
         shown = windows->Form1.get();
     } else {
-        empty = std::make_unique<QMainWindow>();
-        empty->show();
-        shown = empty.get();
+        minimal = std::make_unique<QMainWindow>();
+        if (mode == "text") {
+            minimal->menuBar()->addMenu(QStringLiteral("&Datei"));
+            minimal->setCentralWidget(new QLabel(QStringLiteral("V1 (Volumen Wanne 1):")));
+        }
+        minimal->show();
+        shown = minimal.get();
     }
     const bool exposed = WaitUntilExposed(*shown);
     std::fputs(exposed ? "shown\n" : "not shown\n", stdout);
@@ -137,6 +148,11 @@ void BM_StartUpEmptyWindow(benchmark::State& bench) {
     TimeProcessStart(bench, "empty");
 }
 BENCHMARK(BM_StartUpEmptyWindow)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpTextWindow(benchmark::State& bench) {
+    TimeProcessStart(bench, "text");
+}
+BENCHMARK(BM_StartUpTextWindow)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // --- Inside this process ------------------------------------------------------------
 
