@@ -83,7 +83,22 @@ void MainWindowPorts::TableAddStep() {
 }
 
 void MainWindowPorts::DrawDiagram() {
+    if (diagramHeld_) {
+        heldDiagram_ = DiagramRequest{form_.State(), form_.Options()};
+        return;
+    }
     form_.DiagramDrawing().DrawDiagram(form_.State(), form_.Options());
+}
+
+void MainWindowPorts::DrawHeldDiagram() {
+    if (!diagramHeld_)
+        return;
+    diagramHeld_ = false;
+    if (!heldDiagram_)
+        return;
+    const DiagramRequest request = *heldDiagram_;
+    heldDiagram_.reset();
+    form_.DiagramDrawing().DrawDiagram(request.state, request.options);
 }
 void MainWindowPorts::DiagramPhaseHeader(int phase) {
     form_.DiagramDrawing().DiagramPhaseHeader(phase, form_.State(), form_.Options());

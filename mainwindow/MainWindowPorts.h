@@ -1,6 +1,10 @@
 #pragma once
 
+#include "settings/ProgramOptions.h"
+#include "simulation/core/SimulationState.h"
 #include "simulation/run/RunPorts.h"
+
+#include <optional>
 
 namespace lumtaris {
 
@@ -53,8 +57,23 @@ public:
     void ShowInformation(const std::string& text) override;
     bool AskConfirmationNo(const std::string& text) override;
 
+    // The diagram lies on a hidden page at start, and drawing it costs the
+    // start a good part of its time: from HoldDiagram until DrawHeldDiagram
+    // a full redraw only remembers the state and options it was asked with,
+    // and DrawHeldDiagram draws the last of them, as it would have come out
+    // at once. Anything else that touches the diagram draws it first.
+    void HoldDiagram() { diagramHeld_ = true; }
+    void DrawHeldDiagram();
+
 private:
+    struct DiagramRequest {
+        SimulationState state;
+        ProgramOptions options;
+    };
+
     TForm1& form_;
+    bool diagramHeld_ = false;
+    std::optional<DiagramRequest> heldDiagram_;
 };
 
 } // namespace lumtaris

@@ -93,6 +93,8 @@ TForm1::TForm1(QWidget* parent)
     createMenu();
 
     ports_ = std::make_unique<MainWindowPorts>(*this);
+    // Drawn once the window is first painted (see event()).
+    ports_->HoldDiagram();
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
     TabSheet3->Table().setWindowFontHook(
         [this] { setFont(FontInPoints(kDialogFace, kTableWindowFontPoints, false)); });
@@ -116,10 +118,17 @@ void TForm1::createPages() {
     PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
     PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
     PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
+    connect(PageControl1, &PageControl::currentChanged, this, [this] { DiagramDrawing(); });
     V1_Me = TabSheet1->V1_Me;
     V2_Me = TabSheet1->V2_Me;
     RS1_Cb = TabSheet1->RS1_Cb;
     RS2_Cb = TabSheet1->RS2_Cb;
+}
+
+Diagram& TForm1::DiagramDrawing() {
+    if (ports_)
+        ports_->DrawHeldDiagram();
+    return *diagram_;
 }
 
 TForm1::~TForm1() {
@@ -354,6 +363,12 @@ void TForm1::LayoutMainWindow() {
 }
 
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !diagramDrawQueued_) {
+        // The first page is on the screen: now the hidden diagram follows.
+        diagramDrawQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { DiagramDrawing(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
         // Shown once, when the window first becomes active; the modal splash
         // runs from the event loop, not from inside the activation.
@@ -368,6 +383,7 @@ void TForm1::FormActivate() {
     if (!windows_ || !windows_->Form4)
         return;
     // The splash shows the three pages as they stand at the start.
+    DiagramDrawing();
     std::vector<QImage> pages;
     for (int i = 0; i < PageControl1->count(); ++i)
         pages.push_back(PageControl1->page(i)->grab().toImage());
@@ -443,7 +459,7 @@ void TForm1::Programminformation1Click() {
 void TForm1::DiagAlsBMP_SBClick() {
     const QImage* picture = nullptr;
     if (PageControl1->currentIndex() == kPageDiagram)
-        picture = &diagram_->Image1();
+        picture = &DiagramDrawing().Image1();
     else if (PageControl1->currentIndex() == kPageScene)
         picture = &scene_->Image2();
     SaveShownPicture(this, *SaveDialog1, picture);

@@ -65,7 +65,8 @@ public:
     RunControl& Run() { return *run_; }
     MainWindowPorts& Ports() { return *ports_; }
     Scene& SceneDrawing() { return *scene_; }
-    Diagram& DiagramDrawing() { return *diagram_; }
+    // Draws what the start held back first (see MainWindowPorts::HoldDiagram).
+    Diagram& DiagramDrawing();
 
     // Controls.
     PageControl* PageControl1;
@@ -198,6 +199,7 @@ private:
     bool leavingByMouse_ = false;
     Qt::FocusReason focusOutReason_ = Qt::OtherFocusReason;
     bool splashShown_ = false;
+    bool diagramDrawQueued_ = false;
 };
 
 } // namespace lumtaris

@@ -63,8 +63,8 @@ QImage OutflowPicture() {
 
 Scene::Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer)
     : state_(state), options_(options), timer_(timer), image2_(blank(kSceneWidth, kSceneHeight)),
-      image3_(blank(kSceneWidth, kSpriteHeight)), image4_(OutflowPicture()),
-      image5_(blank(281, 225)), canvas2_(image2_), canvas3_(image3_), canvas5_(image5_) {}
+      image3_(blank(kSceneWidth, kSpriteHeight)), image5_(blank(281, 225)), canvas2_(image2_),
+      canvas3_(image3_), canvas5_(image5_) {}
 
 void Scene::notifyChanged() {
     if (Changed)
@@ -271,23 +271,32 @@ void Scene::OverlayTubs() {
     c.CopyRect(BoxRect(399, 235, 720, 475), image3_, tub);
 }
 
+const QImage& Scene::outflowPicture() {
+    // Decoded when first poured rather than with the window: the start
+    // shows no outflow.
+    if (image4_.isNull())
+        image4_ = OutflowPicture();
+    return image4_;
+}
+
 void Scene::DrawOutflow() {
     Canvas& c = canvas2_;
+    const QImage& outflow = outflowPicture();
     c.copyMode = CopyMode::SrcAnd;
     const QRect wide = BoxRect(0, 25, 150, 150);
     const QRect narrow = BoxRect(0, 7, 150, 150);
     const bool firstLarger = state_.RS1 >= state_.RS2;
     if (globals_.PipetteFillPx1 != 0) {
         if (firstLarger)
-            c.CopyRect(BoxRect(500, 202, 625, 400), image4_, wide);
+            c.CopyRect(BoxRect(500, 202, 625, 400), outflow, wide);
         else
-            c.CopyRect(BoxRect(505, 205, 624, 400), image4_, narrow);
+            c.CopyRect(BoxRect(505, 205, 624, 400), outflow, narrow);
     }
     if (globals_.PipetteFillPx2 != 0) {
         if (firstLarger)
-            c.CopyRect(BoxRect(154, 205, 273, 400), image4_, narrow);
+            c.CopyRect(BoxRect(154, 205, 273, 400), outflow, narrow);
         else
-            c.CopyRect(BoxRect(150, 202, 275, 400), image4_, wide);
+            c.CopyRect(BoxRect(150, 202, 275, 400), outflow, wide);
     }
 }
 

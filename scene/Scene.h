@@ -110,6 +110,7 @@ private:
     void swapFrame();
     void lidRemovalFrame();
     void notifyChanged();
+    const QImage& outflowPicture();
 
     const SimulationState& state_;
     const ProgramOptions& options_;
@@ -117,7 +118,7 @@ private:
 
     QImage image2_;
     QImage image3_;
-    QImage image4_;
+    QImage image4_; // the outflow, see outflowPicture()
     QImage image5_;
     Canvas canvas2_;
     Canvas canvas3_;

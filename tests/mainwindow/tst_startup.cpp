@@ -2,12 +2,15 @@
 #include "MainWindowFixture.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
+#include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
 #include "results/BMPBetrachter_U.h"
+#include "results/Diagram.h"
+#include "results/ImageView.h"
 #include "settings/Setup_U.h"
 #include "simulation/run/RunControl.h"
 
@@ -185,6 +188,32 @@ private slots:
         QCOMPARE(form.Handschaltung_Bt->font().pointSize(), 6);
         QCOMPARE(form.TabSheet1->font().pixelSize(), 17);
         QVERIFY(form.menuBar()->font().pointSize() != 6);
+    }
+
+    void diagramOfTheStartFollowsTheFirstPaint() {
+        // The hidden diagram is drawn after the window first shows, by
+        // itself, exactly as a drawing at once would have come out.
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCoreApplication::processEvents();
+        Diagram reference;
+        reference.DrawDiagram(form.State(), form.Options());
+        QCOMPARE(form.TabSheet3->Image1->picture(), reference.Image1());
+        QVERIFY(reference.Image1() != Diagram().Image1());
+    }
+
+    void diagramOfTheStartIsDrawnWhenFirstNeeded() {
+        // Without a window on the screen, the first use of the diagram
+        // draws it first; so does showing its page.
+        BoxLog log;
+        auto windows = CreateProgramWindows(false);
+        TForm1& form = *windows->Form1;
+        Diagram reference;
+        reference.DrawDiagram(form.State(), form.Options());
+        QVERIFY(form.TabSheet3->Image1->picture() != reference.Image1());
+        form.PageControl1->setCurrentIndex(2);
+        QCOMPARE(form.TabSheet3->Image1->picture(), reference.Image1());
     }
 
     void pageCommandsShowTheirPages() {
