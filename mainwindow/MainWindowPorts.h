@@ -61,7 +61,8 @@ public:
     // start a good part of its time: from HoldDiagram until DrawHeldDiagram
     // a full redraw only remembers the state and options it was asked with,
     // and DrawHeldDiagram draws the last of them, as it would have come out
-    // at once. Anything else that touches the diagram draws it first.
+    // at once. The window calls it when the diagram's page is shown or its
+    // picture is needed; the ports that add to the diagram draw it first.
     void HoldDiagram() { diagramHeld_ = true; }
     void DrawHeldDiagram();
 

@@ -93,7 +93,7 @@ TForm1::TForm1(QWidget* parent)
     createMenu();
 
     ports_ = std::make_unique<MainWindowPorts>(*this);
-    // Drawn once the window is first painted (see event()).
+    // Drawn when its page or picture is first needed.
     ports_->HoldDiagram();
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
     TabSheet3->Table().setWindowFontHook(
@@ -363,12 +363,6 @@ void TForm1::LayoutMainWindow() {
 }
 
 bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::Paint && !diagramDrawQueued_) {
-        // The first page is on the screen: now the hidden diagram follows.
-        diagramDrawQueued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { DiagramDrawing(); }, Qt::QueuedConnection);
-    }
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
         // Shown once, when the window first becomes active; the modal splash
         // runs from the event loop, not from inside the activation.

@@ -199,7 +199,6 @@ private:
     bool leavingByMouse_ = false;
     Qt::FocusReason focusOutReason_ = Qt::OtherFocusReason;
     bool splashShown_ = false;
-    bool diagramDrawQueued_ = false;
 };
 
 } // namespace lumtaris

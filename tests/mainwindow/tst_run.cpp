@@ -8,6 +8,7 @@
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
 #include "results/Diagram.h"
+#include "results/ImageView.h"
 #include "simulation/dialog/Dialog_U.h"
 
 #include <QAction>
@@ -76,6 +77,26 @@ class TestRun : public QObject {
     Q_OBJECT
 
 private slots:
+    void stepOnTheFirstPageAddsToTheDiagramOfTheStart() {
+        // The start leaves the hidden diagram for later; a step taken on the
+        // first page draws it before adding to it, so the picture is the same
+        // as in a window whose diagram page was shown before the step.
+        BoxLog log;
+        auto shownFirst = StartProgram();
+        shownFirst->Form1->DiagrammTabelle1->trigger();
+        shownFirst->Form1->Grunddateneingabe1->trigger();
+        auto heldBack = StartProgram();
+        for (auto* windows : {shownFirst.get(), heldBack.get()}) {
+            AnswerDialog(Choice::Neu);
+            for (int click = 0; click < 3; ++click)
+                ClickSingleStep(*windows->Form1);
+            QCOMPARE(windows->Form1->State().StepNo, 1);
+        }
+        const QImage& picture = heldBack->Form1->TabSheet3->Image1->picture();
+        QCOMPARE(picture, shownFirst->Form1->TabSheet3->Image1->picture());
+        QVERIFY(picture != Diagram().Image1());
+    }
+
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { RemoveSettingsFile(); }
 

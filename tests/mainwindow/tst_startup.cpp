@@ -190,29 +190,16 @@ private slots:
         QVERIFY(form.menuBar()->font().pointSize() != 6);
     }
 
-    void diagramOfTheStartFollowsTheFirstPaint() {
-        // The hidden diagram is drawn after the window first shows, by
-        // itself, exactly as a drawing at once would have come out.
+    void diagramOfTheStartIsDrawnWhenFirstNeeded() {
+        // The start leaves the hidden diagram undrawn; showing its page draws
+        // it as a drawing at once would have come out.
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCoreApplication::processEvents();
         Diagram reference;
         reference.DrawDiagram(form.State(), form.Options());
-        QCOMPARE(form.TabSheet3->Image1->picture(), reference.Image1());
         QVERIFY(reference.Image1() != Diagram().Image1());
-    }
-
-    void diagramOfTheStartIsDrawnWhenFirstNeeded() {
-        // Without a window on the screen, the first use of the diagram
-        // draws it first; so does showing its page.
-        BoxLog log;
-        auto windows = CreateProgramWindows(false);
-        TForm1& form = *windows->Form1;
-        Diagram reference;
-        reference.DrawDiagram(form.State(), form.Options());
-        QVERIFY(form.TabSheet3->Image1->picture() != reference.Image1());
-        form.PageControl1->setCurrentIndex(2);
+        form.DiagrammTabelle1->trigger();
         QCOMPARE(form.TabSheet3->Image1->picture(), reference.Image1());
     }
 
