@@ -100,6 +100,7 @@ void MainWindowPorts::DrawHeldDiagram() {
     heldDiagram_.reset();
     form_.DiagramDrawing().DrawDiagram(request.state, request.options);
 }
+
 void MainWindowPorts::DiagramPhaseHeader(int phase) {
     form_.DiagramDrawing().DiagramPhaseHeader(phase, form_.State(), form_.Options());
 }
