@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 
 int main(int argc, char** argv) {

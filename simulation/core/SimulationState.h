@@ -8,16 +8,16 @@ namespace lumtaris {
 
 // The one record of a run. Volumes in mm³ (ml x 1000), levels and radii in mm.
 struct SimulationState {
-    Real48 V1;        // liquid in tub 1
-    Real48 V2;        // liquid in tub 2
-    Real48 PrevV1;    // V1 at the end of the previous step; -1 before the first
+    Real48 V1;     // liquid in tub 1
+    Real48 V2;     // liquid in tub 2
+    Real48 PrevV1; // V1 at the end of the previous step; -1 before the first
     Real48 PrevV2;
     Real48 MaxVolume; // largest tub volume from start to equilibrium
     Real48 VS1;       // liquid held by pipette 1
     Real48 VS2;
-    Real48 RS1;       // radius of pipette 1
+    Real48 RS1; // radius of pipette 1
     Real48 RS2;
-    Real48 H1;        // level in tub 1 = V1 x 0.0001
+    Real48 H1; // level in tub 1 = V1 x 0.0001
     Real48 H2;
     std::int32_t StepNo = 0;
     std::uint8_t Phase = 0; // 1 dipped, 2 lifted and swapped, 3 emptied (and start)
