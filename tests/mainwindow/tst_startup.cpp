@@ -282,6 +282,8 @@ private slots:
         bool shownModally = false;
         WhenModalOpens([&](QWidget* modal) {
             shownModally = modal == windows->Form4.get();
+            // The pages it shows were taken with the start's diagram drawn.
+            QVERIFY(form.TabSheet3->Image1->picture() != Diagram().Image1());
             QVERIFY(form.ThreadedTimer3->Enabled());
             QCOMPARE(int(form.ThreadedTimer3->Interval()), 4000);
         });
