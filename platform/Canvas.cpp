@@ -331,6 +331,18 @@ const ResolvedFont& fontOf(const Font& font) {
     return found->second;
 }
 
+// The platform's text: solid glyphs without smoothing, the cell's top-left
+// corner at `topLeft`.
+void drawPlainText(QImage& target, const ResolvedFont& resolved, QRgb ink, QPoint topLeft,
+                   const QString& text) {
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(resolved.font);
+    painter.setPen(QColor(ink));
+    painter.drawText(topLeft.x(), topLeft.y() + resolved.metrics.ascent(), text);
+}
+
 RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
                         const QString& text) {
     RenderedText r;
@@ -345,14 +357,7 @@ RenderedText renderText(const ResolvedFont& resolved, QRgb ink, QRgb background,
     const int margin = std::max(height / 2, 2);
     QImage scratch(r.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
     scratch.fill(background);
-    {
-        QPainter painter(&scratch);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(resolved.font);
-        painter.setPen(QColor(ink));
-        painter.drawText(margin, margin + resolved.metrics.ascent(), text);
-    }
+    drawPlainText(scratch, resolved, ink, QPoint(margin, margin), text);
     const QRect cell(margin, margin, r.width, height);
     const int scratchWidth = scratch.width();
     const int scratchHeight = scratch.height();
@@ -736,12 +741,7 @@ void Canvas::TextOut(int x, int y, const QString& text) {
         touch(image_.rect()); // the glyphs' reach is not known
         const ResolvedFont& resolved = fontOf(font);
         FillRect(QRect(x, y, rendered.width, resolved.metrics.height()));
-        QPainter painter(&image_);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(resolved.font);
-        painter.setPen(QColor(ink));
-        painter.drawText(x, y + resolved.metrics.ascent(), text);
+        drawPlainText(image_, resolved, ink, QPoint(x, y), text);
     } else {
         begin();
         touch(rendered.reach.translated(x, y));

@@ -55,6 +55,11 @@ void ClickSingleStep(TForm1& form) {
     QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
 }
 
+void ClickSingleSteps(TForm1& form, int clicks) {
+    for (int click = 0; click < clicks; ++click)
+        ClickSingleStep(form);
+}
+
 QString Phase(TForm1& form) {
     return form.TabSheet1->Readouts().Aktion_Lb()->text();
 }
@@ -88,8 +93,7 @@ private slots:
         auto heldBack = StartProgram();
         for (auto* windows : {shownFirst.get(), heldBack.get()}) {
             AnswerDialog(Choice::Neu);
-            for (int click = 0; click < 3; ++click)
-                ClickSingleStep(*windows->Form1);
+            ClickSingleSteps(*windows->Form1, 3);
             QCOMPARE(windows->Form1->State().StepNo, 1);
         }
         const QImage& picture = heldBack->Form1->TabSheet3->Image1->picture();
@@ -149,8 +153,7 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         AnswerDialog(Choice::Neu);
-        for (int click = 0; click < 48; ++click)
-            ClickSingleStep(form);
+        ClickSingleSteps(form, 48);
         QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
 
         TForm5& dialog = *windows->Form5;
@@ -191,8 +194,7 @@ private slots:
         QCOMPARE(form.DiagramDrawing().DiagramXScale(), 500.0 / 30.0);
         QCOMPARE(form.TabSheet1->Readouts().GGbei_Lb()->text(), QStringLiteral(" 16"));
 
-        for (int click = 0; click < 29; ++click)
-            ClickSingleStep(form);
+        ClickSingleSteps(form, 29);
         QCOMPARE(s.StepNo, 26);
         QCOMPARE(int(s.Phase), 3);
         QCOMPARE(form.TabSheet3->Table().CurrentRow(1), 27);
@@ -215,8 +217,7 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         AnswerDialog(Choice::Neu);
-        for (int click = 0; click < 48; ++click)
-            ClickSingleStep(form);
+        ClickSingleSteps(form, 48);
         form.State().PlannedSteps = 990;
 
         // "10" is refused with the step-limit message, the dialog stays open
