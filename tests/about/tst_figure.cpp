@@ -186,4 +186,4 @@ void TestFigure::cubeTurnsFirstAboutYThenAboutX() {
 }
 
 QTEST_GUILESS_MAIN(TestFigure)
-#include "test_figure.moc"
+#include "tst_figure.moc"

@@ -2,7 +2,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 #include "simulation/dialog/Dialog_U.h"
-#include "tests/run/FakePorts.h"
+#include "tests/simulation/run/FakePorts.h"
 
 #include <QLabel>
 #include <QListWidget>

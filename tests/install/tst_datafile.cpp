@@ -54,4 +54,4 @@ void TestDataFile::nothingFound() {
 }
 
 QTEST_GUILESS_MAIN(TestDataFile)
-#include "test_datafile.moc"
+#include "tst_datafile.moc"

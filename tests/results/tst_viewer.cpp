@@ -265,4 +265,4 @@ void TestViewer::fileDialogRemembersFolderAndName() {
 }
 
 QTEST_MAIN(TestViewer)
-#include "test_viewer.moc"
+#include "tst_viewer.moc"

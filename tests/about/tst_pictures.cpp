@@ -78,4 +78,4 @@ void TestPictures::infoPictureLeavesTheVersionBandFree() {
 }
 
 QTEST_MAIN(TestPictures)
-#include "test_pictures.moc"
+#include "tst_pictures.moc"

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/PlatformError.h"
-#include "tests/settings/SettingsTestFiles.h"
+#include "tests/common/SettingsTestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -104,4 +104,4 @@ void TestHelp::missingFileShowsAGermanMessage() {
 }
 
 QTEST_MAIN(TestHelp)
-#include "test_help.moc"
+#include "tst_help.moc"

@@ -150,4 +150,4 @@ void TestInfo::escapeWhileFigureRunsStopsTheLoop() {
 }
 
 QTEST_MAIN(TestInfo)
-#include "test_info.moc"
+#include "tst_info.moc"

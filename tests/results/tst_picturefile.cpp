@@ -252,4 +252,4 @@ void TestPictureFile::loadFileMessagesNameTheFile() {
 }
 
 QTEST_GUILESS_MAIN(TestPictureFile)
-#include "test_picturefile.moc"
+#include "tst_picturefile.moc"

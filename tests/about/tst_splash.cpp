@@ -108,4 +108,4 @@ void TestSplash::escapeDoesNotCloseItButTheProgramCan() {
 }
 
 QTEST_MAIN(TestSplash)
-#include "test_splash.moc"
+#include "tst_splash.moc"
