@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "simulation/core/Real48.h"
+
+#include <optional>
+#include <string>
+
+namespace lumtaris {
+
+// The law of mass action of the two tubs. A pipette of radius r carries
+// pi r² x 0.0001 of its tub's volume, so at equilibrium both carry the same
+// amount when RS1² x V1 = RS2² x V2: the ratio V2 / V1 settles at
+// K = (RS1 / RS2)², whatever the volumes were at the start. The total
+// V1 + V2 stays as it is; only the pipettes' radii decide how it is shared.
+
+// K = (RS1 / RS2)²; none for RS2 = 0 (no run has such a radius).
+std::optional<Extended> EquilibriumConstant(Real48 rs1, Real48 rs2);
+
+// The reaction quotient Q = V2 / V1 of the tubs; none while V1 is 0.
+std::optional<Extended> ReactionQuotient(Real48 v1, Real48 v2);
+
+// Where the total v1 + v2 (mm³) settles:
+// V1 = total x RS2² / (RS1² + RS2²), V2 = total x RS1² / (RS1² + RS2²).
+struct PredictedVolumes {
+    Extended V1; // mm³
+    Extended V2;
+};
+// None when both radii are 0.
+std::optional<PredictedVolumes> PredictedEquilibrium(Real48 v1, Real48 v2, Real48 rs1, Real48 rs2);
+
+// A ratio such as K or Q with two decimals and a decimal comma ("1,23"), as
+// FixedText writes it; "—" for none.
+std::string RatioText(const std::optional<Extended>& ratio);
+
+} // namespace lumtaris
