@@ -2,7 +2,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+    // A file size limit (ulimit -f) then fails the write that meets it, which
+    // the program reports, instead of ending the program with its run.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     return lumtaris::RunProgram(app);
 }

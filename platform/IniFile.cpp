@@ -1,20 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileWrite.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <array>
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace lumtaris {
 namespace {
@@ -322,47 +316,12 @@ void IniFile::WriteBool(QStringView section, QStringView key, bool value) {
     WriteValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-namespace {
-
-// Writes `bytes` to a temporary file beside `path`, checks what reached the
-// disk and only then renames it over `path`. QSaveFile is not enough: it
-// reports success for a temporary file that a full disk or a file size limit
-// cut short, and would rename the stub over the settings.
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes,
-                           std::optional<QFileDevice::Permissions> permissions) {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        return false;
-    if (permissions)
-        temp.setPermissions(*permissions);
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(temp.handle()) != 0)
-        return false;
-#endif
-    if (QFileInfo(temp.fileName()).size() != bytes.size() || !temp.seek(0) ||
-        temp.readAll() != bytes)
-        return false;
-    temp.close();
-    std::error_code error;
-    std::filesystem::rename(temp.fileName().toStdU16String(), path.toStdU16String(), error);
-    if (error)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
-}
-
-} // namespace
-
 void IniFile::WriteValue(QStringView section, QStringView key, const QString& value) {
     const auto refused = [this] {
         return PlatformError(WriteRefusedMessage(QDir::toNativeSeparators(path_)));
     };
     const QFileInfo info(path_);
-    QString target = path_;
     IniDocument doc;
-    std::optional<QFileDevice::Permissions> permissions;
     if (info.exists() || info.isSymLink()) {
         // Whatever is there must be read whole first: replacing a file that
         // could not be read would lose the keys of others.
@@ -375,17 +334,20 @@ void IniFile::WriteValue(QStringView section, QStringView key, const QString& va
         if (existing.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
             throw refused();
         doc = IniDocument::Parse(bytes);
-        permissions = info.permissions();
-        // A linked settings file is replaced where it lies; the link stays.
-        if (info.isSymLink())
-            target = info.canonicalFilePath();
     }
     doc.SetValue(section, key, value);
+    const QByteArray bytes = doc.ToBytes();
+    // A file the next start would not read is not written at all.
+    if (bytes.size() > kMaxFileSize)
+        throw refused();
 
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(info.isSymLink() ? info.symLinkTarget() : path_).absolutePath()))
         throw refused();
-    if (!ReplaceFileAtomically(target, doc.ToBytes(), permissions))
+    try {
+        WriteWholeFile(path_, bytes);
+    } catch (const PlatformError&) {
         throw refused();
+    }
 }
 
 } // namespace lumtaris

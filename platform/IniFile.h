@@ -61,9 +61,9 @@ private:
 };
 
 // A profile file on disk, opened anew for each operation. Each write
-// replaces the whole file atomically (a temporary file in the same folder,
-// then a rename); a write that fails leaves the previous file as it was and
-// throws PlatformError "Kann nicht nach %s schreiben".
+// replaces the whole file through WriteWholeFile (platform/FileWrite.h); a
+// write that fails leaves the previous file as it was and throws
+// PlatformError "Kann nicht nach %s schreiben".
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}
@@ -80,7 +80,7 @@ public:
 
     // Files larger than this are not treated as settings: reads give the
     // defaults and writes are refused rather than replacing what could not
-    // be read whole.
+    // be read whole, and no write makes a file larger than this.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 private:

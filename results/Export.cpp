@@ -1,5 +1,6 @@
 #include "results/Export.h"
 
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 
@@ -10,7 +11,6 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace lumtaris {
@@ -57,17 +57,8 @@ QString BmpFileName(const QString& chosen) {
     return chosen + kBmpExtension;
 }
 
-void WriteChosenFile(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlatformError(FileCreateMessage(fileName));
-    if (!write(file) || !file.commit())
-        throw PlatformError(WriteRefusedMessage(fileName));
-}
-
 void WriteBmpFile(const QImage& picture, const QString& fileName) {
-    WriteChosenFile(fileName, [&picture](QIODevice& file) {
+    WriteWholeFile(fileName, [&picture](QIODevice& file) {
         // 24 bits per pixel: the writer stores an opaque 32-bit picture as RGB.
         const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
         QImageWriter writer(&file, "BMP");

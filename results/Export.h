@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QIODevice;
 class QPrinter;
 class QWidget;
 
@@ -29,17 +28,10 @@ namespace lumtaris {
 // on; a name without such a full stop gets ".BMP" appended.
 QString BmpFileName(const QString& chosen);
 
-// Writes a file the user chose, whole: `write` fills the opened file and
-// tells whether it succeeded. An existing file is replaced only once the new
-// one is complete, so a failed write leaves it as it was; in a folder where
-// no temporary file may be made, the file is written in place. Throws
-// PlatformError naming the file when it cannot be created or written.
-void WriteChosenFile(const QString& fileName, const std::function<bool(QIODevice&)>& write);
-
-// Writes `picture` at its full size as a 24-bit BMP file, replacing an
-// existing file of that name. An existing file is replaced only once the new
-// one is complete, so a failed write leaves it as it was. Throws
-// PlatformError naming the file when it cannot be created or written.
+// Writes `picture` at its full size as a 24-bit BMP file through
+// WriteWholeFile (platform/FileWrite.h), replacing an existing file of that
+// name only once the new one is complete. Throws PlatformError naming the
+// file when it cannot be created or written.
 void WriteBmpFile(const QImage& picture, const QString& fileName);
 
 // SaveDialog1: a file-save dialog without filter, default extension or title

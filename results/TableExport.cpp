@@ -1,9 +1,8 @@
 #include "results/TableExport.h"
 
+#include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "results/Export.h"
-
-#include <QIODevice>
 
 #include <optional>
 
@@ -16,10 +15,7 @@ QString CsvFileName(const QString& chosen) {
 }
 
 void WriteTableFile(const std::string& text, const QString& fileName) {
-    WriteChosenFile(fileName, [&text](QIODevice& file) {
-        const auto size = static_cast<qint64>(text.size());
-        return file.write(text.data(), size) == size;
-    });
+    WriteWholeFile(fileName, QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 bool SaveRunTable(QWidget* parent, PictureSaveDialog& dialog, const std::vector<StepRecord>& steps,

@@ -25,9 +25,8 @@ class PictureSaveDialog;
 // BMP export (a name without one gets ".csv" appended).
 QString CsvFileName(const QString& chosen);
 
-// Writes `text` as it is, replacing an existing file only once the new one
-// is complete. Throws PlatformError naming the file when it cannot be
-// created or written.
+// Writes `text` as it is through WriteWholeFile (platform/FileWrite.h).
+// Throws PlatformError naming the file when it cannot be created or written.
 void WriteTableFile(const std::string& text, const QString& fileName);
 
 // The whole of the command: run the dialog; store the CSV name back into it

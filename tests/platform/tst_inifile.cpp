@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 #include "platform/PlatformError.h"
 #include "tests/common/SettingsTestFiles.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,35 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace lumtaris;
 
-namespace {
-
-// Lowers the file size limit of this process for one scope: a write beyond
-// it fails as on a full disk (also for root, who may write anywhere).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-} // namespace
+using lumtaris::testing::FileSizeLimit;
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -272,6 +247,8 @@ void TestIniFile::refusedWrite_data() {
     QTest::addRow("settings folder is a file") << "folder-is-file";
     QTest::addRow("settings file is a folder") << "file-is-folder";
     QTest::addRow("settings file too big to be read") << "too-big";
+    QTest::addRow("settings file marked read-only") << "read-only";
+    QTest::addRow("write would make the file too big to be read") << "would-grow";
 }
 
 void TestIniFile::refusedWrite() {
@@ -284,20 +261,30 @@ void TestIniFile::refusedWrite() {
         path = dir.filePath(QStringLiteral("config/Lumtaris.ini"));
     } else if (how == "file-is-folder") {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Lumtaris.ini")));
-    } else {
+    } else if (how == "too-big") {
         before = QByteArray("[Setup]\nTimer=500\n") + QByteArray(IniFile::kMaxFileSize, ';');
+        WriteBytes(path, before);
+    } else if (how == "read-only") {
+        before = "[Setup]\r\nTimer=700\r\n";
+        WriteBytes(path, before);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    } else {
+        // One byte short of the limit; the new key would carry it over.
+        before = "[Setup]\r\nTimer=700\r\n;";
+        before += QByteArray(IniFile::kMaxFileSize - before.size() - 2, '-') + "\r\n";
         WriteBytes(path, before);
     }
     IniFile file(path);
-    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 150), 150);
+    const int expected = how == "read-only" || how == "would-grow" ? 700 : 150;
+    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 150), expected);
     try {
-        file.WriteInteger(u"Setup", u"Timer", 500);
+        file.WriteInteger(u"Setup", u"Animation", 0);
         QFAIL("the write was not refused");
     } catch (const PlatformError& error) {
         QCOMPARE(error.message(), QStringLiteral("Kann nicht nach %1 schreiben").arg(path));
     }
-    if (how == "too-big")
-        QCOMPARE(QFileInfo(path).size(), before.size());
+    if (!before.isEmpty())
+        QCOMPARE(ReadBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -4,6 +4,7 @@
 #include "results/Export.h"
 #include "results/TableExport.h"
 #include "tests/common/BoxLog.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ private slots:
     void writesTheCalculatorsTextAndRemembersTheName();
     void cancelWritesNothing();
     void fileThatCannotBeWrittenShowsTheErrorBox();
+    void fullDiskKeepsTheOldTableAndSaysSo();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -127,6 +129,33 @@ void TestTableExport::fileThatCannotBeWrittenShowsTheErrorBox() {
     QCOMPARE(log_->boxes.size(), 2);
     QVERIFY(log_->boxes[1].text.contains(dir().filePath("ordner.csv")));
     QVERIFY(QFileInfo(dir().filePath("ordner.csv")).isDir());
+}
+
+void TestTableExport::fullDiskKeepsTheOldTableAndSaysSo() {
+    // The table is far smaller than a write buffer: the disk runs out only
+    // when the data are flushed, after every write has "succeeded".
+    testing::SmallDisk disk(16 * 1024);
+    if (!disk.mounted())
+        QSKIP("no tmpfs can be mounted here (not root)");
+    const QString saved = disk.filePath(QStringLiteral("lauf1.csv"));
+    const QString filler = disk.filePath(QStringLiteral("voll"));
+    const std::vector<StepRecord> steps = ComputeRun({1000, 0, 50, 45}, 2).steps;
+    PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(saved); });
+    PictureSaveDialog dialog;
+    QVERIFY(SaveRunTable(nullptr, dialog, {steps.front()}, 2));
+    const QByteArray old = ReadFile(saved);
+    {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        while (fill.write(QByteArray(4096, 'x')) == 4096 && fill.flush()) {
+        }
+    }
+
+    QVERIFY(!SaveRunTable(nullptr, dialog, steps, 2));
+    QCOMPARE(log_->texts(), QStringList{QStringLiteral("Kann nicht nach %1 schreiben").arg(saved)});
+    QCOMPARE(ReadFile(saved), old);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("lauf1.csv"), QStringLiteral("voll")}));
 }
 
 QTEST_MAIN(TestTableExport)

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace lumtaris {
+
+// The one way the program writes a file (exports, reports, the settings):
+// the whole file or nothing.
+//
+// - A symbolic link is written through to the file it names; the link stays.
+// - A target that exists and is not a regular file (a device, a FIFO, a
+//   socket, a folder) is refused and never opened.
+// - A file marked read-only (its owner may not write it) or one the user may
+//   not write is refused, also for root, whom the system would let through.
+// - The bytes go to a new file beside the target; every write, the flush to
+//   the disk and the file's size are checked before it is renamed over the
+//   target, which keeps its permissions. On any failure the old file stays
+//   as it was and the new one is removed.
+// - Where no new file can be made beside it (a folder the user may not
+//   write, a file bound over another), an existing writable file is written
+//   in place: its room is reserved first, so that a full disk leaves it
+//   untouched, and what was written is read back.
+//
+// Throws PlatformError: "Datei %s kann nicht erstellt werden" when a file
+// that does not exist cannot be made, "Kann nicht nach %s schreiben" for every
+// other failure; %s is `path` as given.
+//
+// The program ignores SIGXFSZ (see main), so a file size limit shows as a
+// failed write here rather than ending the program.
+void WriteWholeFile(const QString& path, QByteArrayView bytes);
+
+// As above; `fill` writes the file's contents into the device (held in
+// memory until it returns) and returns false when it failed.
+void WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& fill);
+
+} // namespace lumtaris
