@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build, run and test on Debian 12. Missing packages are installed with
 # apt-get (through sudo when not root).
 BUILD      ?= build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures drawn at start, one frame of the information window's figure,
 // and the check and decode of a saved diagram in the picture viewer.
 #include "about/AboutPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The silent run and the volume text in the exact arithmetic, beside the same
 // loop in the host's plain long double for comparison.
 #include "simulation/core/Real48.h"

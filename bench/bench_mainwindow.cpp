@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole main window at work, offscreen: one phase with every display
 // refreshed, and the continuation replay of a 999-step run.
 #include "mainwindow/Main_U.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The displays of the third page: the diagram frame, one curve step and a
 // full table fill, each for the longest run the program allows.
 #include "results/Diagram.h"

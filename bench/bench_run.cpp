@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run logic alone, over ports that do nothing: what a phase and the
 // continuation replay cost before any display is drawn.
 #include "simulation/run/ContinuationControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's costs: a whole phase picture and one animation frame.
 #include "tests/scene/SceneFixture.h"
 

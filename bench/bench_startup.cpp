@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from the start of the program to its first shown main window,
 // splash excluded, beside the same for a minimal Qt program that shows an
 // empty main window, both offscreen and with a settings folder of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks run offscreen with one application object for the widget cases.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One library per folder: every .cpp of the folder (main.cpp excepted) goes in;
 # a folder without sources yet gives an interface library so that dependants link.
 function(lumtaris_folder_library name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain main for the fuzz entry functions: feeds every kept input of the
 // corpus folder (or of the files and folders given as arguments) through
 // LLVMFuzzerTestOneInput once, so that the normal build replays past crashes

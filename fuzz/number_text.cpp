@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number syntax of the volume edits and the whole-number conversion of the
 // inputs and the settings file, on any text: no crash, and the answers agree
 // with what the rules fix beyond doubt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture viewer's check and decode on any bytes, tried as BMP, PNG and
 // JPEG: no crash, a picture within the limits or a German reason, never both;
 // and an uncompressed BMP that lost its last byte is either refused or shows

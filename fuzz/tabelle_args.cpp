@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table calculator's argument handling on any argument list (the input
 // split at zero bytes): exit code 0 or 2 only; bad input leaves standard
 // output empty and says why; an accepted list is four or five whole numbers

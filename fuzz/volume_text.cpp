@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VolumeText on any 6-byte real (every exponent byte, both signs, any
 // fraction) and any number of decimals: no crash, a short text without blanks,
 // the same digits for both signs, and close to the value wherever it is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/MainWindowPorts.h"
 
 #include "mainwindow/DiagramPage.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes outflow.png, the scene's picture of liquid running out of a pipette:
 177 x 196 pixels, a pale blue cone of falling liquid on white, narrow at the
 top and white in its outer columns (the scene copies it with a bitwise AND, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumtaris-tabelle: the table of a run as CSV for worksheets and spreadsheets.
 #include "tools/TableCalculator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/core/Real48.h"
 
 #include "simulation/core/WideInt.h"

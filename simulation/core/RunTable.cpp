@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/core/RunTable.h"
 
 #include "simulation/core/SimulationState.h"

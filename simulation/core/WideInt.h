@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // 128-bit helpers for the extended arithmetic. Where the compiler offers a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire figure of the information window, frame by frame.
 #include "about/WireFigure.h"
 #include "platform/Canvas.h"

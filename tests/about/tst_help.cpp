@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help: the German help file stored with the program and its window.
 #include "about/Hilfe.h"
 #include "platform/MessageBox.h"

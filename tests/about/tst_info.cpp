@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program information window: picture, version, figure loop, OK.
 #include "about/Info_U.h"
 #include "platform/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the splash and information windows.
 #include "about/AboutPictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: shown once, modal, closed by the splash timer.
 #include "about/Splash_U.h"
 #include "platform/ThreadedTimer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own dialogs speak German once the program has prepared the
 // application: the standard buttons of a message box, the file dialog and
 // the print dialog.

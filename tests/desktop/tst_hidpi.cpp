@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a scaled screen (QT_SCALE_FACTOR 2 or 1.5 in this test's environment,
 // on a 1600 x 1200 screen) the windows grow with the scale and every picture
 // shows its pixels as drawn at scale 1, magnified without smoothing; a saved

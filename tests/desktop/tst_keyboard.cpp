@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program by keyboard: every menu through its & letter and its items by
 // letter or arrow keys, the run buttons in the Tab order, and Escape closing
 // the dialogs that have a cancel (not the continuation dialog, which only its

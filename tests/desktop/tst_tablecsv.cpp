@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value table of a run driven through the main window, saved as CSV:
 // the file equals what lumtaris-tabelle prints for the same parameters, up to
 // the step the run has done.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A headless install into a temporary prefix holds the programs, the help, the
 # icon in every size, the menu entry and the AppStream description, and the
 # freedesktop validators accept them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program in a real X11 window under Xvfb: it starts, shows its main
 # window, is closed through its menu "Datei" -> "Beenden" and leaves the
 # parameters in its settings file; on a screen below 800 x 600 it refuses to

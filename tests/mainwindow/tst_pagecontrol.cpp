@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page control's changing event: a refused change never shows the other
 // page, an allowed one shows it, the program's own changes are not asked.
 #include "platform/PageControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter input through the real widgets: the change and exit checks of
 // the volume edits, the radius boxes, the page guard, and one message per
 // fault when real message boxes take the focus away.

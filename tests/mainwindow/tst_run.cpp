@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs driven through the main window: single steps, the automatic run, the
 // abort question, the continuation dialog and the interval spinner.
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen check of the start, on the screen that the test's platform
 // configuration gives (LUMTARIS_SCREEN_PASSES says whether it must pass).
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the layout of the main window, its menu and closing.
 #include "MainWindowFixture.h"
 #include "about/Info_U.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-exact checks of the canvas rules on small images: every expected
 // picture is a character map a reader can check against the rules by hand.
 #include "platform/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Gauge.h"
 #include "platform/UpDown.h"
 #include "simulation/run/RunControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons made on first use look and measure exactly as the icons they stand
 // for, at every scale, and are made only once.
 #include "platform/LazyIcon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/MessageBox.h"
 #include "results/Diagram.h"
 #include "results/Export.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture checks that stand between a file's bytes and the image reader.
 #include "results/PictureFile.h"
 

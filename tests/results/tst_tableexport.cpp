@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value table saved as a CSV file: the name rule, the text written, the
 // error box for a file that cannot be written, and the dialog's name field.
 #include "platform/MessageBox.h"

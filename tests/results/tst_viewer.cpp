@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture viewer "Diagrammvergleich": pages, load, release, return.
 #include "platform/MessageBox.h"
 #include "results/BMPBetrachter_U.h"

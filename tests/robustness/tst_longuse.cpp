@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long use: a thousand runs in a row through the main window (prepared, run
 // automatically with animation to equilibrium, continued, aborted), with the
 // ticks of both timers delivered at once. No timer keeps running after a run

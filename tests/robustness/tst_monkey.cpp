@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted monkey on the main window: random keys, pastes and clicks into
 // the volume edits and radius boxes, clicks on the page tabs, the run buttons
 // and the interval spinner, focus moves and timer ticks, with every message

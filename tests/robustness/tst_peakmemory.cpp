@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of a default session: the program started as its entry does,
 // splash included, one automatic run with animation to equilibrium, every
 // page shown, the window closed. The resident set of the whole process

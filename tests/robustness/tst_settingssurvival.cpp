@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file through the whole program: damaged files start it with
 // the defaults for what cannot be read and keep everything else on the next
 // write, hand-edited extremes start, run to equilibrium and draw, a write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts in the volume edits that their exit check never accepted must not
 // become the volumes of a run: neither one typed while the automatic run
 // waits for its first tick, nor one the focus left behind after the

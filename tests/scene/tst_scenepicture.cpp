@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phase pictures, probed at the pixels the geometry pins down.
 #include "SceneFixture.h"
 #include "scene/SceneWidget.h"

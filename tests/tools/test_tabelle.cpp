@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumtaris-tabelle: its table, its messages and its exit codes, through the
 // argument handling and through the built program.
 #include "simulation/core/ParameterCheck.h"

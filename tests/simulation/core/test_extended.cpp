@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer-coded extended arithmetic against the x87 hardware, and the
 // 6-byte real against an independent rounding of the same value.
 #include "simulation/core/FloatText.h"

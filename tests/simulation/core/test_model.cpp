@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer model, its volume texts and the reference runs.
 #include "simulation/core/FloatText.h"
 #include "simulation/core/ParameterCheck.h"

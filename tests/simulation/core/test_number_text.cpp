@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number syntax of the volume edits and the whole-number conversion.
 #include "simulation/core/NumberText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakePorts.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
