@@ -83,7 +83,8 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
         image->setObjectName(QStringLiteral("Image%1").arg(k));
         image->setGeometry(kImage);
         // A saved diagram is 605 x 479 and so shown one to one; anything
-        // else is stretched to that box without keeping proportions.
+        // else is stretched to that box without keeping proportions, and
+        // only the stretched picture is kept (LoadOntoShownPage).
         image->setScaledContents(true);
         image->hide();
         auto* notice = new QLabel(kNoticeText, sheet);
@@ -167,13 +168,13 @@ bool TForm6::LoadOntoShownPage(const QString& path) {
     const int index = PageControl1->currentIndex();
     // The file is read and checked before the page changes, so a refused
     // file leaves the page exactly as it was, notice included.
-    const DecodedPicture picture = LoadPictureFile(path);
+    DecodedPicture picture = LoadPictureFile(path, kImage.size());
     if (!picture.error.isEmpty()) {
         ShowErrorBox(this, picture.error);
         return false;
     }
     notices_[index]->hide();
-    images_[index]->setPixmap(QPixmap::fromImage(picture.image));
+    images_[index]->setPixmap(QPixmap::fromImage(std::move(picture.image)));
     images_[index]->show();
     PageControl1->setTabText(index, tabText(QFileInfo(path).completeBaseName()));
     return true;
@@ -182,6 +183,8 @@ bool TForm6::LoadOntoShownPage(const QString& path) {
 void TForm6::BMPFreigeben_BtClick() {
     const int index = PageControl1->currentIndex();
     images_[index]->hide();
+    // Given back at once: ten pages of pictures are no small amount.
+    images_[index]->clear();
     notices_[index]->show();
     PageControl1->setTabText(index, QString::number(index + 1));
 }

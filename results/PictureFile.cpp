@@ -6,8 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumtaris {
 namespace {
@@ -26,12 +34,24 @@ std::uint32_t be32(QByteArrayView b, qsizetype at) {
            std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
 }
 
-bool saneSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+bool withinLimits(std::int64_t width, std::int64_t height) {
+    return width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
 }
 
+bool saneSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && withinLimits(width, height);
+}
+
 const QString kBadDimensions = QStringLiteral("unzulässige Bildmaße");
+const QString kTooLarge = QStringLiteral("das Bild ist zu groß");
+
+// The reason for dimensions that are no picture's or beyond the limits.
+QString sizeReason(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0)
+        return kBadDimensions;
+    return withinLimits(width, height) ? QString() : kTooLarge;
+}
 const QString kEndsEarly = QStringLiteral("die Datei endet vorzeitig");
 
 QString checkBmp(QByteArrayView b) {
@@ -83,8 +103,8 @@ QString checkBmp(QByteArrayView b) {
         return QStringLiteral("unzulässige Farbtiefe");
     // A negative height marks rows stored top-down.
     const std::int64_t rows = height < 0 ? -height : height;
-    if (!saneSize(width, rows))
-        return kBadDimensions;
+    if (QString reason = sizeReason(width, rows); !reason.isEmpty())
+        return reason;
 
     std::uint64_t masks = 0;
     switch (compression) {
@@ -139,8 +159,8 @@ QString checkPng(QByteArrayView b) {
         return QStringLiteral("keine PNG-Kennung");
     if (b.size() < 8 + 8 + 13 || QByteArrayView(b.data() + 12, 4) != "IHDR")
         return QStringLiteral("kein PNG-Kopf");
-    if (!saneSize(be32(b, 16), be32(b, 20)))
-        return kBadDimensions;
+    if (QString reason = sizeReason(be32(b, 16), be32(b, 20)); !reason.isEmpty())
+        return reason;
     // Walk the chunks to the end marker: a short file cannot hold all rows.
     qsizetype at = 8;
     while (b.size() - at >= 12) {
@@ -211,28 +231,71 @@ QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes) {
     return QStringLiteral("unbekannte Bildart");
 }
 
-DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes) {
+DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes, QSize shownSize) {
     if (QString reason = CheckPictureBytes(kind, bytes); !reason.isEmpty())
-        return {QImage(), reason};
+        return {QImage(), reason, reason == kTooLarge};
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, readerFormat(kind));
     reader.setDecideFormatFromContent(false);
     const QSize announced = reader.size();
-    if (announced.isValid() && !saneSize(announced.width(), announced.height()))
-        return {QImage(), kBadDimensions};
+    if (announced.isValid()) {
+        if (QString reason = sizeReason(announced.width(), announced.height()); !reason.isEmpty())
+            return {QImage(), reason, reason == kTooLarge};
+    }
+    // The JPEG decoder scales while it decodes; the others decode whole.
+    if (kind == PictureKind::Jpeg && shownSize.isValid())
+        reader.setScaledSize(shownSize);
     QImage image = reader.read();
     if (image.isNull() || !saneSize(image.width(), image.height()))
         return {QImage(), QStringLiteral("die Bilddaten sind beschädigt")};
+    if (shownSize.isValid() && image.size() != shownSize)
+        image = image.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Resolving a colour table here keeps out-of-range indices from ever
     // reaching the screen as anything but the reader's fallback colour.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    image = std::move(image).convertToFormat(format);
     return {image, QString()};
 }
 
-DecodedPicture LoadPictureFile(const QString& path) {
+namespace {
+
+// At most `limit` + 1 bytes of a regular file, read without ever blocking
+// on what is not one; nullopt when it is not a regular file or cannot be read.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(st.st_size, limit) + 1));
+    constexpr qint64 kChunk = 1024 * 1024;
+    while (bytes.size() <= limit) {
+        const qsizetype at = bytes.size();
+        const qint64 want = std::min<qint64>(kChunk, limit + 1 - at);
+        bytes.resize(at + qsizetype(want));
+        const ssize_t n = ::read(fd, bytes.data() + at, std::size_t(want));
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (n < 0)
+            return std::nullopt;
+        bytes.resize(at + n);
+        if (n == 0)
+            break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+DecodedPicture LoadPictureFile(const QString& path, QSize shownSize) {
     const QString shown = QDir::toNativeSeparators(path);
     const PictureKind kind = PictureKindForFileName(path);
     if (kind == PictureKind::Unknown) {
@@ -241,16 +304,27 @@ DecodedPicture LoadPictureFile(const QString& path) {
                                          "BMP-, PNG- und JPEG-Dateien.")
                               .arg(suffix)};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return {QImage(), QStringLiteral("%1 ist keine Bilddatei, sondern ein Ordner oder ein "
+                                         "Gerät.")
+                              .arg(shown)};
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFileBytes);
+    if (!bytes)
         return {QImage(), QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
-    if (file.size() > kMaxPictureFileBytes)
-        return {QImage(), QStringLiteral("Die Datei %1 ist zu groß.").arg(shown)};
-    const QByteArray bytes = file.readAll();
-    DecodedPicture picture = DecodePictureBytes(kind, bytes);
-    if (!picture.error.isEmpty())
+    if (bytes->size() > kMaxPictureFileBytes)
+        return {QImage(), QStringLiteral("Die Datei %1 ist zu groß.").arg(shown), true};
+    DecodedPicture picture = DecodePictureBytes(kind, *bytes, shownSize);
+    if (picture.tooLarge) {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        picture.error =
+            QStringLiteral("Das Bild %1 ist zu groß. Geladen werden Bilder bis %2 "
+                           "Bildpunkte Seitenlänge und %3 Bildpunkte insgesamt.")
+                .arg(shown, german.toString(kMaxPictureSide), german.toString(kMaxPicturePixels));
+    } else if (!picture.error.isEmpty()) {
         picture.error =
             QStringLiteral("Die Datei %1 ist kein gültiges Bild: %2.").arg(shown, picture.error);
+    }
     return picture;
 }
 

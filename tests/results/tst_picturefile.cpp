@@ -63,6 +63,9 @@ private slots:
     void otherKinds();
     void contentsNeverPickAnotherDecoder();
     void loadFileMessagesNameTheFile();
+    void pictureBeyondTheLimitsIsTooLarge_data();
+    void pictureBeyondTheLimitsIsTooLarge();
+    void shownSizeStretchesAndDecodesSmall();
 };
 
 void TestPictureFile::kindFollowsExtension_data() {
@@ -250,6 +253,65 @@ void TestPictureFile::loadFileMessagesNameTheFile() {
     QVERIFY(picture.image.isNull());
     QVERIFY(
         picture.error.startsWith(QStringLiteral("Die Datei %1 ist kein gültiges Bild").arg(cut)));
+}
+
+// Valid pictures whose headers say 7000 x 7000: the checks stop them before
+// any pixel memory is taken, so the test needs none either.
+void TestPictureFile::pictureBeyondTheLimitsIsTooLarge_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray png = encoded(pattern(70, 70), "PNG");
+    png[16 + 2] = char(7000 >> 8), png[16 + 3] = char(7000 & 0xff);
+    png[20 + 2] = char(7000 >> 8), png[20 + 3] = char(7000 & 0xff);
+    QByteArray jpeg = encoded(pattern(70, 70), "JPEG");
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    jpeg[frame + 5] = char(7000 >> 8), jpeg[frame + 6] = char(7000 & 0xff);
+    jpeg[frame + 7] = char(7000 >> 8), jpeg[frame + 8] = char(7000 & 0xff);
+    QByteArray bmp = diagramBmp();
+    put32(bmp, 18, 7000);
+    put32(bmp, 22, 7000);
+    QTest::addRow("7000 x 7000 PNG") << "gross.png" << png;
+    QTest::addRow("7000 x 7000 JPEG") << "gross.jpg" << jpeg;
+    QTest::addRow("7000 x 7000 BMP") << "gross.bmp" << bmp;
+}
+
+void TestPictureFile::pictureBeyondTheLimitsIsTooLarge() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const DecodedPicture picture = LoadPictureFile(path, QSize(605, 479));
+    QVERIFY(picture.image.isNull());
+    QVERIFY(picture.tooLarge);
+    QCOMPARE(picture.error, QStringLiteral("Das Bild %1 ist zu groß. Geladen werden Bilder bis "
+                                           "16.384 Bildpunkte Seitenlänge und 33.554.432 "
+                                           "Bildpunkte insgesamt.")
+                                .arg(path));
+}
+
+void TestPictureFile::shownSizeStretchesAndDecodesSmall() {
+    // Left half green, right half red: stretched, each half keeps its side.
+    QImage image(1200, 300, QImage::Format_RGB32);
+    image.fill(qRgb(0, 255, 0));
+    for (int y = 0; y < 300; ++y)
+        for (int x = 600; x < 1200; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+        const PictureKind kind = PictureKindForFileName(QStringLiteral("x.") + format);
+        const DecodedPicture picture =
+            DecodePictureBytes(kind, encoded(image, format), QSize(605, 479));
+        QVERIFY2(picture.error.isEmpty(), format);
+        QCOMPARE(picture.image.size(), QSize(605, 479));
+        QVERIFY(qGreen(picture.image.pixel(10, 240)) > 200 &&
+                qRed(picture.image.pixel(10, 240)) < 60);
+        QVERIFY(qRed(picture.image.pixel(595, 240)) > 200 &&
+                qGreen(picture.image.pixel(595, 240)) < 60);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPictureFile)

@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace lumtaris;
 
@@ -26,6 +28,12 @@ QImage filled(QRgb colour) {
     image.fill(colour);
     image.setPixel(0, 0, qRgb(1, 2, 3)); // a corner that stretching would smear
     return image;
+}
+
+// Bytes the heap hands out now, large blocks included.
+qint64 HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
 QImage shown(QLabel* image) {
@@ -49,6 +57,7 @@ private slots:
     void pngAndJpegLoad();
     void reopeningShowsTheSameState();
     void fileDialogRemembersFolderAndName();
+    void largestPicturesOnAllPagesKeepOnlyWhatIsShown();
 
 private:
     QString write(const QString& name, const QImage& image, const char* format = "BMP");
@@ -163,13 +172,20 @@ void TestViewer::refusedFileLeavesPageAsItWas_data() {
     QTest::addRow("empty BMP") << "leer.bmp" << QByteArray();
     QTest::addRow("text file") << "notiz.txt" << QByteArray("Hallo");
     QTest::addRow("no such file") << "fehlt.bmp" << QByteArray("-");
+    // Neither may block the window or read without end.
+    QTest::addRow("FIFO") << "fifo.png" << QByteArray("fifo");
+    QTest::addRow("/dev/zero behind a symlink") << "zero.bmp" << QByteArray("zero");
 }
 
 void TestViewer::refusedFileLeavesPageAsItWas() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     const QString path = dir_.filePath(name);
-    if (bytes != "-") {
+    if (bytes == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path), 0644), 0);
+    } else if (bytes == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (bytes != "-") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -263,6 +279,42 @@ void TestViewer::fileDialogRemembersFolderAndName() {
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
     QCOMPARE(name, QStringLiteral("lauf3.BMP"));
     QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("lauf3"));
+}
+
+void TestViewer::largestPicturesOnAllPagesKeepOnlyWhatIsShown() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator is no measure of the program's heap");
+#endif
+    // The largest picture accepted: 5792 x 5792, 128 MiB when decoded, a
+    // small file. Its left and right thirds differ, to see it stretched.
+    QString path;
+    {
+        QImage big(5792, 5792, QImage::Format_RGB32);
+        big.fill(qRgb(0, 0, 255));
+        for (int y = 0; y < big.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(big.scanLine(y));
+            std::fill(row, row + 1930, qRgb(255, 255, 0));
+        }
+        path = write(QStringLiteral("riesig.png"), big, "PNG");
+    }
+    const qint64 idle = HeapInUse();
+    for (int page = 1; page <= TForm6::kPageCount; ++page)
+        loadOnto(page, path);
+    QVERIFY(log_->boxes.isEmpty());
+    const qint64 loaded = HeapInUse() - idle;
+    qInfo("ten pages hold %.1f MB", loaded / 1e6);
+    QVERIFY2(loaded < 100'000'000, qPrintable(QString::number(loaded)));
+    const QImage page = shown(form_->Image(10));
+    QCOMPARE(page.size(), QSize(605, 479));
+    QCOMPARE(QColor(page.pixel(20, 240)), QColor(255, 255, 0));
+    QCOMPARE(QColor(page.pixel(580, 240)), QColor(0, 0, 255));
+
+    for (int k = 1; k <= TForm6::kPageCount; ++k) {
+        form_->PageControl1->setCurrentIndex(k - 1);
+        form_->BMPFreigeben_Bt->click();
+        QVERIFY(form_->Image(k)->pixmap().isNull());
+    }
+    QVERIFY(HeapInUse() - idle < loaded / 4);
 }
 
 QTEST_MAIN(TestViewer)
