@@ -9,9 +9,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace lumtaris {
 namespace {
@@ -142,7 +145,11 @@ void TForm2::LayoutDialog() {
     Label5 = MakeLabel(Panel1, "Label5", QStringLiteral("Nachkommastellen"), 9, 8);
     GG1_Rb = MakeRadio(Panel1, "GG1_Rb", QStringLiteral("0"), 8, 29);
     GG2_Rb = MakeRadio(Panel1, "GG2_Rb", QStringLiteral("1"), 8, 51);
+    // The panel ends 14 pixels below the place of "2", less than a radio button
+    // of this face needs: it moves up until the panel shows it whole, and the
+    // line below the panel stays clear of it.
     GG3_RB = MakeRadio(Panel1, "GG3_RB", QStringLiteral("2"), 9, 76);
+    GG3_RB->move(9, std::min(76, Panel1->height() - GG3_RB->height()));
     GG2_Rb->setChecked(true);
 
     Bevel5 = MakeLine(this, "Bevel5", 22, 139, 122);
@@ -197,6 +204,10 @@ void TForm2::LayoutDialog() {
     SetupAbbrechen_bt = new QPushButton(QStringLiteral("Abbrechen"), this);
     SetupAbbrechen_bt->setObjectName(QStringLiteral("SetupAbbrechen_bt"));
     SetupAbbrechen_bt->setGeometry(308, 301, 84, 30);
+    // Neither button is the dialog's default: Return clicks the button that
+    // has the focus (keyPressEvent) and does nothing elsewhere.
+    SetupOk_Bt->setAutoDefault(false);
+    SetupAbbrechen_bt->setAutoDefault(false);
 
     const std::array<QWidget*, 18> tabOrder = {
         SetupAbbrechen_bt,  Typ1_Rb,       Typ2_Rb,      Typ3_Rb,   Typ4_Rb,    Typ5_Rb,
@@ -242,7 +253,18 @@ void TForm2::ShowAnimationIntervals() {
 
 int TForm2::Open() {
     FillFromOptions();
+    // Every opening starts at tab position 0, so that Return right away cancels.
+    SetupAbbrechen_bt->setFocus(Qt::OtherFocusReason);
     return exec();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm2::FillFromOptions() {

@@ -3,6 +3,7 @@
 #include "platform/UpDown.h"
 #include "settings/Setup_U.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,10 @@ private slots:
     void layout_data();
     void layout();
     void tabOrder();
+    void everyControlDrawnWhole();
+    void returnRightAfterOpeningCancels_data();
+    void returnRightAfterOpeningCancels();
+    void returnClicksOnlyTheFocusedButton();
     void shortIntervalLowersTimers();
     void longIntervalKeepsTimers();
     void spinnerArrowsShowTheirValue();
@@ -148,7 +153,8 @@ void TestSetupDialog::layout_data() {
     QTest::addRow("Label5") << "Label5" << QRect(9, 8, 0, 0) << "Nachkommastellen";
     QTest::addRow("GG1_Rb") << "GG1_Rb" << QRect(8, 29, 0, 0) << "0";
     QTest::addRow("GG2_Rb") << "GG2_Rb" << QRect(8, 51, 0, 0) << "1";
-    QTest::addRow("GG3_RB") << "GG3_RB" << QRect(9, 76, 0, 0) << "2";
+    // Moved up from 76 so that Panel1 shows it whole (everyControlDrawnWhole).
+    QTest::addRow("GG3_RB") << "GG3_RB" << QRect(9, 71, 0, 0) << "2";
     QTest::addRow("Label4") << "Label4" << QRect(47, 159, 0, 0) << "Grundtypen";
     QTest::addRow("Typ1_Rb") << "Typ1_Rb" << QRect(19, 179, 134, 0) << "konvergierend";
     QTest::addRow("Typ2_Rb") << "Typ2_Rb" << QRect(19, 196, 134, 0) << "zusammenlaufend";
@@ -232,6 +238,72 @@ void TestSetupDialog::tabOrder() {
         widget = widget->nextInFocusChain();
     } while (widget != dialog().SetupAbbrechen_bt);
     QCOMPARE(chain, expected);
+}
+
+void TestSetupDialog::everyControlDrawnWhole() {
+    // With the vessel controls shown, every control of the dialog is visible.
+    options_.GefaessStruktur = true;
+    OpenAndDrive([this] {
+        for (QWidget* control : dialog().findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty())
+                continue;
+            const QString name = control->objectName();
+            // Its parent shows all of it, and it is at least as large as its
+            // text needs.
+            QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                     qPrintable(name));
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
+                const QSize needed = control->minimumSizeHint();
+                QVERIFY2(control->width() >= needed.width(), qPrintable(name));
+                QVERIFY2(control->height() >= needed.height(), qPrintable(name));
+            }
+        }
+    });
+}
+
+void TestSetupDialog::returnRightAfterOpeningCancels_data() {
+    // Where the focus stood when the opening before closed ("": none before).
+    QTest::addColumn<QString>("focusBefore");
+    QTest::addColumn<bool>("okBefore"); // that opening closed with OK, else Escape
+    QTest::addRow("first opening") << QString() << false;
+    QTest::addRow("after Escape on Gitter_Cb") << "Gitter_Cb" << false;
+    QTest::addRow("after OK") << "SetupOk_Bt" << true;
+}
+
+void TestSetupDialog::returnRightAfterOpeningCancels() {
+    QFETCH(QString, focusBefore);
+    QFETCH(bool, okBefore);
+    if (!focusBefore.isEmpty()) {
+        OpenAndDrive([&] {
+            auto* control = dialog().findChild<QWidget*>(focusBefore);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, okBefore ? Qt::Key_Space : Qt::Key_Escape);
+        });
+        QFile::remove(path_);
+    }
+    QWidget* focused = nullptr;
+    const int result = OpenAndDrive([&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &dialog(), Qt::Key_Return);
+    });
+    QCOMPARE(focused, dialog().SetupAbbrechen_bt);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(path_));
+}
+
+void TestSetupDialog::returnClicksOnlyTheFocusedButton() {
+    bool stayedOpen = false;
+    const int result = OpenAndDrive([&] {
+        dialog().Typ3_Rb->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog().Typ3_Rb, Qt::Key_Return);
+        stayedOpen = dialog().isVisible();
+        dialog().SetupOk_Bt->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog().SetupOk_Bt, Qt::Key_Return);
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(QFile::exists(path_));
 }
 
 void TestSetupDialog::shortIntervalLowersTimers() {
