@@ -11,10 +11,10 @@ namespace lumtaris {
 
 inline constexpr std::string_view kIdenticalParametersText =
     "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
-    "Ändern Sie mindenstens einen Parameter!";
+    "Ändern Sie mindestens einen Parameter!";
 inline constexpr std::string_view kNoLiquidText =
     "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
-    "Ändern Sie mindenstens einen Parameter!";
+    "Ändern Sie mindestens einen Parameter!";
 
 // The plausibility check of a run's parameters (exact comparisons of the
 // stored reals): the text of the message that refuses them, or none when

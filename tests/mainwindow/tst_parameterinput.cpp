@@ -82,7 +82,7 @@ private slots:
         // With V2 at 0 as well the run is refused, though the input is not.
         QTest::addRow("0") << "0" << false << none << "0" << true
                            << QStringList{"Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen "
-                                          "sind leer. Ändern Sie mindenstens einen Parameter!"}
+                                          "sind leer. Ändern Sie mindestens einen Parameter!"}
                            << false << 0;
         // A blank typed first is no number yet; pasted in one piece it passes.
         QTest::addRow("blank typed") << " " << false << QStringList{kNotANumber} << "" << false

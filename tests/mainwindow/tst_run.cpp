@@ -228,7 +228,7 @@ private slots:
             QVERIFY(dialog);
             PickSteps(dialog, QStringLiteral("10"));
             QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
-            QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluß - Unglaübiger !!!"});
+            QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluß - Ungläubiger !!!"});
             QVERIFY(dialog->isVisible());
             QVERIFY(dialog->Weiter_Bt->isEnabled());
             PickSteps(dialog, QStringLiteral("9"));

@@ -118,8 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1000", "0", "50", "45", "3"},
                 "D: Nachkommastellen nur von 0 bis 2"},
         BadCase{"decimals_below", {"1000", "0", "50", "45", "-1"}, "(angegeben: -1)"},
-        BadCase{"identical", {"500", "500", "20", "20"}, std::string(kIdenticalParametersText)},
-        BadCase{"empty_tubs", {"0", "0", "20", "25"}, std::string(kNoLiquidText)}),
+        BadCase{"identical",
+                {"500", "500", "20", "20"},
+                "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start "
+                "erreicht. Ändern Sie mindestens einen Parameter!"},
+        BadCase{"empty_tubs",
+                {"0", "0", "20", "25"},
+                "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. Ändern Sie "
+                "mindestens einen Parameter!"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 std::string ReadFile(const std::string& path) {

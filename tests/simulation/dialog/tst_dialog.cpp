@@ -234,7 +234,7 @@ void DialogTest::stepLimitKeepsTheDialogOpen() {
     p.form.ShowModal();
     QCOMPARE(boxes.size(), std::size_t(1));
     QCOMPARE(boxes[0].kind, BoxKind::Plain);
-    QCOMPARE(boxes[0].text, QString("Bei 1000 ist Schluß - Unglaübiger !!!"));
+    QCOMPARE(boxes[0].text, QString("Bei 1000 ist Schluß - Ungläubiger !!!"));
     QVERIFY(!enabledBehindBox);
     QVERIFY(openAfterRefusal);
     QCOMPARE(keptEntry, QString("10"));

@@ -102,9 +102,9 @@ TEST(CheckParameters, MessagesAreExact) {
     EXPECT_EQ(f.window.infoBoxes,
               (std::vector<std::string>{
                   "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start "
-                  "erreicht. Ändern Sie mindenstens einen Parameter!",
+                  "erreicht. Ändern Sie mindestens einen Parameter!",
                   "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. Ändern Sie "
-                  "mindenstens einen Parameter!"}));
+                  "mindestens einen Parameter!"}));
 }
 
 TEST(SingleStep, RefusedParametersEndTheClickWithoutADialog) {
@@ -378,7 +378,7 @@ TEST_P(StepLimitTest, TotalsBeyond999AreRefused) {
         EXPECT_EQ(f.dialogPort.closed, 1);
     } else {
         EXPECT_EQ(f.dialogPort.plainMessages,
-                  (std::vector<std::string>{"Bei 1000 ist Schluß - Unglaübiger !!!"}));
+                  (std::vector<std::string>{"Bei 1000 ist Schluß - Ungläubiger !!!"}));
         EXPECT_EQ(f.state.PlannedSteps, c.planned);
         EXPECT_FALSE(f.state.ContinueMode);
         EXPECT_TRUE(f.dialogPort.gaugeProgress.empty());
