@@ -262,8 +262,8 @@ SetupPort TForm1::MakeSetupPort() {
         V2_Me->setText(set.V2.toString());
         RS1_Cb->SetText(set.RS1.toString());
         RS2_Cb->SetText(set.RS2.toString());
-        state_.V1 = constants::thousand() * Extended::fromInt(StrToInt(set.V1.toString()));
-        state_.V2 = constants::thousand() * Extended::fromInt(StrToInt(set.V2.toString()));
+        state_.V1 = CubicMillimetres(Extended::fromInt(StrToInt(set.V1.toString())));
+        state_.V2 = CubicMillimetres(Extended::fromInt(StrToInt(set.V2.toString())));
         state_.RS1 = Real48::fromInt(StrToInt(set.RS1.toString()));
         state_.RS2 = Real48::fromInt(StrToInt(set.RS2.toString()));
     };
@@ -296,46 +296,22 @@ void TForm1::FormCreate() {
     state_.RS1 = Real48::fromInt(settings.RS1);
     state_.RS2 = Real48::fromInt(settings.RS2);
     UpDown1->SetMin(settings.interval.lowerBound);
-    UpDown1->SetMax(kIntervalMax);
+    UpDown1->SetMax(interval_rules::kHighest);
     UpDown1->SetPosition(settings.interval.position);
     RunGuarded(this, [this] { InitMainWindow(); });
 }
 
 void TForm1::InitMainWindow() {
-    state_.RunHalted = true;
     LayoutMainWindow();
-    state_.PrevV1 = Real48::fromInt(-1);
-    state_.PrevV2 = Real48::fromInt(-1);
-    state_.StepNo = 0;
-    state_.Phase = 3;
-    UpDown1->SetMax(kIntervalMax);
+    UpDown1->SetMax(interval_rules::kHighest);
     UpDown1->SetIncrement(kInitialIntervalStep);
     ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
     Automatik_Bt->setText(
         QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
     fillInputsFromState();
-    ports_->ShowPhase(5);
-
-    state_.V1 = constants::thousand() * Extended(state_.V1);
-    ports_->ShowV1();
-    state_.H1 = LevelOf(state_.V1);
-    state_.VS1 = PipetteContent(state_.RS1, state_.H1);
-    ports_->ShowVS1();
-    state_.V2 = constants::thousand() * Extended(state_.V2);
-    ports_->ShowV2();
-    state_.H2 = LevelOf(state_.V2);
-    state_.VS2 = PipetteContent(state_.RS2, state_.H2);
-    ports_->ShowVS2();
     scene_->DrawTubPicture();
-
     EingabeOk = true;
-    run_->PrepareRun();
-    state_.NeedsInit = true;
-    state_.Continuable = false;
-    state_.ContinueMode = false;
-    Abbruch_Bt->setEnabled(false);
-    ports_->DrawDiagram();
-    ports_->FillValueTable();
+    run_->PrepareStartUpRun();
 }
 
 void TForm1::fillInputsFromState() {

@@ -203,7 +203,7 @@ bool TForm1::validateVolume(int tub) {
     Real48& level = tub == 1 ? state_.H1 : state_.H2;
     Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
     const Real48 radius = tub == 1 ? state_.RS1 : state_.RS2;
-    volume = constants::thousand() * Extended::fromInt(exit.ml);
+    volume = CubicMillimetres(Extended::fromInt(exit.ml));
     tub == 1 ? ports_->ShowV1() : ports_->ShowV2();
     level = LevelOf(volume);
     content = PipetteContent(radius, level);

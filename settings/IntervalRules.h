@@ -21,11 +21,17 @@ inline IntervalSpinnerSetting IntervalSpinnerForAnimation(bool animation, int po
     return {std::max(position, lowest), lowest};
 }
 
-// With animation on and an automatic interval of at most 350 ms each of the
-// three animation intervals above 15 ms is lowered to 15 ms, so that an
-// animated phase ends before the next tick. True when one was lowered.
+// With animation on and an automatic interval of at most 350 ms the three
+// animation intervals are held to 15 ms, so that an animated phase ends
+// before the next tick.
+inline bool AnimationTimersCapped(bool animation, int automaticInterval) {
+    return animation && automaticInterval <= interval_rules::kCapAtOrBelow;
+}
+
+// Lowers each animation interval above 15 ms to 15 ms where
+// AnimationTimersCapped holds. True when one was lowered.
 inline bool CapAnimationTimers(ProgramOptions& options, int automaticInterval) {
-    if (!options.Animation || automaticInterval > interval_rules::kCapAtOrBelow)
+    if (!AnimationTimersCapped(options.Animation, automaticInterval))
         return false;
     bool lowered = false;
     for (std::int32_t* timer :

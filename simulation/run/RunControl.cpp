@@ -117,6 +117,19 @@ void RunControl::ResetToStart() {
     stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
 }
 
+void RunControl::PrepareStartUpRun() {
+    state_.RunHalted = true;
+    ResetToStart();
+    // A refused parameter ends PrepareRun early; the flags below hold then too.
+    PrepareRun();
+    state_.NeedsInit = true;
+    state_.Continuable = false;
+    state_.ContinueMode = false;
+    ports_.SetAbortEnabled(false);
+    ports_.DrawDiagram();
+    ports_.FillValueTable();
+}
+
 void RunControl::LockInputs() {
     ports_.SetInputsEnabled(false);
 }
@@ -373,11 +386,8 @@ void RunControl::UpDown1Click() {
     const int interval = ports_.TimerInterval();
     ports_.SetAutomatikCaption(ports_.TimerEnabled() ? AutomatikRunningCaption(interval)
                                                      : AutomatikStoppedCaption(interval));
-    if (options_.Animation && interval <= kAnimationCapInterval) {
-        for (std::int32_t* t : {&options_.DeckelFlugTimer, &options_.StechheberTauschTimer,
-                                &options_.DeckelAufloesTimer})
-            if (*t >= kAnimationIntervalCap)
-                *t = kAnimationIntervalCap;
+    if (AnimationTimersCapped(options_.Animation, interval)) {
+        CapAnimationTimers(options_, interval);
         ports_.ShowAnimationIntervals();
     }
 }

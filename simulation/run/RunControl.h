@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/IntervalRules.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace lumtaris {
-
-// Bounds of UpDown1, the interval of the automatic run in ms. The lower
-// bound is raised while the option Animation is on, so that an animated
-// phase fits into one tick.
-inline constexpr int kIntervalMax = 9000;
-inline constexpr int kIntervalMin = 50;
-inline constexpr int kIntervalMinAnimated = 250;
-// At this interval or below the three animation intervals are cut to
-// kAnimationIntervalCap so that the animation of a phase ends before the next.
-inline constexpr int kAnimationCapInterval = 350;
-inline constexpr std::int32_t kAnimationIntervalCap = 15;
 
 // Step size of UpDown1 at position p.
 int UpDownIncrementFor(int position);
@@ -46,6 +36,9 @@ public:
     void PrepareRun();
     // Start situation of a run from the four parameter inputs.
     void ResetToStart();
+    // The run the program stands at once it has started (and the test
+    // fixtures with it): halted, laid out, waiting for its first click.
+    void PrepareStartUpRun();
     // One phase of the visible run, with every display refreshed.
     void StepPhase();
 

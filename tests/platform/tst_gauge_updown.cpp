@@ -151,8 +151,8 @@ void GaugeUpDownTest::upDownBoundsKeepPosition() {
 void GaugeUpDownTest::upDownFollowsTheIntervalSteps() {
     // The main window's spinner: each click sets the step size for the next.
     UpDown spin;
-    spin.SetMax(kIntervalMax);
-    spin.SetMin(kIntervalMin);
+    spin.SetMax(interval_rules::kHighest);
+    spin.SetMin(interval_rules::kLowest);
     spin.SetIncrement(50);
     spin.OnClick = [&](UpDown::Button) { spin.SetIncrement(UpDownIncrementFor(spin.Position())); };
     spin.SetPosition(450);

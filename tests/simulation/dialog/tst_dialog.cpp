@@ -40,10 +40,7 @@ struct Program {
     Program() {
         window.state = &state;
         options.Animation = false;
-        state.RunHalted = true;
-        run.ResetToStart();
-        run.PrepareRun();
-        state.NeedsInit = true;
+        run.PrepareStartUpRun();
         window.dialog = [this] { form.ShowModal(); };
     }
 };

@@ -181,12 +181,7 @@ struct RunFixture {
     RunFixture() {
         window.state = &state;
         options.Animation = false;
-        state.RunHalted = true;
-        run.ResetToStart();
-        run.PrepareRun();
-        state.NeedsInit = true;
-        state.Continuable = false;
-        state.ContinueMode = false;
+        run.PrepareStartUpRun();
         window.log.clear();
         window.tableLayouts.clear();
     }
