@@ -80,7 +80,8 @@ void BM_Replay999(benchmark::State& bench) {
         dialog.WievielSchritte_LBExit();
         bench.ResumeTiming();
         dialog.Weiter_BtClick();
-        if (form.State().PlannedSteps != 999 || form.State().DialogChoice != 1)
+        if (form.State().PlannedSteps != 999 ||
+            form.State().DialogChoice != ContinuationChoice::Weiterfuehren)
             bench.SkipWithError("the replay did not run");
     }
 }

@@ -26,7 +26,7 @@ public:
     void ShowVS1() override {}
     void ShowVS2() override {}
     void ShowStepNo() override {}
-    void ShowPhase(int) override {}
+    void ShowPhase(PhaseCode) override {}
     void ShowPlannedSteps() override {}
     void ShowParameterQuery() override {}
     void FillValueTable() override {}

@@ -66,7 +66,7 @@ void MainWindowPorts::ShowVS2() {
 void MainWindowPorts::ShowStepNo() {
     form_.TabSheet1->Readouts().ShowStepNo(form_.State());
 }
-void MainWindowPorts::ShowPhase(int code) {
+void MainWindowPorts::ShowPhase(PhaseCode code) {
     form_.TabSheet1->Readouts().ShowPhase(code);
 }
 void MainWindowPorts::ShowPlannedSteps() {

@@ -25,7 +25,7 @@ public:
     void ShowVS1() override;
     void ShowVS2() override;
     void ShowStepNo() override;
-    void ShowPhase(int code) override;
+    void ShowPhase(PhaseCode code) override;
     void ShowPlannedSteps() override;
     void ShowParameterQuery() override;
 

@@ -109,17 +109,17 @@ std::optional<QString> StepNumberField(std::int32_t number) {
     return padLeft(digits, 3 - static_cast<int>(digits.size()));
 }
 
-std::optional<QString> PhaseText(int code) {
+std::optional<QString> PhaseText(PhaseCode code) {
     switch (code) {
-    case 1:
+    case PhaseCode::Dipped:
         return QStringLiteral("  Eintauchen");
-    case 2:
+    case PhaseCode::Lifted:
         return QStringLiteral(" Nach Anheben");
-    case 3:
+    case PhaseCode::Emptied:
         return QStringLiteral(" Nach Umfüllen");
-    case 4:
+    case PhaseCode::Equilibrium:
         return QStringLiteral(" GG erreicht !");
-    case 5:
+    case PhaseCode::Start:
         return QStringLiteral("Startsituation");
     default:
         return std::nullopt;
@@ -175,7 +175,7 @@ void ReadoutPanel::ShowPlannedSteps(const SimulationState& state) {
     setCaption(gGbei_, StepNumberField(state.PlannedSteps));
 }
 
-void ReadoutPanel::ShowPhase(int code) {
+void ReadoutPanel::ShowPhase(PhaseCode code) {
     if (auto text = PhaseText(code))
         setSizedCaption(aktion_, *text);
 }

@@ -32,7 +32,7 @@ std::optional<QString> PipetteField(Real48 content, std::int32_t stepNo, std::in
 std::optional<QString> StepNumberField(std::int32_t number);
 // Phase texts: 1 "  Eintauchen", 2 " Nach Anheben", 3 " Nach Umfüllen",
 // 4 " GG erreicht !", 5 "Startsituation"; any other code: nullopt.
-std::optional<QString> PhaseText(int code);
+std::optional<QString> PhaseText(PhaseCode code);
 QString ParameterQueryText(); // "Parameter ?"
 
 // The seven readouts of the first page with the black rectangles behind
@@ -61,7 +61,7 @@ public:
     void ShowVS2(const SimulationState& state, const ProgramOptions& options);
     void ShowStepNo(const SimulationState& state);
     void ShowPlannedSteps(const SimulationState& state);
-    void ShowPhase(int code);
+    void ShowPhase(PhaseCode code);
     void ShowParameterQuery();
 
     QLabel* V1_Lb() const { return v1_; }

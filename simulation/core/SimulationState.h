@@ -7,6 +7,22 @@
 
 namespace lumtaris {
 
+// How the continuation dialog was left: the button that closed it.
+enum class ContinuationChoice : std::uint8_t {
+    Abbrechen = 0,     // "ABBRECHEN"
+    Weiterfuehren = 1, // "WEITERFÜHREN"
+    NeuStarten = 2,    // "NEU STARTEN"
+};
+
+// What the phase readout of the first page shows (RunPorts::ShowPhase).
+enum class PhaseCode : std::uint8_t {
+    Dipped = 1,
+    Lifted = 2,
+    Emptied = 3,
+    Equilibrium = 4, // equilibrium reached
+    Start = 5,       // start situation
+};
+
 // The one record of a run. Volumes in mm³ (ml x 1000), levels and radii in mm.
 struct SimulationState {
     Real48 V1;     // liquid in tub 1
@@ -27,7 +43,7 @@ struct SimulationState {
     bool NeedsInit = false;
     bool Continuable = false;
     bool ContinueMode = false;
-    std::uint8_t DialogChoice = 0; // 0 ABBRECHEN, 1 WEITERFÜHREN, 2 NEU STARTEN
+    ContinuationChoice DialogChoice = ContinuationChoice::Abbrechen;
     std::uint16_t ContinueSteps = 0;
     std::uint16_t ContinueDone = 0;
 };

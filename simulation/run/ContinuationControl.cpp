@@ -30,7 +30,7 @@ void ContinuationControl::WievielSchritte_LBExit() {
 
 void ContinuationControl::Neu_BtClick() {
     SimulationState& s = run_.state();
-    s.DialogChoice = 2;
+    s.DialogChoice = ContinuationChoice::NeuStarten;
     run_.PrepareRun();
     s.ContinueDone = 0;
     dialog_.CloseDialog();
@@ -39,7 +39,7 @@ void ContinuationControl::Neu_BtClick() {
 void ContinuationControl::Abbruch_BtClick() {
     SimulationState& s = run_.state();
     s.RunHalted = true;
-    s.DialogChoice = 0;
+    s.DialogChoice = ContinuationChoice::Abbrechen;
     dialog_.CloseDialog();
 }
 
@@ -88,7 +88,7 @@ void ContinuationControl::Weiter_BtClick() {
         throw;
     }
     dialog_.SetGaugeProgress(0);
-    s.DialogChoice = 1;
+    s.DialogChoice = ContinuationChoice::Weiterfuehren;
     dialog_.SetDialogControlsEnabled(true);
     dialog_.CloseDialog();
 }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr const char* kAbortQuestion = "Simulationsdurchlauf wirklich abbrechen ?";
 
-// Readout codes of ShowPhase.
-constexpr int kPhaseDipped = 1;
-constexpr int kPhaseLifted = 2;
-constexpr int kPhaseEmptied = 3;
-constexpr int kPhaseEquilibrium = 4;
-constexpr int kPhaseStart = 5;
-
 std::string StepCaption(std::int32_t step) {
     return "     Schritt-Nr.:" + std::to_string(step) + "  ";
 }
@@ -108,7 +101,7 @@ void RunControl::ResetToStart() {
     SetStartSituation(state_, v1, v2, rs1, rs2);
     // Each readout shows only its own field, which the start situation does
     // not change again, so they can follow in their order afterwards.
-    ports_.ShowPhase(kPhaseStart);
+    ports_.ShowPhase(PhaseCode::Start);
     ports_.ShowStepNo();
     ports_.ShowV1();
     ports_.ShowVS1();
@@ -153,7 +146,7 @@ void RunControl::StepPhase() {
     // each right after its field was stored.
     switch (state_.Phase) {
     case 3:
-        ports_.ShowPhase(kPhaseDipped);
+        ports_.ShowPhase(PhaseCode::Dipped);
         AdvanceModel(state_);
         ports_.ShowStepNo();
         ports_.ShowVS1();
@@ -165,7 +158,7 @@ void RunControl::StepPhase() {
         WritePhaseCaptions(1);
         break;
     case 1:
-        ports_.ShowPhase(kPhaseLifted);
+        ports_.ShowPhase(PhaseCode::Lifted);
         AdvanceModel(state_);
         ports_.ShowVS1();
         ports_.ShowVS2();
@@ -176,7 +169,7 @@ void RunControl::StepPhase() {
         WritePhaseCaptions(2);
         break;
     case 2: {
-        ports_.ShowPhase(kPhaseEmptied);
+        ports_.ShowPhase(PhaseCode::Emptied);
         // The emptying clears the pipettes: what they carried is taken first.
         StepRecord done{0, Real48(), Real48(), state_.VS1, state_.VS2};
         AdvanceModel(state_);
@@ -266,7 +259,7 @@ void RunControl::EndRunAtEquilibrium() {
     state_.Continuable = true;
     UnlockInputs();
     ports_.DiagramEquilibriumBanner();
-    ports_.ShowPhase(kPhaseEquilibrium);
+    ports_.ShowPhase(PhaseCode::Equilibrium);
     ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
     ports_.SetAbortEnabled(false);
 }
@@ -293,7 +286,7 @@ void RunControl::ShowContinuationDialogHoldingTimer() {
     ports_.ShowContinuationDialog();
     if (!automaticRunning)
         return;
-    if (state_.DialogChoice == 1) // WEITERFÜHREN: the replay stopped the run
+    if (state_.DialogChoice == ContinuationChoice::Weiterfuehren) // the replay stopped the run
         ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
     else
         ports_.SetTimerEnabled(true);
@@ -305,7 +298,7 @@ void RunControl::Handschaltung_BtClick() {
         if (CheckParameters())
             return;
         ShowContinuationDialogHoldingTimer();
-        if (state_.DialogChoice == 0)
+        if (state_.DialogChoice == ContinuationChoice::Abbrechen)
             return;
     }
     if (ContinuationBlockUsedUp()) {
@@ -315,7 +308,7 @@ void RunControl::Handschaltung_BtClick() {
         ports_.SetAbortEnabled(false);
         ShowContinuationDialogHoldingTimer();
     }
-    if (state_.DialogChoice != 0)
+    if (state_.DialogChoice != ContinuationChoice::Abbrechen)
         StepPhase();
 }
 
@@ -328,7 +321,8 @@ void RunControl::Automatik_BtClick() {
             return;
         ports_.ShowContinuationDialog();
         // After a continuation the automatic run starts with a further click.
-        if (state_.DialogChoice == 0 || state_.DialogChoice == 1)
+        if (state_.DialogChoice == ContinuationChoice::Abbrechen ||
+            state_.DialogChoice == ContinuationChoice::Weiterfuehren)
             return;
     }
     ports_.SetTimerInterval(static_cast<std::uint16_t>(ports_.UpDownPosition()));

@@ -46,8 +46,7 @@ public:
     virtual void ShowVS1() = 0;
     virtual void ShowVS2() = 0;
     virtual void ShowStepNo() = 0;
-    // code 1 dipped, 2 lifted, 3 emptied, 4 equilibrium reached, 5 start
-    virtual void ShowPhase(int code) = 0;
+    virtual void ShowPhase(PhaseCode code) = 0;
     virtual void ShowPlannedSteps() = 0;
     virtual void ShowParameterQuery() = 0; // "Parameter ?"
 

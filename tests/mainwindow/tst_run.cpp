@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(s.StepNo, 1);
         QCOMPARE(int(s.Phase), 1);
         QVERIFY(!s.NeedsInit);
-        QCOMPARE(int(s.DialogChoice), 2);
+        QCOMPARE(s.DialogChoice, ContinuationChoice::NeuStarten);
         QCOMPARE(Phase(form), QStringLiteral("  Eintauchen"));
         QCOMPARE(form.TabSheet1->Readouts().AktionNr_Lb()->text(), QStringLiteral("  1"));
         QVERIFY(InputsDisabled(form));
@@ -176,7 +176,7 @@ private slots:
         dialog.Skalieren_Gauge->removeEventFilter(&paintLog);
 
         const SimulationState& s = form.State();
-        QCOMPARE(int(s.DialogChoice), 1);
+        QCOMPARE(s.DialogChoice, ContinuationChoice::Weiterfuehren);
         QCOMPARE(s.PlannedSteps, 26);
         // The dialog left the run after step 16; the click went on with the
         // first phase of step 17.
@@ -236,7 +236,7 @@ private slots:
         });
         ClickSingleStep(form);
         const SimulationState& s = form.State();
-        QCOMPARE(int(s.DialogChoice), 1);
+        QCOMPARE(s.DialogChoice, ContinuationChoice::Weiterfuehren);
         QCOMPARE(s.PlannedSteps, 999);
         QCOMPARE(s.StepNo, 991);
         QCOMPARE(form.TabSheet3->Table().RowCount(), 1001);

@@ -117,13 +117,13 @@ void TestReadouts::phaseText_data() {
 void TestReadouts::phaseText() {
     QFETCH(int, code);
     QFETCH(QString, text);
-    const std::optional<QString> phase = PhaseText(code);
+    const std::optional<QString> phase = PhaseText(PhaseCode(code));
     QCOMPARE(phase.value_or(QString()), text);
 
     QWidget page;
     ReadoutPanel panel(&page);
-    panel.ShowPhase(5);
-    panel.ShowPhase(code);
+    panel.ShowPhase(PhaseCode::Start);
+    panel.ShowPhase(PhaseCode(code));
     QCOMPARE(panel.Aktion_Lb()->text(), phase ? text : QStringLiteral("Startsituation"));
 }
 
@@ -267,7 +267,7 @@ void TestReadouts::phaseLabelIsSizedToItsText() {
     QWidget page;
     ReadoutPanel panel(&page);
     const QFontMetrics metrics(panel.Aktion_Lb()->font());
-    for (int code : {1, 4}) {
+    for (PhaseCode code : {PhaseCode::Dipped, PhaseCode::Equilibrium}) {
         panel.ShowPhase(code);
         const QString text = *PhaseText(code);
         QCOMPARE(panel.Aktion_Lb()->width(), metrics.horizontalAdvance(text));

@@ -144,7 +144,7 @@ void DialogTest::firstShowingOffersOnlyNewStart() {
     QVERIFY(!weiter && !list && !gauge && !wait);
     QVERIFY(neu && abbruch);
     QCOMPARE(selected, QString("5"));
-    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::Abbrechen);
     QVERIFY(p.state.RunHalted);
     QVERIFY(!p.form.isVisible());
     QCOMPARE(p.state.StepNo, 0);
@@ -156,7 +156,7 @@ void DialogTest::neuStartenPreparesAndTheClickGoesOn() {
     WhileOpen script2(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
     p.run.Handschaltung_BtClick();
     QVERIFY(!p.form.isVisible());
-    QCOMPARE(p.state.DialogChoice, std::uint8_t(2));
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::NeuStarten);
     QCOMPARE(p.state.ContinueDone, std::uint16_t(0));
     QCOMPARE(p.state.StepNo, 1);
     QCOMPARE(p.state.Phase, std::uint8_t(1));
@@ -186,7 +186,7 @@ void DialogTest::continueByTenFromTheList() {
     QVERIFY(!p.form.isVisible());
     QCOMPARE(p.state.ContinueSteps, std::uint16_t(10));
     QCOMPARE(p.state.PlannedSteps, 26);
-    QCOMPARE(p.state.DialogChoice, std::uint8_t(1));
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::Weiterfuehren);
     QCOMPARE(p.form.Skalieren_Gauge->MaxValue(), 78);
     QCOMPARE(p.form.Skalieren_Gauge->Progress(), 0);
     QVERIFY(p.form.Neu_Bt->isEnabled() && p.form.WievielSchritte_LB->isEnabled());
@@ -279,7 +279,7 @@ void DialogTest::conversionErrorKeepsTheDialogOpen() {
     QCOMPARE(boxes.size(), std::size_t(1));
     QCOMPARE(boxes[0].kind, BoxKind::Error);
     QCOMPARE(boxes[0].text, QString("'1E3' ist kein gültiger Integerwert"));
-    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::Abbrechen);
     QCOMPARE(p.state.StepNo, 0);
 }
 

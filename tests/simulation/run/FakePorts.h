@@ -64,7 +64,8 @@ public:
     void ShowVS1() override { log.push_back("ShowVS1"); }
     void ShowVS2() override { log.push_back("ShowVS2"); }
     void ShowStepNo() override { log.push_back("ShowStepNo"); }
-    void ShowPhase(int code) override {
+    void ShowPhase(PhaseCode phase) override {
+        const int code = static_cast<int>(phase);
         lastPhaseCode = code;
         log.push_back("ShowPhase " + std::to_string(code));
         if (code >= 1 && code <= 3)

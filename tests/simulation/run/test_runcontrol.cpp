@@ -123,7 +123,7 @@ TEST(SingleStep, FirstClickAfterNeuStartenStartsTheRunAndDipsAtOnce) {
     f.window.logCaptions = true;
     f.run.Handschaltung_BtClick();
     ASSERT_EQ(f.dialogPort.closed, 1);
-    EXPECT_EQ(f.state.DialogChoice, 2);
+    EXPECT_EQ(f.state.DialogChoice, ContinuationChoice::NeuStarten);
     EXPECT_FALSE(f.state.RunHalted);
     // What follows the dialog's own PrepareRun: the start of the run, then phase 1.
     const std::vector<std::string> tail = After(f.window.log, "PaintScene");
@@ -238,7 +238,7 @@ TEST(SingleStep, NextClickAfterTheEndOpensTheDialogWithContinuing) {
     f.run.Handschaltung_BtClick();
     EXPECT_EQ(f.window.dialogShown, 2);
     EXPECT_TRUE(f.dialogPort.continueControlsEnabled);
-    EXPECT_EQ(f.state.DialogChoice, 0);
+    EXPECT_EQ(f.state.DialogChoice, ContinuationChoice::Abbrechen);
     EXPECT_TRUE(f.state.NeedsInit);
     EXPECT_EQ(f.state.StepNo, 16);
     // ABBRECHEN changes nothing but the halted mark: the next request asks again.
@@ -286,7 +286,7 @@ TEST(Continue, TenMoreStepsReplayUnderTheLargerLayout) {
     EXPECT_EQ(f.dialogPort.gaugeProgress, expectedGauge);
     EXPECT_EQ(f.dialogPort.pendingEventsProcessed, 78);
     EXPECT_EQ(f.state.PlannedSteps, 26);
-    EXPECT_EQ(f.state.DialogChoice, 1);
+    EXPECT_EQ(f.state.DialogChoice, ContinuationChoice::Weiterfuehren);
     EXPECT_TRUE(f.state.ContinueMode);
     // Rebuilt twice by the replay, both times for 26 steps.
     EXPECT_EQ(f.window.tableLayouts, (std::vector<int>{26, 26}));
@@ -486,7 +486,7 @@ TEST(Automatic, ClickRightAfterWeiterfuehrenDoesNotStartTheTimer) {
     RunDefaultsToEquilibrium(f);
     f.answerDialogContinue("5");
     f.run.Automatik_BtClick();
-    EXPECT_EQ(f.state.DialogChoice, 1);
+    EXPECT_EQ(f.state.DialogChoice, ContinuationChoice::Weiterfuehren);
     EXPECT_FALSE(f.window.timerEnabled);
     EXPECT_EQ(f.state.StepNo, 16);
     f.run.Automatik_BtClick();
