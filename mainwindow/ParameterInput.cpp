@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindowPorts.h"
 #include "mainwindow/Main_U.h"
 #include "platform/ComboBox.h"
+#include "platform/FocusKeeping.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 #include "simulation/core/NumberText.h"
@@ -102,14 +103,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool TForm1::focusNextPrevChild(bool next) {
+    // Disabling or hiding the focused control leaves the focus with the
+    // window: an input enabled in the same handler (the end of a run unlocks
+    // the inputs, then disables Abbruch_Bt) must not be entered by it.
+    return KeepFocusWithForm(*this) || QMainWindow::focusNextPrevChild(next);
+}
+
 void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
     // A control is left when the focus moves to another control of this
     // window. A box or a popup list taking the focus for a while is no exit,
-    // nor is a control losing the focus because it was disabled, nor the
-    // move by which the program returns the focus to a rejected input.
+    // nor is a control losing the focus because it was disabled or hidden
+    // (the window then holds the focus itself), nor the move by which the
+    // program returns the focus to a rejected input.
     const Qt::FocusReason reason = focusOutReason_;
     focusOutReason_ = Qt::OtherFocusReason;
-    if (!old || !now || now->window() != this || returningFocus_ || !old->isEnabled())
+    if (!old || !now || now == this || now->window() != this || returningFocus_ ||
+        !old->isEnabled())
         return;
     // A press of the mouse moved the focus (and is still being delivered).
     leavingByMouse_ = reason == Qt::MouseFocusReason;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/dialog/Dialog_U.h"
 
+#include "platform/FocusKeeping.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBox.h"
 #include "simulation/run/RunControl.h"
@@ -211,6 +212,12 @@ void TForm5::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+bool TForm5::focusNextPrevChild(bool next) {
+    // The replay disables the clicked button: the focus stays with the
+    // dialog instead of wandering through the controls disabled after it.
+    return KeepFocusWithForm(*this) || QDialog::focusNextPrevChild(next);
 }
 
 bool TForm5::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,21 @@ inline void FocusInto(QWidget* widget) {
     QApplication::processEvents();
 }
 
+// A left click through the window system, as a user's: its press moves the
+// focus by the widget's focus policy (QTest::mouseClick on the widget itself
+// leaves the focus where it was). A window manager activates the window
+// clicked into; offscreen, a closed dialog leaves no window active.
+inline void UserClick(QWidget* widget, QPoint at = {}) {
+    if (at.isNull())
+        at = widget->rect().center();
+    QWidget* window = widget->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
 // Real message boxes, closed with OK from their own modal loop as soon as
 // they are shown; `texts` lists every box that appeared. With `byMouse` the
 // OK button is clicked through the window system, as a user's click is.

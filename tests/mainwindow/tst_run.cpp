@@ -6,6 +6,7 @@
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
 #include "platform/Gauge.h"
+#include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
 #include "results/Diagram.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace lumtaris;
 using namespace lumtaris::testing;
@@ -63,6 +65,13 @@ void ClickSingleSteps(TForm1& form, int clicks) {
 
 QString Phase(TForm1& form) {
     return form.TabSheet1->Readouts().Aktion_Lb()->text();
+}
+
+// The automatic run without animation, at `interval` ms.
+void SetAutomaticInterval(TForm1& form, int interval) {
+    form.Options().Animation = false;
+    form.UpDown1->SetMin(50);
+    form.UpDown1->SetPosition(interval);
 }
 
 bool InputsEnabled(TForm1& form) {
@@ -285,6 +294,47 @@ private slots:
         QCOMPARE(s.StepNo, 0);
         QCOMPARE(s.PlannedSteps, 16);
         QCOMPARE(Phase(form), QStringLiteral("Startsituation"));
+    }
+
+    void endedRunStaysAfterTheNextClick_data() {
+        QTest::addColumn<bool>("onPageTab");
+        QTest::addRow("page tab") << true;
+        QTest::addRow("Einzelschritt, then ABBRECHEN") << false;
+    }
+
+    void endedRunStaysAfterTheNextClick() {
+        // "Abbruch / Zurücksetzen" answered "&Nein" keeps the focus on the
+        // abort button; the end of the run unlocks the inputs and then
+        // disables that button. The next click elsewhere must not be taken
+        // as leaving V1_Me, whose exit check would lay out a new run.
+        QFETCH(bool, onPageTab);
+        BoxLog log;
+        log.answer = [](const BoxRequest&) { return QMessageBox::No; };
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        SetAutomaticInterval(form, 50);
+        AnswerDialog(Choice::Neu);
+        UserClick(form.Automatik_Bt);
+        QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
+        UserClick(form.Abbruch_Bt);
+        QCOMPARE(QApplication::focusWidget(), form.Abbruch_Bt);
+        QTRY_COMPARE_WITH_TIMEOUT(Phase(form), QStringLiteral(" GG erreicht !"), 10000);
+        QVERIFY(!form.Abbruch_Bt->isEnabled());
+
+        if (onPageTab) {
+            QTabBar* tabs = form.PageControl1->tabBar();
+            UserClick(tabs, tabs->tabRect(2).center());
+            QCOMPARE(form.PageControl1->currentIndex(), 2);
+        } else {
+            AnswerDialog(Choice::Abbruch);
+            UserClick(form.Handschaltung_Bt);
+        }
+        const SimulationState& s = form.State();
+        QCOMPARE(s.StepNo, 16);
+        QVERIFY(s.Continuable);
+        QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
+        QCOMPARE(form.TabSheet3->Table().CurrentRow(1), 17);
+        QCOMPARE(log.boxes.size(), 1);
     }
 
     void upDownStepSizes_data() {
