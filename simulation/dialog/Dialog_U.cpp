@@ -48,6 +48,10 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setObjectName(QLatin1String(name));
     button->setGeometry(x, 80, 137, 41);
     button->setFont(DialogFont(13, true, true));
+    // The dialog has no default button: Return in the list must not start
+    // a new run. Qt makes dialog buttons auto-default, and the first of
+    // them the default button when the dialog is shown.
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "simulation/dialog/Dialog_U.h"
 #include "tests/simulation/run/FakePorts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,6 +94,7 @@ private slots:
     void continueByTenFromTheList();
     void stepLimitKeepsTheDialogOpen();
     void escapeAndCloseDoNotEndTheDialog();
+    void returnInTheListDoesNothing();
     void conversionErrorKeepsTheDialogOpen();
 };
 
@@ -258,6 +260,40 @@ void DialogTest::escapeAndCloseDoNotEndTheDialog() {
     QVERIFY(openAfterEscape);
     QVERIFY(openAfterClose);
     QVERIFY(!p.form.isVisible());
+}
+
+void DialogTest::returnInTheListDoesNothing() {
+    // "10" chosen with the keyboard, then Return: the dialog has no default
+    // button, so neither "NEU STARTEN" nor any other button fires.
+    Program p;
+    p.state.Continuable = true;
+    QWidget* focusInList = nullptr;
+    QString chosen;
+    bool openAfterReturn = false;
+    WhileOpen script9(p.form, {[&] {
+                                   QVERIFY(QTest::qWaitForWindowActive(&p.form));
+                                   for (int tab = 0; tab < 3; ++tab)
+                                       QTest::keyClick(&p.form, Qt::Key_Tab);
+                                   focusInList = QApplication::focusWidget();
+                                   QVERIFY(focusInList);
+                                   for (int down = 0; down < 5; ++down)
+                                       QTest::keyClick(focusInList, Qt::Key_Down);
+                                   chosen = p.form.WievielSchritte_LB->currentItem()->text();
+                                   QTest::keyClick(focusInList, Qt::Key_Return);
+                                   QTest::keyClick(focusInList, Qt::Key_Enter);
+                               },
+                               [&] {
+                                   openAfterReturn = p.form.isVisible();
+                                   QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
+                               }});
+    p.state.DialogChoice = 5;
+    p.form.ShowModal();
+    QCOMPARE(focusInList, p.form.WievielSchritte_LB);
+    QCOMPARE(chosen, QString("10"));
+    QVERIFY(openAfterReturn);
+    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    for (QPushButton* button : {p.form.Neu_Bt, p.form.Weiter_Bt, p.form.Abbruch_Bt})
+        QVERIFY(!button->isDefault() && !button->autoDefault());
 }
 
 void DialogTest::conversionErrorKeepsTheDialogOpen() {
