@@ -21,6 +21,28 @@ bool& boxOpen() {
     return open;
 }
 
+// Notes a box closed by its close box (or the window manager's close key):
+// a close that comes before any of its buttons was clicked.
+class CloseBoxWatch : public QObject {
+public:
+    explicit CloseBoxWatch(QMessageBox& box) {
+        box.installEventFilter(this);
+        connect(&box, &QMessageBox::buttonClicked, this, [this] { clicked_ = true; });
+    }
+    bool closedByCloseBox() const { return closed_ && !clicked_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && !clicked_)
+            closed_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool clicked_ = false;
+    bool closed_ = false;
+};
+
 QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString& caption,
                                    const QString& text) {
     if (const auto& responder = seam())
@@ -32,6 +54,7 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         ~OpenGuard() { boxOpen() = false; }
     } guard;
     QMessageBox box(parent);
+    CloseBoxWatch closeBox(box);
     box.setWindowTitle(caption);
     box.setText(text);
     switch (kind) {
@@ -48,10 +71,9 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
-        // The close box is an answer of its own, not "&Nein" (Qt's default):
-        // only an explicit "&Nein" keeps the run going.
-        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
-        box.button(QMessageBox::Cancel)->hide();
+        // Escape means "&Nein"; the close box is an answer of its own (see
+        // below), which Qt would otherwise also take as the escape button.
+        box.setEscapeButton(QMessageBox::No);
         break;
     }
     case BoxKind::Plain:
@@ -59,7 +81,8 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    return closeBox.closedByCloseBox() ? QMessageBox::Cancel : answer;
 }
 
 QString applicationTitle() {

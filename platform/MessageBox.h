@@ -34,7 +34,8 @@ public:
 void ShowErrorBox(QWidget* parent, const QString& text);
 // Caption "Information", information symbol, one OK button.
 void ShowInformation(QWidget* parent, const QString& text);
-// Caption "Bestätigen", question symbol, "&Ja" and "&Nein"; true for "&Nein".
+// Caption "Bestätigen", question symbol, "&Ja" and "&Nein"; true for "&Nein"
+// and for Escape, false for "&Ja" and for the close box.
 bool AskConfirmationNo(QWidget* parent, const QString& text);
 // A box with an OK button and no symbol, with the caption given.
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text);

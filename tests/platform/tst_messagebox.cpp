@@ -47,6 +47,7 @@ void TestMessageBox::confirmationAnswers_data() {
     QTest::addRow("Nein") << "&Nein" << true;
     QTest::addRow("Ja") << "&Ja" << false;
     QTest::addRow("close box") << "" << false;
+    QTest::addRow("Escape") << "Escape" << true;
 }
 
 void TestMessageBox::confirmationAnswers() {
@@ -55,6 +56,8 @@ void TestMessageBox::confirmationAnswers() {
     answerNextBox([answer](QMessageBox* box) {
         if (answer.isEmpty())
             box->close();
+        else if (answer == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
         else if (auto* button = buttonWithText(box, answer))
             button->click();
     });
