@@ -279,7 +279,8 @@ bool RunControl::ContinuationBlockUsedUp() const {
 
 // The dialog is modal, but the automatic run's ticks would still arrive in
 // its event loop: a run waiting for its first tick must not advance behind
-// it. The automatic run goes on afterwards unless a replay ended it.
+// it. The automatic run goes on afterwards unless a replay ended it. (At the
+// end of a continuation block the timer is already off: see below.)
 void RunControl::ShowContinuationDialogHoldingTimer() {
     const bool automaticRunning = ports_.TimerEnabled();
     ports_.SetTimerEnabled(false);
@@ -302,11 +303,11 @@ void RunControl::Handschaltung_BtClick() {
             return;
     }
     if (ContinuationBlockUsedUp()) {
-        state_.NeedsInit = true;
-        state_.Continuable = true;
-        UnlockInputs();
-        ports_.SetAbortEnabled(false);
-        ShowContinuationDialogHoldingTimer();
+        // The block is over for the automatic run as well: its next tick
+        // would find it used up and switch the timer off, whatever the
+        // dialog is answered, so the run ends here as that tick ends it.
+        EndContinuationBlock();
+        ports_.ShowContinuationDialog();
     }
     if (state_.DialogChoice != ContinuationChoice::Abbrechen)
         StepPhase();
@@ -345,12 +346,7 @@ void RunControl::Automatik_BtClick() {
 
 void RunControl::ThreadedTimer1Timer() {
     if (ContinuationBlockUsedUp()) {
-        ports_.SetTimerEnabled(false);
-        state_.NeedsInit = true;
-        state_.Continuable = true;
-        UnlockInputs();
-        ports_.SetAbortEnabled(false);
-        ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+        EndContinuationBlock();
         return;
     }
     StepPhase();

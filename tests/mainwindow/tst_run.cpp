@@ -337,6 +337,33 @@ private slots:
         QCOMPARE(log.boxes.size(), 1);
     }
 
+    void newStartAtTheEndOfABlockStopsTheAutomaticRun() {
+        // The single step that finds a continuation block used up while the
+        // automatic run is on: after "NEU STARTEN" the automatic run is off.
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        AnswerDialog(Choice::Neu);
+        ClickSingleSteps(form, 48);
+        AnswerDialog(Choice::Weiter, QStringLiteral("1"));
+        ClickSingleStep(form);
+        QCOMPARE(form.State().StepNo, 17);
+        // A long interval: the steps below are the user's, between two ticks.
+        SetAutomaticInterval(form, 9000);
+        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 9000 ms)"));
+        ClickSingleSteps(form, 2);
+
+        AnswerDialog(Choice::Neu);
+        ClickSingleStep(form);
+        const SimulationState& s = form.State();
+        QCOMPARE(int(s.DialogChoice), 2);
+        QCOMPARE(s.StepNo, 1);
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 9000 ms"));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
     void upDownStepSizes_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("increment");
