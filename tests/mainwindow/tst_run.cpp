@@ -357,7 +357,7 @@ private slots:
         AnswerDialog(Choice::Neu);
         ClickSingleStep(form);
         const SimulationState& s = form.State();
-        QCOMPARE(int(s.DialogChoice), 2);
+        QCOMPARE(s.DialogChoice, ContinuationChoice::NeuStarten);
         QCOMPARE(s.StepNo, 1);
         QVERIFY(!form.ThreadedTimer1->Enabled());
         QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 9000 ms"));

@@ -286,12 +286,11 @@ void DialogTest::returnInTheListDoesNothing() {
                                    openAfterReturn = p.form.isVisible();
                                    QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton);
                                }});
-    p.state.DialogChoice = 5;
     p.form.ShowModal();
     QCOMPARE(focusInList, p.form.WievielSchritte_LB);
     QCOMPARE(chosen, QString("10"));
     QVERIFY(openAfterReturn);
-    QCOMPARE(p.state.DialogChoice, std::uint8_t(0));
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::Abbrechen);
     for (QPushButton* button : {p.form.Neu_Bt, p.form.Weiter_Bt, p.form.Abbruch_Bt})
         QVERIFY(!button->isDefault() && !button->autoDefault());
 }
