@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/AboutPictures.h"
 
+#include "platform/Colours.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -19,10 +21,6 @@ const QString kSubtitle = QStringLiteral("Simulation eines dynamischen Gleichgew
 // The size a page of the main window has, for the drawn miniatures.
 constexpr QSize kPageSize{787, 513};
 
-const QColor kLime{0, 255, 0};
-const QColor kRed{255, 0, 0};
-const QColor kFuchsia{255, 0, 255};
-const QColor kYellow{255, 255, 0};
 const QColor kFace{212, 208, 200};
 
 QFont sansFont(qreal pixels, bool bold) {
@@ -67,7 +65,7 @@ void caption(QPainter& p, int x, int y, const QString& text) {
 void inputBox(QPainter& p, int x, int y, const QString& text) {
     const QRect box(x, y, 69, 24);
     p.fillRect(box, Qt::white);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(colours::clGray);
     p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
@@ -85,19 +83,19 @@ void drawInputPage(QPainter& p) {
     inputBox(p, 660, 12, QStringLiteral("0"));
     caption(p, 492, 56, QStringLiteral("Radius Stechheber 2:"));
     inputBox(p, 660, 52, QStringLiteral("45"));
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(colours::clGray);
     p.drawLine(12, 92, 765, 92);
-    readout(p, QRect(348, 36, 85, 49), QStringLiteral("16"), kYellow);
-    readout(p, QRect(200, 124, 385, 49), QStringLiteral("Eintauchen"), kFuchsia);
-    readout(p, QRect(348, 200, 85, 49), QStringLiteral("1"), kFuchsia);
+    readout(p, QRect(348, 36, 85, 49), QStringLiteral("16"), colours::clYellow);
+    readout(p, QRect(200, 124, 385, 49), QStringLiteral("Eintauchen"), colours::clFuchsia);
+    readout(p, QRect(348, 200, 85, 49), QStringLiteral("1"), colours::clFuchsia);
     caption(p, 116, 279, QStringLiteral("Wanne 1"));
     caption(p, 609, 279, QStringLiteral("Wanne 2"));
-    readout(p, QRect(52, 300, 189, 49), QStringLiteral("1000,00"), kLime);
-    readout(p, QRect(552, 300, 189, 49), QStringLiteral("0,00"), kRed);
+    readout(p, QRect(52, 300, 189, 49), QStringLiteral("1000,00"), colours::clLime);
+    readout(p, QRect(552, 300, 189, 49), QStringLiteral("0,00"), colours::clRed);
     caption(p, 100, 376, QStringLiteral("Stechheber 1"));
     caption(p, 593, 376, QStringLiteral("Stechheber 2"));
-    readout(p, QRect(52, 396, 189, 49), QStringLiteral("785,40"), kLime);
-    readout(p, QRect(548, 396, 189, 49), QStringLiteral("0,00"), kRed);
+    readout(p, QRect(52, 396, 189, 49), QStringLiteral("785,40"), colours::clLime);
+    readout(p, QRect(548, 396, 189, 49), QStringLiteral("0,00"), colours::clRed);
 }
 
 void tub(QPainter& p, const QRect& walls, int level, const QColor& liquid) {
@@ -118,11 +116,11 @@ void pipette(QPainter& p, const QRect& tube, int filled, const QColor& liquid) {
 void drawScenePage(QPainter& p) {
     p.fillRect(QRect(QPoint(), kPageSize), kFace);
     p.fillRect(QRect(0, 0, 780, 479), Qt::white);
-    tub(p, QRect(60, 250, 260, 200), 170, kLime);
-    tub(p, QRect(460, 250, 260, 200), 40, kRed);
-    pipette(p, QRect(150, 90, 80, 300), 200, kLime);
-    pipette(p, QRect(553, 130, 74, 300), 40, kRed);
-    p.setPen(kFuchsia);
+    tub(p, QRect(60, 250, 260, 200), 170, colours::clLime);
+    tub(p, QRect(460, 250, 260, 200), 40, colours::clRed);
+    pipette(p, QRect(150, 90, 80, 300), 200, colours::clLime);
+    pipette(p, QRect(553, 130, 74, 300), 40, colours::clRed);
+    p.setPen(colours::clFuchsia);
     p.setFont(sansFont(30, true));
     p.drawText(QRect(0, 10, 780, 50), Qt::AlignCenter, QStringLiteral("Eintauchen"));
 }
@@ -131,7 +129,7 @@ void drawDiagramPage(QPainter& p) {
     p.fillRect(QRect(QPoint(), kPageSize), kFace);
     const QRect plot(0, 0, 605, 479);
     p.fillRect(plot, Qt::black);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(colours::clGray);
     for (int x = 60; x < 600; x += 54)
         p.drawLine(x, 40, x, 440);
     for (int y = 40; y <= 440; y += 50)
@@ -152,9 +150,9 @@ void drawDiagramPage(QPainter& p) {
             v2.lineTo(p2);
         }
     }
-    p.setPen(QPen(kLime, 3));
+    p.setPen(QPen(colours::clLime, 3));
     p.drawPath(v1);
-    p.setPen(QPen(kRed, 3));
+    p.setPen(QPen(colours::clRed, 3));
     p.drawPath(v2);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(fixedFont(11));
@@ -165,10 +163,10 @@ void drawDiagramPage(QPainter& p) {
         p.fillRect(QRect(718, y, 60, 17), Qt::black);
         p.setPen(Qt::white);
         p.drawText(QRect(612, y, 38, 17), Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
-        p.setPen(kLime);
+        p.setPen(colours::clLime);
         p.drawText(QRect(655, y, 58, 17), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("%1,00").arg(row < 17 ? 1000 - row * 32 : 448));
-        p.setPen(kRed);
+        p.setPen(colours::clRed);
         p.drawText(QRect(718, y, 58, 17), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("%1,00").arg(row < 17 ? row * 32 : 552));
     }
@@ -225,12 +223,12 @@ void drawTubLogo(QPainter& p, const QRect& box) {
     const QRect right(box.left() + w * 54 / 100, box.top() + h * 52 / 100, w * 28 / 100,
                       h * 28 / 100);
     p.setRenderHint(QPainter::Antialiasing, false);
-    tub(p, left, left.height() * 2 / 3, kLime);
-    tub(p, right, left.height() / 3, kRed);
+    tub(p, left, left.height() * 2 / 3, colours::clLime);
+    tub(p, right, left.height() / 3, colours::clRed);
     pipette(p, QRect(left.center().x() - 3, box.top() + h * 22 / 100, 7, h * 50 / 100),
-            h * 12 / 100, kLime);
+            h * 12 / 100, colours::clLime);
     pipette(p, QRect(right.center().x() - 3, box.top() + h * 22 / 100, 7, h * 50 / 100),
-            h * 6 / 100, kRed);
+            h * 6 / 100, colours::clRed);
 }
 
 // The letters of the information window's figure as a monogram.
@@ -247,8 +245,8 @@ void drawMonogramLogo(QPainter& p, const QRect& box) {
     const QPointF centre(box.center().x() - 0.5 * unit, box.center().y() + 0.5);
     p.setBrush(Qt::NoBrush);
     for (int pass = 0; pass < 2; ++pass) {
-        p.setPen(QPen(pass == 0 ? kRed : kLime, unit * 0.45, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(QPen(pass == 0 ? colours::clRed : colours::clLime, unit * 0.45, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
         const QPointF shift = pass == 0 ? QPointF(unit * 0.35, unit * 0.25) : QPointF();
         for (const QPolygonF& letter : letters) {
             QPolygonF screen;

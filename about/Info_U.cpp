@@ -45,7 +45,7 @@ TForm3::TForm3(QWidget* parent)
     setWindowTitle(kCaption);
     setModal(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, colors::clWhite);
+    white.setColor(QPalette::Window, colours::clWhite);
     setPalette(white);
     setAutoFillBackground(true);
 
@@ -60,8 +60,8 @@ TForm3::TForm3(QWidget* parent)
     Version_Lb->setGeometry(kVersion);
     Version_Lb->setFont(FontInPixels(kDialogFace, 11, true));
     QPalette blueOnWhite = Version_Lb->palette();
-    blueOnWhite.setColor(QPalette::WindowText, colors::clBlue);
-    blueOnWhite.setColor(QPalette::Window, colors::clWhite);
+    blueOnWhite.setColor(QPalette::WindowText, colours::clBlue);
+    blueOnWhite.setColor(QPalette::Window, colours::clWhite);
     Version_Lb->setPalette(blueOnWhite);
     Version_Lb->setAutoFillBackground(true);
     // A click on the label is a click on the picture beneath it.

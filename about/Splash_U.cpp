@@ -31,7 +31,7 @@ TForm4::TForm4(QWidget* parent)
     setWindowTitle(kCaption);
     setModal(true);
     QPalette blue = palette();
-    blue.setColor(QPalette::Window, colors::clBlue);
+    blue.setColor(QPalette::Window, colours::clBlue);
     setPalette(blue);
     setAutoFillBackground(true);
     // crAppStart: the arrow with the hourglass.

@@ -74,9 +74,9 @@ void WireFigure::InitFigure(Canvas& canvas) {
 }
 
 void WireFigure::ClearFigure(Canvas& canvas) {
-    canvas.brush.color = colors::clWhite;
+    canvas.brush.color = colours::clWhite;
     canvas.FillRect(BoxRect(0, 0, kSide, kSide));
-    canvas.pen.color = colors::clBlack;
+    canvas.pen.color = colours::clBlack;
 }
 
 void WireFigure::LoadFigureVertices() {
@@ -162,13 +162,13 @@ void WireFigure::DrawFrame(Canvas& canvas) {
     const bool frontLime = LetterAngle >= 90 && LetterAngle <= 270;
     FigureScale = kLetterScale;
     canvas.pen.width = kLetterPenWidth;
-    canvas.pen.color = frontLime ? colors::clLime : colors::clRed;
+    canvas.pen.color = frontLime ? colours::clLime : colours::clRed;
     drawOutlines(*this, canvas, 0);
-    canvas.pen.color = frontLime ? colors::clRed : colors::clLime;
+    canvas.pen.color = frontLime ? colours::clRed : colours::clLime;
     drawOutlines(*this, canvas, kBackOffset);
 
     FigureScale = kCubeScale;
-    canvas.pen.color = colors::clBlue;
+    canvas.pen.color = colours::clBlue;
     canvas.pen.width = kCubePenWidth;
     for (const auto& edge : kCubeEdges)
         DrawFigureEdge(canvas, edge[0], edge[1]);

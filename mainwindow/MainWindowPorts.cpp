@@ -23,13 +23,6 @@
 #include <QPushButton>
 
 namespace lumtaris {
-namespace {
-
-QString RealConversionMessage(const QString& text) {
-    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
-}
-
-} // namespace
 
 std::string MainWindowPorts::InputText(ParameterInput input) const {
     switch (input) {
@@ -119,9 +112,9 @@ void MainWindowPorts::PaintScene() {
 }
 
 void MainWindowPorts::SceneCaption(CaptionColour colour, int x, int y, const std::string& text) {
-    const QColor shown = colour == CaptionColour::Fuchsia ? colors::clFuchsia
-                         : colour == CaptionColour::Lime  ? colors::clLime
-                                                          : colors::clRed;
+    const QColor shown = colour == CaptionColour::Fuchsia ? colours::clFuchsia
+                         : colour == CaptionColour::Lime  ? colours::clLime
+                                                          : colours::clRed;
     form_.SceneDrawing().SceneCaption(shown, x, y, QString::fromStdString(text));
 }
 

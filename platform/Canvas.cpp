@@ -771,7 +771,7 @@ void Canvas::CopyRect(const QRect& dest, const QImage& source, const QRect& sour
     begin();
     touch(dest);
     if (copyMode == CopyMode::Whiteness) {
-        const QRgb white = rgbOf(colors::clWhite);
+        const QRgb white = rgbOf(colours::clWhite);
         for (int y = dest.top(); y <= dest.bottom(); ++y)
             fillSpan(y, dest.left(), dest.right(), white);
         return;

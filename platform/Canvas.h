@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Colours.h"
 #include "platform/Fonts.h"
 
 #include <QColor>
@@ -14,32 +15,19 @@
 
 namespace lumtaris {
 
-// The windowing platform's named colours.
-namespace colors {
-inline const QColor clBlack{0, 0, 0};
-inline const QColor clWhite{255, 255, 255};
-inline const QColor clGray{128, 128, 128};
-inline const QColor clSilver{192, 192, 192};
-inline const QColor clYellow{255, 255, 0};
-inline const QColor clBlue{0, 0, 255};
-inline const QColor clLime{0, 255, 0};
-inline const QColor clRed{255, 0, 0};
-inline const QColor clFuchsia{255, 0, 255};
-} // namespace colors
-
 enum class CopyMode { SrcCopy, SrcAnd, Whiteness };
 
 struct Pen {
-    QColor color = colors::clBlack;
+    QColor color = colours::clBlack;
     int width = 1;
 };
 struct Brush {
-    QColor color = colors::clWhite;
+    QColor color = colours::clWhite;
 };
 struct Font {
     QString face = QString::fromLatin1(kDialogFace);
     int pointSize = 8;
-    QColor color = colors::clBlack;
+    QColor color = colours::clBlack;
     bool bold = false;
     bool italic = false;
 };

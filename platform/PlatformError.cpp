@@ -9,6 +9,10 @@ QString IntegerConversionMessage(const QString& text) {
     return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text);
 }
 
+QString RealConversionMessage(const QString& text) {
+    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
+}
+
 QString WriteRefusedMessage(const QString& fileName) {
     return QStringLiteral("Kann nicht nach %1 schreiben").arg(fileName);
 }

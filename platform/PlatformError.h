@@ -22,6 +22,7 @@ private:
 };
 
 QString IntegerConversionMessage(const QString& text); // "'%s' ist kein gültiger Integerwert"
+QString RealConversionMessage(const QString& text);    // "'%s' ist kein gültiger Gleitkommawert"
 QString WriteRefusedMessage(const QString& fileName);  // "Kann nicht nach %s schreiben"
 QString FileCreateMessage(const QString& fileName);    // "Datei %s kann nicht erstellt werden"
 

@@ -75,7 +75,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     PageControl1->setFocusPolicy(Qt::NoFocus);
 
     QPalette noticePalette;
-    noticePalette.setColor(QPalette::WindowText, colors::clRed);
+    noticePalette.setColor(QPalette::WindowText, colours::clRed);
     for (int k = 1; k <= kPageCount; ++k) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(k));

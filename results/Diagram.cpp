@@ -99,14 +99,16 @@ AxisScale VolumeAxisFor(std::int32_t maxMl) {
 
 DiagramColours DiagramColoursFor(bool schwarzAufWeiss) {
     if (schwarzAufWeiss)
-        return {colors::clWhite, colors::clSilver, colors::clBlack, colors::clBlue, colors::clGray};
-    return {colors::clBlack, colors::clGray, colors::clSilver, colors::clYellow, colors::clWhite};
+        return {colours::clWhite, colours::clSilver, colours::clBlack, colours::clBlue,
+                colours::clGray};
+    return {colours::clBlack, colours::clGray, colours::clSilver, colours::clYellow,
+            colours::clWhite};
 }
 
 Diagram::Diagram()
     : image_(kWidth, kHeight, QImage::Format_RGB32), canvas_(image_),
       colours_(DiagramColoursFor(false)) {
-    image_.fill(colors::clBlack);
+    image_.fill(colours::clBlack);
 }
 
 void Diagram::line(int x1, int y1, int x2, int y2) {
@@ -141,10 +143,10 @@ void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& op
     c.TextOut(15, 5, QStringLiteral("ml"));
     c.TextOut(540, 457, QStringLiteral("Schritt-Nr."));
 
-    c.pen.color = colors::clLime;
+    c.pen.color = colours::clLime;
     line(85, 9, 125, 9);
     c.TextOut(60, 2, QStringLiteral("V1"));
-    c.pen.color = colors::clRed;
+    c.pen.color = colours::clRed;
     line(85, 21, 125, 21);
     c.TextOut(60, 14, QStringLiteral("V2"));
 
@@ -183,7 +185,7 @@ void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
                                  const ProgramOptions& options) {
     Canvas& c = canvas_;
     c.font.pointSize = kHeaderPoints;
-    c.font.color = colors::clFuchsia;
+    c.font.color = colours::clFuchsia;
     switch (phase) {
     case 1:
         c.TextOut(290, 8, QStringLiteral("      Eintauchen      "));
@@ -197,9 +199,9 @@ void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
     default:
         break;
     }
-    c.font.color = colors::clLime;
+    c.font.color = colours::clLime;
     c.TextOut(150, 8, volumeHeader("V1", state.V1, options.Nachkommastellen));
-    c.font.color = colors::clRed;
+    c.font.color = colours::clRed;
     c.TextOut(440, 8, volumeHeader("V2", state.V2, options.Nachkommastellen));
     notify();
 }
@@ -225,21 +227,21 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
     const Extended thousandth = constants::thousandth();
     const int x = NearestInt(ext(kOriginX) + xScale_.ext() * ext(s));
 
-    canvas_.pen.color = colors::clLime;
+    canvas_.pen.color = colours::clLime;
     curveSegment(curve1X_, curve1Y_, x, s, typedV1Ml, state.V1);
 
     // Where both tubs hold the same whole ml the V2 segment, drawn on top,
     // alternates green and red from step to step.
     const bool sameMl =
         NearestInt(state.V1.ext() * thousandth) == NearestInt(state.V2.ext() * thousandth);
-    canvas_.pen.color = sameMl && s % 2 != 0 ? colors::clLime : colors::clRed;
+    canvas_.pen.color = sameMl && s % 2 != 0 ? colours::clLime : colours::clRed;
     curveSegment(curve2X_, curve2Y_, x, s, typedV2Ml, state.V2);
     notify();
 }
 
 void Diagram::DiagramEquilibriumBanner() {
     canvas_.font.pointSize = kBannerPoints;
-    canvas_.font.color = colors::clFuchsia;
+    canvas_.font.color = colours::clFuchsia;
     canvas_.TextOut(280, 8, QStringLiteral("Gleichgewicht erreicht "));
     notify();
 }

@@ -138,16 +138,16 @@ ReadoutPanel::ReadoutPanel(QWidget* page) {
         frame->setGeometry(shape.rect);
         frame->setAutoFillBackground(true);
         QPalette palette = frame->palette();
-        palette.setColor(QPalette::Window, colors::clBlack);
+        palette.setColor(QPalette::Window, colours::clBlack);
         frame->setPalette(palette);
     }
-    v1_ = makeFixedLabel(page, "V1_Lb", colors::clLime, kV1Label);
-    v2_ = makeFixedLabel(page, "V2_Lb", colors::clRed, kV2Label);
-    s1_ = makeFixedLabel(page, "S1_Lb", colors::clLime, kS1Label);
-    s2_ = makeFixedLabel(page, "S2_Lb", colors::clRed, kS2Label);
-    aktionNr_ = makeFixedLabel(page, "AktionNr_Lb", colors::clFuchsia, kAktionNrLabel);
-    gGbei_ = makeFixedLabel(page, "GGbei_Lb", colors::clYellow, kGGbeiLabel);
-    aktion_ = makeLabel(page, "Aktion_Lb", colors::clFuchsia, false);
+    v1_ = makeFixedLabel(page, "V1_Lb", colours::clLime, kV1Label);
+    v2_ = makeFixedLabel(page, "V2_Lb", colours::clRed, kV2Label);
+    s1_ = makeFixedLabel(page, "S1_Lb", colours::clLime, kS1Label);
+    s2_ = makeFixedLabel(page, "S2_Lb", colours::clRed, kS2Label);
+    aktionNr_ = makeFixedLabel(page, "AktionNr_Lb", colours::clFuchsia, kAktionNrLabel);
+    gGbei_ = makeFixedLabel(page, "GGbei_Lb", colours::clYellow, kGGbeiLabel);
+    aktion_ = makeLabel(page, "Aktion_Lb", colours::clFuchsia, false);
     aktion_->move(kAktionLabel);
 }
 

@@ -33,9 +33,9 @@ struct GridLook {
     const char* header;
 };
 const GridLook kGrids[ValueTableModel::kColumns] = {
-    {"StringGrid1", 608, 49, true, colors::clFuchsia, "Schritt"},
-    {"StringGrid2", 658, 55, false, colors::clLime, "    V1 "},
-    {"StringGrid3", 714, 56, false, colors::clRed, "    V2 "},
+    {"StringGrid1", 608, 49, true, colours::clFuchsia, "Schritt"},
+    {"StringGrid2", 658, 55, false, colours::clLime, "    V1 "},
+    {"StringGrid3", 714, 56, false, colours::clRed, "    V2 "},
 };
 constexpr int kScrollBarLeft = 771;
 constexpr int kScrollBarWidth = 16;
@@ -155,7 +155,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
         // The font colours are the same in both background schemes.
         QPalette palette = grid->palette();
         palette.setColor(QPalette::Text, look.colour);
-        palette.setColor(QPalette::Base, colors::clBlack);
+        palette.setColor(QPalette::Base, colours::clBlack);
         grid->setPalette(palette);
         QPalette headerPalette = header->palette();
         headerPalette.setColor(QPalette::ButtonText, look.colour);
@@ -178,7 +178,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
 }
 
 void ValueTable::FillValueTable(const SimulationState& state, const ProgramOptions& options) {
-    const QColor background = options.SchwarzAufWeiss ? colors::clWhite : colors::clBlack;
+    const QColor background = options.SchwarzAufWeiss ? colours::clWhite : colours::clBlack;
     for (QTableView* grid : grids_) {
         QPalette palette = grid->palette();
         palette.setColor(QPalette::Base, background);

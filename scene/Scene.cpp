@@ -3,11 +3,12 @@
 
 #include "platform/ThreadedTimer.h"
 #include "simulation/core/Rounding.h"
+#include "simulation/core/SceneCaptions.h"
 #include "simulation/core/TransferModel.h"
 
 namespace lumtaris {
 
-using namespace colors;
+using namespace colours;
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr int kLidRemovalStepX = 52;
 constexpr int kLidRemovalStepY = 10;
 constexpr int kLidRemovalLast = 312;
 
-QString stepCaption(std::int32_t stepNo) {
-    return QStringLiteral("     Schritt-Nr.:") + QString::number(stepNo) + QStringLiteral("  ");
+void writeStepCaption(Canvas& c, std::int32_t stepNo) {
+    c.TextOut(kStepCaptionX, kStepCaptionY, QString::fromStdString(StepCaption(stepNo)));
 }
 
 // A pipette's end or lid: the 50 x 20 ellipse at (x, y), narrowed by the
@@ -77,8 +78,8 @@ void Scene::LayoutImages() {
         canvas->pen = Pen{};
         canvas->brush.color = clWhite;
     }
-    canvas2_.Rectangle(0, 0, 780, 479);
-    canvas3_.Rectangle(0, 0, 780, 481);
+    canvas2_.Rectangle(0, 0, kSceneWidth, kSceneHeight);
+    canvas3_.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
     SaveOutflowBackground();
     notifyChanged();
 }
@@ -231,7 +232,7 @@ void Scene::DrawTubPicture() {
     };
     c.brush.color = clWhite;
     c.pen = Pen{clWhite, 1};
-    c.Rectangle(0, 0, 780, 481);
+    c.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
     c.pen.color = clGray;
     if (options_.LichtVonVorne) {
         c.brush.color = wallFill;
@@ -322,7 +323,7 @@ void Scene::drawStartTexts(const QString& radius1Text, const QString& radius2Tex
     c.font.color = clBlack;
     c.brush.color = clWhite;
     c.TextOut(332, 10, QStringLiteral("    Startsituation   "));
-    c.TextOut(330, 90, stepCaption(state_.StepNo));
+    writeStepCaption(c, state_.StepNo);
     c.TextOut(20, 175, QStringLiteral("V1 ="));
     c.TextOut(20, 200, QString::fromStdString(VolumeText(state_.V1, decimals)) + " ml");
     c.TextOut(630, 10, QStringLiteral("Radius = ") + radius2Text + QStringLiteral(" mm"));
@@ -361,7 +362,8 @@ void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
     setInsets();
     c.pen.color = clWhite;
     c.brush.color = clWhite;
-    c.Rectangle(0, 0, 780, 481);
+    // As high as the sprite picture: the scene clips the last two rows.
+    c.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
     if (state_.RunHalted) {
         DrawPipettesAtStart();
         drawStartTexts(radius1Text, radius2Text);
@@ -484,9 +486,10 @@ void Scene::swapFrame() {
         c.brush.color = clWhite;
         c.font.color = clFuchsia;
         c.font.pointSize = kCaptionPoints;
-        c.TextOut(325, 10, QStringLiteral("     Nach Anheben    "));
-        c.TextOut(318, 40, QStringLiteral("     und Vertauschen  "));
-        c.TextOut(330, 90, stepCaption(state_.StepNo));
+        for (const SceneCaptionText& caption : kSwapCaptions)
+            c.TextOut(caption.x, caption.y,
+                      QString::fromUtf8(caption.text.data(), qsizetype(caption.text.size())));
+        writeStepCaption(c, state_.StepNo);
         stopAnimation();
     }
 }

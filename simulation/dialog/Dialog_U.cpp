@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/dialog/Dialog_U.h"
 
+#include "platform/Colours.h"
 #include "platform/FocusKeeping.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBox.h"
@@ -109,7 +110,7 @@ void TForm5::LayoutDialog() {
     Skalieren_Gauge = new Gauge(this);
     Skalieren_Gauge->setObjectName(QStringLiteral("Skalieren_Gauge"));
     Skalieren_Gauge->setGeometry(8, 248, 425, 49);
-    Skalieren_Gauge->SetForeColor(QColor(0, 0, 255));
+    Skalieren_Gauge->SetForeColor(colours::clBlue);
     Skalieren_Gauge->SetBackColor(kBtnFace);
     Skalieren_Gauge->SetProgress(0);
 

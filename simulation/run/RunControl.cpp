@@ -3,6 +3,7 @@
 
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
+#include "simulation/core/SceneCaptions.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/InputConversion.h"
 
@@ -14,10 +15,6 @@ namespace lumtaris {
 namespace {
 
 constexpr const char* kAbortQuestion = "Simulationsdurchlauf wirklich abbrechen ?";
-
-std::string StepCaption(std::int32_t step) {
-    return "     Schritt-Nr.:" + std::to_string(step) + "  ";
-}
 
 } // namespace
 
@@ -215,7 +212,7 @@ void RunControl::WritePhaseCaptions(int phase) {
     switch (phase) {
     case 1:
         ports_.SceneCaption(C::Fuchsia, 330, 10, "      Eintauchen     ");
-        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
         ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
         ports_.SceneCaption(C::Lime, 20, 200, v1);
         ports_.SceneCaption(C::Red, 650, 175, "V2 =");
@@ -224,10 +221,10 @@ void RunControl::WritePhaseCaptions(int phase) {
     case 2:
         // With the animation on, the swap animation writes these two when it ends.
         if (!options_.Animation) {
-            ports_.SceneCaption(C::Fuchsia, 325, 10, "     Nach Anheben    ");
-            ports_.SceneCaption(C::Fuchsia, 318, 40, "     und Vertauschen  ");
+            for (const SceneCaptionText& caption : kSwapCaptions)
+                ports_.SceneCaption(C::Fuchsia, caption.x, caption.y, std::string(caption.text));
         }
-        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
         ports_.SceneCaption(C::Lime, 630, 10, "VS1 = " + VolumeText(state_.VS1, d) + " ml");
         ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
         ports_.SceneCaption(C::Lime, 20, 200, v1);
@@ -237,7 +234,7 @@ void RunControl::WritePhaseCaptions(int phase) {
         break;
     case 3:
         ports_.SceneCaption(C::Fuchsia, 330, 10, "    Nach Umfüllen    ");
-        ports_.SceneCaption(C::Fuchsia, 330, 90, step);
+        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
         ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
         ports_.SceneCaption(C::Lime, 20, 200, v1);
         ports_.SceneCaption(C::Lime, 630, 10,

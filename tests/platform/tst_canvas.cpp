@@ -8,7 +8,7 @@
 #include <map>
 
 using namespace lumtaris;
-using namespace lumtaris::colors;
+using namespace lumtaris::colours;
 
 namespace {
 

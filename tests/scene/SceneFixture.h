@@ -82,7 +82,7 @@ inline QRgb Rgb(const QColor& color) {
 // to compare a region of the scene with.
 inline QImage TextAlone(int x, int y, const QString& text, const QColor& colour) {
     QImage image(Scene::kSceneWidth, Scene::kSceneHeight, QImage::Format_RGB32);
-    image.fill(colors::clWhite);
+    image.fill(colours::clWhite);
     Canvas canvas(image);
     canvas.font.pointSize = 12;
     canvas.font.color = colour;

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace lumtaris;
-using namespace lumtaris::colors;
+using namespace lumtaris::colours;
 using namespace lumtaris::testing;
 
 namespace {

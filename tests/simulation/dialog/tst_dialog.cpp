@@ -25,9 +25,8 @@ class Window : public FakeWindow {
 public:
     void ConversionFailed(ConversionKind kind, const std::string& text) override {
         const QString t = QString::fromStdString(text);
-        throw PlatformError(kind == ConversionKind::Integer
-                                ? IntegerConversionMessage(t)
-                                : QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(t));
+        throw PlatformError(kind == ConversionKind::Integer ? IntegerConversionMessage(t)
+                                                            : RealConversionMessage(t));
     }
 };
 
