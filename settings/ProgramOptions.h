@@ -24,6 +24,8 @@ struct ProgramOptions {
         SettingDefault(SettingKey::StechheberTauschTimer); // "Stechheber-Tauschtimer"
     std::int32_t DeckelAufloesTimer =
         SettingDefault(SettingKey::DeckelAufloesTimer); // "Deckel-Auflöstimer"
+    // The diagram and the first page show K, Q and the predicted equilibrium.
+    bool GGKonstante = SettingDefault(SettingKey::GGKonstante) != 0; // "GGKonstante"
 };
 
 } // namespace lumtaris

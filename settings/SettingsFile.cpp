@@ -57,6 +57,7 @@ StartupSettings ReadSettings(const QString& filePath) {
     options.DeckelFlugTimer = read(SettingKey::DeckelFlugTimer);
     options.StechheberTauschTimer = read(SettingKey::StechheberTauschTimer);
     options.DeckelAufloesTimer = read(SettingKey::DeckelAufloesTimer);
+    options.GGKonstante = read(SettingKey::GGKonstante) != 0;
     return result;
 }
 
@@ -112,6 +113,7 @@ void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& t
                choices.StechheberTauschTimer);
     TakeNumber(file, SettingKey::DeckelAufloesTimer, options.DeckelAufloesTimer,
                choices.DeckelAufloesTimer);
+    TakeFlag(file, SettingKey::GGKonstante, options.GGKonstante, choices.GGKonstante);
 }
 
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {

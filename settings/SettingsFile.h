@@ -15,7 +15,7 @@
 
 namespace lumtaris {
 
-// The settings file "Lumtaris.ini": section "Setup" with fourteen keys.
+// The settings file "Lumtaris.ini": section "Setup" with fifteen keys.
 
 inline constexpr QStringView kSettingsSection = u"Setup";
 
@@ -61,6 +61,7 @@ struct OptionChoices {
     std::int32_t DeckelFlugTimer = 30;
     std::int32_t StechheberTauschTimer = 30;
     std::int32_t DeckelAufloesTimer = 30;
+    bool GGKonstante = false;
 };
 
 // Effects of WriteSettings on the windows, each called right after its
@@ -74,7 +75,7 @@ struct WriteSettingsEffects {
 };
 
 // The full write of the setup dialog's OK: applies each option to `options`
-// and writes the fourteen keys in their order. "Timer" gets
+// and writes the fifteen keys in their order. "Timer" gets
 // `automaticInterval` (the interval from before this OK). A refused write or
 // a parameter text that is not a whole number throws PlatformError at that
 // key; nothing after it is applied or written.

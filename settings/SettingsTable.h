@@ -9,7 +9,7 @@
 
 namespace lumtaris {
 
-// The fourteen keys of the settings file, in the order in which they are
+// The fifteen keys of the settings file, in the order in which they are
 // read and written. This one table gives the read, the write and the
 // defaults of ProgramOptions.
 enum class SettingKey {
@@ -27,6 +27,7 @@ enum class SettingKey {
     DeckelFlugTimer,
     StechheberTauschTimer,
     DeckelAufloesTimer,
+    GGKonstante,
 };
 
 struct SettingEntry {
@@ -66,7 +67,7 @@ inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max()
 // 10000 mm²); volumes up to the largest whose text keeps fixed notation at six
 // significant digits (its mm³ also fit 32 bits); decimal places as far as the
 // number conversion goes; the animation timers within their spinners.
-inline constexpr std::array<SettingEntry, 14> kSettings = {{
+inline constexpr std::array<SettingEntry, 15> kSettings = {{
     {SettingKey::Timer, u"Timer", 150, false, interval_rules::kLowest, interval_rules::kHighest},
     {SettingKey::RS1, u"RS1", 50, false, 5, 56},
     {SettingKey::RS2, u"RS2", 45, false, 5, 56},
@@ -84,6 +85,7 @@ inline constexpr std::array<SettingEntry, 14> kSettings = {{
     {SettingKey::DeckelFlugTimer, u"Deckel-Flugtimer", 30, false, 5, 50},
     {SettingKey::StechheberTauschTimer, u"Stechheber-Tauschtimer", 30, false, 5, 50},
     {SettingKey::DeckelAufloesTimer, u"Deckel-Auflöstimer", 30, false, 5, 50},
+    {SettingKey::GGKonstante, u"GGKonstante", 0, true, setting_range::kAny, setting_range::kAnyTop},
 }};
 
 constexpr const SettingEntry& Setting(SettingKey key) {

@@ -40,6 +40,9 @@ constexpr int kLongIntervalAbove = interval_rules::kCapAtOrBelow;
 
 constexpr int kValueLabelWidth = 40;
 
+// The least room a control keeps from the inner edge of its column's frame.
+constexpr int kColumnInset = 2;
+
 QString MsText(int position) {
     return QString::number(position) + QStringLiteral(" ms");
 }
@@ -75,6 +78,20 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, int 
     QLabel* heading = MakeLabel(parent, name, text, 0, kHeadingTop);
     heading->move(columnX + (kColumnWidth - heading->width()) / 2, kHeadingTop);
     return heading;
+}
+
+// A check box too wide for its column has its caption broken at the blanks
+// and, if it is still too wide, is moved left as far as the frame allows, so
+// that it is drawn whole inside its column.
+void KeepInsideColumn(QCheckBox* box, const QFrame& column) {
+    const QRect inside = column.contentsRect().translated(column.pos());
+    if (box->geometry().right() > inside.right()) {
+        box->setText(box->text().replace(u' ', u'\n'));
+        box->adjustSize();
+    }
+    const int overhang = box->geometry().right() - inside.right();
+    if (overhang > 0)
+        box->move(std::max(inside.left() + kColumnInset, box->x() - overhang), box->y());
 }
 
 QFrame* MakeLine(QWidget* parent, const char* name, int x, int y, int width) {
@@ -197,6 +214,9 @@ void TForm2::LayoutDialog() {
     // Right column: the diagram.
     Gitter_Cb = MakeCheckBox(this, "Gitter_Cb", QStringLiteral("Gitternetz"), 347, 64);
     DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", QStringLiteral("weißer Untergrund"), 347, 96);
+    GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb",
+                                  QStringLiteral("Gleichgewichtskonstante zeigen"), 347, 128);
+    KeepInsideColumn(GGKonstante_Cb, *Bevel3);
 
     SetupOk_Bt = new QPushButton(QStringLiteral("OK"), this);
     SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));
@@ -209,10 +229,11 @@ void TForm2::LayoutDialog() {
     SetupOk_Bt->setAutoDefault(false);
     SetupAbbrechen_bt->setAutoDefault(false);
 
-    const std::array<QWidget*, 18> tabOrder = {
+    const std::array<QWidget*, 19> tabOrder = {
         SetupAbbrechen_bt,  Typ1_Rb,       Typ2_Rb,      Typ3_Rb,   Typ4_Rb,    Typ5_Rb,
         GefaessStruktur_CB, LichtVorne_Cb, Animation_Cb, GG1_Rb,    GG2_Rb,     GG3_RB,
-        VFlug_UD,           VTausch_UD,    VAufloes_UD,  Gitter_Cb, SetupOk_Bt, DiagFarbe_Cb};
+        VFlug_UD,           VTausch_UD,    VAufloes_UD,  Gitter_Cb, SetupOk_Bt, DiagFarbe_Cb,
+        GGKonstante_Cb};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -285,6 +306,7 @@ void TForm2::FillFromOptions() {
 
     LichtVorne_Cb->setChecked(options_.LichtVonVorne);
     Animation_Cb->setChecked(options_.Animation);
+    GGKonstante_Cb->setChecked(options_.GGKonstante);
 
     // Any other number of decimal places (from the file) leaves them as they are.
     switch (options_.Nachkommastellen) {
@@ -368,6 +390,7 @@ OptionChoices TForm2::Choices() const {
     choices.DeckelFlugTimer = VFlug_UD->Position();
     choices.StechheberTauschTimer = VTausch_UD->Position();
     choices.DeckelAufloesTimer = VAufloes_UD->Position();
+    choices.GGKonstante = GGKonstante_Cb->isChecked();
     return choices;
 }
 

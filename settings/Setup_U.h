@@ -126,6 +126,7 @@ public:
     QCheckBox* LichtVorne_Cb;
     QCheckBox* Gitter_Cb;
     QCheckBox* DiagFarbe_Cb;
+    QCheckBox* GGKonstante_Cb;
     QPushButton* SetupOk_Bt;
     QPushButton* SetupAbbrechen_bt;
 

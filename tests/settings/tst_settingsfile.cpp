@@ -90,6 +90,7 @@ void TestSettingsFile::defaultsWithoutFile() {
     QCOMPARE(s.options.DeckelFlugTimer, 30);
     QCOMPARE(s.options.StechheberTauschTimer, 30);
     QCOMPARE(s.options.DeckelAufloesTimer, 30);
+    QCOMPARE(s.options.GGKonstante, false);
     // The default 150 ms is raised because the animation is on.
     QCOMPARE(s.interval.position, 350);
     QCOMPARE(s.interval.lowerBound, 250);
@@ -170,6 +171,10 @@ void TestSettingsFile::handEditedValues_data() {
     QTest::addRow("Gitter=0x0 is false") << QByteArray("Gitter=0x0") << K::Gitter << 0;
     QTest::addRow("Gefäßstruktur, UTF-8")
         << QByteArray("Gef\xc3\xa4\xc3\x9fstruktur=1") << K::GefaessStruktur << 1;
+    QTest::addRow("GGKonstante=1") << QByteArray("GGKonstante=1") << K::GGKonstante << 1;
+    QTest::addRow("GGKonstante=7 is true") << QByteArray("GGKonstante=7") << K::GGKonstante << 1;
+    QTest::addRow("GGKonstante=ja is the default")
+        << QByteArray("GGKonstante=ja") << K::GGKonstante << 0;
 }
 
 void TestSettingsFile::handEditedValues() {
@@ -192,7 +197,8 @@ void TestSettingsFile::handEditedValues() {
                           o.Nachkommastellen,
                           o.DeckelFlugTimer,
                           o.StechheberTauschTimer,
-                          o.DeckelAufloesTimer};
+                          o.DeckelAufloesTimer,
+                          o.GGKonstante};
     QCOMPARE(values[static_cast<int>(key)], expected);
 }
 
@@ -265,6 +271,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     choices.DeckelFlugTimer = 15;
     choices.StechheberTauschTimer = 20;
     choices.DeckelAufloesTimer = 50;
+    choices.GGKonstante = true;
 
     QStringList seen;
     WriteSettingsEffects effects;
@@ -283,7 +290,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
              (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10",
                           "V1=1000", "V2=0", "Schwarz auf Weiß=1", "Gefäßstruktur=1",
                           "Licht von Vorne=0", "Animation=0", "Deckel-Flugtimer=15",
-                          "Stechheber-Tauschtimer=20", "Deckel-Auflöstimer=50"}));
+                          "Stechheber-Tauschtimer=20", "Deckel-Auflöstimer=50", "GGKonstante=1"}));
     QCOMPARE(options.Gitter, true);
     QCOMPARE(options.SchwarzAufWeiss, true);
     QCOMPARE(options.GefaessStruktur, true);
@@ -292,8 +299,9 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     QCOMPARE(options.DeckelFlugTimer, 15);
     QCOMPARE(options.StechheberTauschTimer, 20);
     QCOMPARE(options.DeckelAufloesTimer, 50);
+    QCOMPARE(options.GGKonstante, true);
 
-    // A fresh file gets the fourteen keys in the order of the table.
+    // A fresh file gets the fifteen keys in the order of the table.
     QFile::remove(path_);
     choices.Nachkommastellen = 1;
     WriteSettings(file, 400, kTexts, choices, options, {});

@@ -98,6 +98,9 @@ private slots:
     void parameterSetAppliedWithOk();
     void parameterSetCancelledThenApplied();
     void closeBoxAppliesNothing();
+    void equilibriumConstantOptionFitsItsColumn();
+    void equilibriumConstantOption_data();
+    void equilibriumConstantOption();
     void vesselControls();
     void decimalPlacesOutsideTheButtons();
     void writeFailingHalfWay_data();
@@ -229,7 +232,8 @@ void TestSetupDialog::tabOrder() {
                                "VAufloes_UD",
                                "Gitter_Cb",
                                "SetupOk_Bt",
-                               "DiagFarbe_Cb"};
+                               "DiagFarbe_Cb",
+                               "GGKonstante_Cb"};
     QStringList chain;
     QWidget* widget = dialog().SetupAbbrechen_bt;
     do {
@@ -449,6 +453,67 @@ void TestSetupDialog::parameterSetCancelledThenApplied() {
     });
     QCOMPARE(main_.calls, (QStringList{"set kreuzend", "redraw", "prepare"}));
     QCOMPARE(main_.texts.RS2, QStringLiteral("10"));
+}
+
+void TestSetupDialog::equilibriumConstantOptionFitsItsColumn() {
+    QCheckBox* box = dialog().GGKonstante_Cb;
+    QCOMPARE(box->text().replace(u'\n', u' '), QStringLiteral("Gleichgewichtskonstante zeigen"));
+    QVERIFY(box->width() >= box->sizeHint().width());
+    QVERIFY(box->height() >= box->sizeHint().height());
+    QVERIFY(QRect(0, 0, 500, 370).contains(box->geometry()));
+    QVERIFY(box->geometry().top() > dialog().DiagFarbe_Cb->geometry().bottom());
+    // The box's own margin may lie over the frame of its column (it paints no
+    // background there), but what it draws stays inside the frame.
+    dialog().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog()));
+    const QImage drawn = box->grab().toImage();
+    const QRgb background = box->palette().color(QPalette::Window).rgb();
+    int inkRight = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != background)
+                inkRight = std::max(inkRight, x);
+    QVERIFY(inkRight > 0);
+    const QFrame* column = dialog().Bevel3;
+    const QRect inside = column->contentsRect().translated(column->pos());
+    QVERIFY2(box->x() + inkRight <= inside.right(),
+             qPrintable(QStringLiteral("ink to %1, frame at %2")
+                            .arg(box->x() + inkRight)
+                            .arg(inside.right() + 1)));
+    QVERIFY(box->x() > inside.left());
+}
+
+void TestSetupDialog::equilibriumConstantOption_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("after");
+    QTest::addRow("ticked, OK") << false << true << true << true;
+    QTest::addRow("unticked, OK") << true << true << true << false;
+    QTest::addRow("left, OK") << true << false << true << true;
+    QTest::addRow("ticked, Abbrechen") << false << true << false << false;
+}
+
+void TestSetupDialog::equilibriumConstantOption() {
+    QFETCH(bool, before);
+    QFETCH(bool, click);
+    QFETCH(bool, ok);
+    QFETCH(bool, after);
+    options_.GGKonstante = before;
+    OpenAndDrive([&] {
+        QCOMPARE(dialog().GGKonstante_Cb->isChecked(), before);
+        if (click)
+            QTest::mouseClick(dialog().GGKonstante_Cb, Qt::LeftButton);
+        QTest::mouseClick(ok ? dialog().SetupOk_Bt : dialog().SetupAbbrechen_bt, Qt::LeftButton);
+    });
+    QCOMPARE(options_.GGKonstante, after);
+    const QStringList lines = SetupLines(path_);
+    if (ok) {
+        QCOMPARE(lines.last(), QStringLiteral("GGKonstante=%1").arg(int(after)));
+        QVERIFY(main_.calls.contains(QStringLiteral("prepare")));
+    } else {
+        QVERIFY(lines.isEmpty());
+    }
 }
 
 void TestSetupDialog::closeBoxAppliesNothing() {
