@@ -45,8 +45,9 @@ void TestHelp::helpFileIsStoredWithTheProgram() {
     // The topics a teacher looks for.
     for (const char* topic :
          {"Wanne", "Stechheber", "Edukte", "Produkte", "Geschwindigkeitskonstante",
-          "V1 : V2 = RS2² : RS1²", "Was das Modell weglässt", "Einzelschritt", "Automatik",
-          "WEITERFÜHREN", "Grundeinstellungen", "Bild-Betrachter", "Drucken", "Lumtaris.ini",
+          "V1 : V2 = RS2² : RS1²", "K = (RS1/RS2)²", "Q = V2 / V1", "Le Chatelier",
+          "Was das Modell weglässt", "Einzelschritt", "Automatik", "WEITERFÜHREN",
+          "Grundeinstellungen", "Bild-Betrachter", "Drucken", "Lumtaris.ini",
           "lumtaris-tabelle V1 V2 RS1 RS2 [D]", "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
 }
