@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/Diagram.h"
 
+#include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace lumtaris {
 namespace {
@@ -17,6 +20,14 @@ constexpr int kYSpan = 400;
 constexpr int kAxisEndX = 580; // arrow heads
 constexpr int kAxisEndY = 10;
 constexpr int kPenWidth = 2;
+
+// The predicted equilibrium: thin lines of kDashOn pixels every kDashPeriod,
+// across the plot, under the curves; the caption with K below the step axis,
+// left of "Schritt-Nr." (the header line above the plot is taken by the phase).
+constexpr int kForecastPenWidth = 1;
+constexpr int kDashOn = 4;
+constexpr int kDashPeriod = 8;
+constexpr QPoint kConstantCaption{60, 457};
 
 constexpr int kFramePoints = 8;
 constexpr int kHeaderPoints = 10;
@@ -87,6 +98,11 @@ QString volumeHeader(const char* name, Real48 volume, std::int32_t decimals) {
 
 } // namespace
 
+QString EquilibriumConstantCaption(const SimulationState& state) {
+    return QStringLiteral("K = (RS1/RS2)² = ") +
+           QString::fromStdString(RatioText(EquilibriumConstant(state.RS1, state.RS2)));
+}
+
 AxisScale StepAxisFor(std::int32_t plannedSteps) {
     const int range = axisRange(plannedSteps, false);
     return axis(range, tickStep(range, false));
@@ -114,6 +130,16 @@ Diagram::Diagram()
 void Diagram::line(int x1, int y1, int x2, int y2) {
     canvas_.MoveTo(x1, y1);
     canvas_.LineTo(x2, y2);
+}
+
+// Dashes from x1 on, the last one cut at x2.
+void Diagram::dashedLine(int x1, int x2, int y) {
+    for (int x = x1; x < x2; x += kDashPeriod)
+        line(x, y, std::min(x + kDashOn, x2), y);
+}
+
+int Diagram::volumeY(Extended volume) const {
+    return NearestInt(ext(kOriginY) - volume * constants::thousandth() * yScale_.ext());
 }
 
 void Diagram::notify() {
@@ -178,7 +204,25 @@ void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& op
             line(48, y, kAxisEndX, y);
         }
     }
+    if (options.GGKonstante)
+        DrawForecast(state);
     notify();
+}
+
+// Where the state's total settles, V1 under V2 as the curves are drawn, and
+// the constant that decides it.
+void Diagram::DrawForecast(const SimulationState& state) {
+    Canvas& c = canvas_;
+    if (const auto forecast = PredictedEquilibrium(state.V1, state.V2, state.RS1, state.RS2)) {
+        c.pen.width = kForecastPenWidth;
+        c.pen.color = colors::clLime;
+        dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V1));
+        c.pen.color = colors::clRed;
+        dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V2));
+        c.pen.width = kPenWidth;
+    }
+    c.font.color = colours_.text;
+    c.TextOut(kConstantCaption.x(), kConstantCaption.y(), EquilibriumConstantCaption(state));
 }
 
 void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
@@ -214,8 +258,7 @@ void Diagram::curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std:
         lastX = kOriginX;
         lastY = NearestInt(ext(kOriginY) - ext(typedMl) * yScale_.ext());
     }
-    const int y =
-        NearestInt(ext(kOriginY) - volume.ext() * constants::thousandth() * yScale_.ext());
+    const int y = volumeY(volume);
     line(lastX, lastY, x, y);
     lastX = x;
     lastY = y;

@@ -32,6 +32,10 @@ struct DiagramColours {
 };
 DiagramColours DiagramColoursFor(bool schwarzAufWeiss);
 
+// "K = (RS1/RS2)² = 1,23" for the radii of `state`; "—" in place of the
+// number when RS2 is 0.
+QString EquilibriumConstantCaption(const SimulationState& state);
+
 // The diagram of the third page: both tub volumes over the step number,
 // painted into the persistent bitmap Image1 (605 x 479). The bitmap is the
 // record of the run: nothing is redrawn from a history, and it is what the
@@ -40,7 +44,9 @@ DiagramColours DiagramColoursFor(bool schwarzAufWeiss);
 // Entry points (user-interface thread):
 //   DrawDiagram               run preparation, the rebuild at the first step
 //                             of a run, start-up: wipes and draws the frame
-//                             for PlannedSteps and MaxVolume
+//                             for PlannedSteps and MaxVolume; with the option
+//                             GGKonstante also the predicted equilibrium of
+//                             the state's total and the caption with K
 //   DiagramPhaseHeader(p)     at each phase p = 1, 2, 3 after the readouts
 //   DiagramAddStep            after phase 3, StepNo = the completed step; the
 //                             whole ml typed into V1_Me and V2_Me start the
@@ -78,6 +84,9 @@ public:
 
 private:
     void line(int x1, int y1, int x2, int y2);
+    void dashedLine(int x1, int x2, int y);
+    int volumeY(Extended volume) const;
+    void DrawForecast(const SimulationState& state);
     void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,
                       std::int32_t typedMl, Real48 volume);
     void notify();

@@ -2,8 +2,11 @@
 #include "results/Diagram.h"
 #include "results/ImageView.h"
 #include "simulation/core/Rounding.h"
+#include "simulation/core/TransferModel.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace lumtaris;
 
@@ -50,6 +53,37 @@ struct DiagramFixture {
     }
 };
 
+// A run at its start, with the option GGKonstante as given, its frame drawn
+// without grid lines so that only the predicted equilibrium lies on its rows.
+struct ForecastFixture : DiagramFixture {
+    ForecastFixture(double v1Ml, double v2Ml, int rs1, int rs2, double maxMl, bool on)
+        : DiagramFixture(16, maxMl, false) {
+        state.V1 = ml(v1Ml);
+        state.V2 = ml(v2Ml);
+        state.RS1 = Real48::fromInt(rs1);
+        state.RS2 = Real48::fromInt(rs2);
+        options.GGKonstante = on;
+        diagram.DrawDiagram(state, options);
+    }
+    // The columns of row y from x = 46 to 580 that hold `colour`.
+    QList<int> columns(int y, const QColor& colour) const {
+        QList<int> found;
+        for (int x = 46; x <= 580; ++x)
+            if (at(x, y) == colour)
+                found << x;
+        return found;
+    }
+};
+
+// Dashes of four pixels every eight from x = 47, the last one ending at 544.
+QList<int> DashColumns() {
+    QList<int> dashes;
+    for (int x = 47; x < 545; ++x)
+        if ((x - 47) % 8 < 4)
+            dashes << x;
+    return dashes;
+}
+
 } // namespace
 
 class TestDiagram : public QObject {
@@ -71,6 +105,12 @@ private slots:
     void textsAreOpaque();
     void headerAndBanner();
     void redrawWipesTheRunAndImageViewShowsItOneToOne();
+    void forecastLines_data();
+    void forecastLines();
+    void constantCaption_data();
+    void constantCaption();
+    void optionOffLeavesThePictureAsItWas();
+    void curvesEndOnTheirForecastLines();
 };
 
 void TestDiagram::stepAxis_data() {
@@ -324,6 +364,96 @@ void TestDiagram::redrawWipesTheRunAndImageViewShowsItOneToOne() {
     QCOMPARE(changes, 4);
     QCOMPARE(f.at(70, 230), kGray); // the grid line at 230, no curve left
     QCOMPARE(f.at(70, 240), kBlack);
+}
+
+void TestDiagram::forecastLines_data() {
+    QTest::addColumn<double>("v1");
+    QTest::addColumn<double>("v2");
+    QTest::addColumn<int>("rs1");
+    QTest::addColumn<int>("rs2");
+    QTest::addColumn<double>("maxMl");
+    QTest::addColumn<int>("y1");
+    QTest::addColumn<int>("y2");
+    // 0.4 px per ml: 430 - 447.514 x 0.4 = 250.99, 430 - 552.486 x 0.4 = 209.01.
+    QTest::addRow("defaults") << 1000.0 << 0.0 << 50 << 45 << 1000.0 << 251 << 209;
+    // 800 ml share as 16 : 1 on a range of 800 ml (0.5 px per ml):
+    // 430 - 752.941 x 0.5 = 53.53, 430 - 47.059 x 0.5 = 406.47.
+    QTest::addRow("divergierend") << 500.0 << 300.0 << 5 << 20 << 752.89 << 54 << 406;
+    // Equal radii: both lines on one row, V2's drawn last.
+    QTest::addRow("equal radii") << 1000.0 << 0.0 << 20 << 20 << 1000.0 << 230 << 230;
+}
+
+void TestDiagram::forecastLines() {
+    QFETCH(double, v1);
+    QFETCH(double, v2);
+    QFETCH(int, rs1);
+    QFETCH(int, rs2);
+    QFETCH(double, maxMl);
+    QFETCH(int, y1);
+    QFETCH(int, y2);
+    const ForecastFixture f(v1, v2, rs1, rs2, maxMl, true);
+    QCOMPARE(f.columns(y2, kRed), DashColumns());
+    if (y1 != y2)
+        QCOMPARE(f.columns(y1, kLime), DashColumns());
+    // One pixel thin; the gaps and the rest of the row keep the background.
+    for (const int y : {y1 - 1, y1 + 1, y2 - 1, y2 + 1}) {
+        QVERIFY(f.columns(y, kLime).isEmpty());
+        QVERIFY(f.columns(y, kRed).isEmpty());
+    }
+    // Right of the tick marks only the dashes lie on the row.
+    const QList<int> black = f.columns(y2, kBlack);
+    const auto blackFrom48 =
+        std::count_if(black.begin(), black.end(), [](int x) { return x >= 48; });
+    QCOMPARE(blackFrom48, 580 - 48 + 1 - (DashColumns().size() - 1));
+}
+
+void TestDiagram::constantCaption_data() {
+    QTest::addColumn<int>("rs1");
+    QTest::addColumn<int>("rs2");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("defaults") << 50 << 45 << QStringLiteral("K = (RS1/RS2)² = 1,23");
+    QTest::addRow("swapped") << 45 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,81");
+    QTest::addRow("largest") << 50 << 5 << QStringLiteral("K = (RS1/RS2)² = 100,00");
+    QTest::addRow("smallest") << 5 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,01");
+    QTest::addRow("no second radius") << 50 << 0 << QStringLiteral("K = (RS1/RS2)² = —");
+}
+
+void TestDiagram::constantCaption() {
+    QFETCH(int, rs1);
+    QFETCH(int, rs2);
+    QFETCH(QString, caption);
+    const ForecastFixture on(1000, 0, rs1, rs2, 1000, true);
+    QCOMPARE(EquilibriumConstantCaption(on.state), caption);
+    // Below the step numbers, left of "Schritt-Nr.", in the texts' colour.
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    Canvas measure(scratch); // the frame's 8 points
+    const QRect cell(60, 457, measure.TextWidth(caption), measure.TextHeight(caption));
+    QVERIFY(cell.right() < 540 && cell.bottom() < 479);
+    QVERIFY(on.holds(cell, kYellow));
+    const ForecastFixture off(1000, 0, rs1, rs2, 1000, false);
+    QVERIFY(!off.holds(cell, kYellow));
+}
+
+void TestDiagram::optionOffLeavesThePictureAsItWas() {
+    ForecastFixture f(1000, 0, 50, 45, 1000, true);
+    DiagramFixture plain(16, 1000, false);
+    QVERIFY(f.diagram.Image1() != plain.diagram.Image1());
+    f.options.GGKonstante = false;
+    f.diagram.DrawDiagram(f.state, f.options);
+    QCOMPARE(f.diagram.Image1(), plain.diagram.Image1());
+}
+
+void TestDiagram::curvesEndOnTheirForecastLines() {
+    ForecastFixture f(1000, 0, 50, 45, 1000, true);
+    SimulationState run = f.state;
+    SetStartSituation(run, Real48::fromInt(1000), Real48(), run.RS1, run.RS2);
+    QVERIFY(RunToEquilibrium(run, 2, [&](const SimulationState& now) {
+        if (now.Phase == 3)
+            f.diagram.DiagramAddStep(now, 1000, 0);
+    }));
+    QCOMPARE(run.StepNo, 16);
+    QCOMPARE(f.diagram.Curve1Y(), 251);
+    QCOMPARE(f.diagram.Curve2Y(), 209);
 }
 
 QTEST_MAIN(TestDiagram)
