@@ -215,9 +215,9 @@ void Diagram::DrawForecast(const SimulationState& state) {
     Canvas& c = canvas_;
     if (const auto forecast = PredictedEquilibrium(state.V1, state.V2, state.RS1, state.RS2)) {
         c.pen.width = kForecastPenWidth;
-        c.pen.color = colors::clLime;
+        c.pen.color = colours::clLime;
         dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V1));
-        c.pen.color = colors::clRed;
+        c.pen.color = colours::clRed;
         dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V2));
         c.pen.width = kPenWidth;
     }
