@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "results/QuotientLine.h"
 #include "results/Readouts.h"
 
 #include <QWidget>
@@ -28,9 +29,11 @@ public:
     ComboBox* RS2_Cb;
 
     ReadoutPanel& Readouts() { return *readouts_; }
+    QuotientLine& Quotient() { return quotient_; }
 
 private:
     std::unique_ptr<ReadoutPanel> readouts_;
+    QuotientLine quotient_{this};
 };
 
 // The hints of the inputs.

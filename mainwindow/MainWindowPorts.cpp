@@ -44,11 +44,14 @@ void MainWindowPorts::ConversionFailed(ConversionKind kind, const std::string& t
                                                         : RealConversionMessage(shown));
 }
 
+// Q follows the tub readouts, whoever shows them.
 void MainWindowPorts::ShowV1() {
     form_.TabSheet1->Readouts().ShowV1(form_.State(), form_.Options());
+    form_.TabSheet1->Quotient().Show(form_.State(), form_.Options());
 }
 void MainWindowPorts::ShowV2() {
     form_.TabSheet1->Readouts().ShowV2(form_.State(), form_.Options());
+    form_.TabSheet1->Quotient().Show(form_.State(), form_.Options());
 }
 void MainWindowPorts::ShowVS1() {
     form_.TabSheet1->Readouts().ShowVS1(form_.State(), form_.Options());

@@ -132,6 +132,31 @@ private slots:
         QVERIFY(log.boxes.isEmpty());
     }
 
+    void quotientAndConstantFollowTheRunWithTheirOption() {
+        BoxLog log;
+        {
+            auto plain = StartProgram();
+            QVERIFY(!plain->Form1->TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb")));
+        }
+        WriteSettingsFile("[Setup]\r\nGGKonstante=1\r\n");
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        auto* q = form.TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb"));
+        auto* k = form.TabSheet1->findChild<QLabel*>(QStringLiteral("K_Lb"));
+        QVERIFY(q && k && q->isVisible() && k->isVisible());
+        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,00"));
+        QCOMPARE(k->text(), QStringLiteral("K = 1,23"));
+        AnswerDialog(Choice::Neu);
+        ClickSingleSteps(form, 3);
+        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 3,66"));
+        ClickSingleSteps(form, 45);
+        QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
+        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 1,23"));
+        // The diagram of the run has the predicted V1 of 447,51 ml at y = 251.
+        QCOMPARE(form.DiagramDrawing().Image1().pixelColor(47, 251), QColor(0, 255, 0));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
     void defaultRunEndsAtStep16OnThe48thStep() {
         BoxLog log;
         auto windows = StartProgram();

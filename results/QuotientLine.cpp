@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/QuotientLine.h"
+
+#include "platform/Fonts.h"
+#include "simulation/core/MassAction.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace lumtaris {
+namespace {
+
+// Below the pipette readouts (which end at y = 445), above the run buttons
+// that lie over the page from y = 486 on: Q ends and K begins a little either
+// side of the page's middle, under "Flüssigkeitsvolumen in ml".
+constexpr int kTop = 455;
+constexpr int kQuotientRight = 419;
+constexpr int kConstantLeft = 443;
+constexpr int kQuotientWidth = 200; // room for "Q = V2 / V1 = 100000,00"
+constexpr int kFontPixels = 13;
+constexpr std::uint8_t kLiftedPhase = 2;
+
+QString Ratio(const std::optional<Extended>& ratio) {
+    return QString::fromStdString(RatioText(ratio));
+}
+
+QLabel* MakeLabel(QWidget* page, const char* name, Qt::Alignment alignment) {
+    auto* label = new QLabel(page);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(FontInPixels(kDialogFace, kFontPixels, true));
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+QString QuotientText(const SimulationState& state) {
+    return QStringLiteral("Q = V2 / V1 = ") + Ratio(ReactionQuotient(state.V1, state.V2));
+}
+
+QString ConstantText(const SimulationState& state) {
+    return QStringLiteral("K = ") + Ratio(EquilibriumConstant(state.RS1, state.RS2));
+}
+
+void QuotientLine::MakeLabels() {
+    q_ = MakeLabel(page_, "Q_Lb", Qt::AlignRight);
+    k_ = MakeLabel(page_, "K_Lb", Qt::AlignLeft);
+    const int height = q_->fontMetrics().height();
+    q_->setGeometry(kQuotientRight - kQuotientWidth, kTop, kQuotientWidth, height);
+    k_->setGeometry(kConstantLeft, kTop, kQuotientWidth, height);
+}
+
+void QuotientLine::Show(const SimulationState& state, const ProgramOptions& options) {
+    if (!options.GGKonstante) {
+        if (q_) {
+            q_->hide();
+            k_->hide();
+        }
+        return;
+    }
+    if (!q_)
+        MakeLabels();
+    if (state.Phase != kLiftedPhase || q_->text().isEmpty())
+        q_->setText(QuotientText(state));
+    k_->setText(ConstantText(state));
+    q_->show();
+    k_->show();
+}
+
+} // namespace lumtaris
