@@ -16,6 +16,7 @@
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +243,41 @@ private slots:
         closeNext();
         form.GrunddatenEingabe2->trigger();
         QCOMPARE(shown, windows->Form2.get());
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void equilibriumConstantOptionOfTheSetupDialog() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        const auto setOption = [&](bool parameterSet) {
+            WhenModalOpens([&windows, parameterSet](QWidget*) {
+                TForm2* setup = windows->Form2.get();
+                QTest::mouseClick(setup->GGKonstante_Cb, Qt::LeftButton);
+                if (parameterSet)
+                    QTest::mouseClick(setup->Typ5_Rb, Qt::LeftButton);
+                QTest::mouseClick(setup->SetupOk_Bt, Qt::LeftButton);
+            });
+            form.GrunddatenEingabe2->trigger();
+        };
+        // "divergierend": 800 ml settle at 752,94 and 47,06 ml; its run reaches
+        // 752,89 ml, so the y range is 800 ml and the lines lie at y = 54 and 406.
+        setOption(true);
+        QVERIFY(form.Options().GGKonstante);
+        auto* q = form.TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb"));
+        auto* k = form.TabSheet1->findChild<QLabel*>(QStringLiteral("K_Lb"));
+        QVERIFY(q && k && q->isVisible());
+        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,60"));
+        QCOMPARE(k->text(), QStringLiteral("K = 0,06"));
+        const QImage& diagram = form.DiagramDrawing().Image1();
+        QCOMPARE(diagram.pixelColor(47, 54), QColor(0, 255, 0));
+        QCOMPARE(diagram.pixelColor(47, 406), QColor(255, 0, 0));
+
+        setOption(false);
+        QVERIFY(!form.Options().GGKonstante);
+        QVERIFY(!q->isVisible() && !k->isVisible());
+        for (int x = 47; x < 545; ++x)
+            QVERIFY(form.DiagramDrawing().Image1().pixelColor(x, 54) != QColor(0, 255, 0));
         QVERIFY(log.boxes.isEmpty());
     }
 
