@@ -35,6 +35,7 @@ public:
     void DiagramPhaseHeader(int) override {}
     void DiagramAddStep() override {}
     void DiagramEquilibriumBanner() override {}
+    void DiagramNoEquilibriumBanner() override {}
     void PaintScene() override {}
     void SceneCaption(CaptionColour, int, int, const std::string& text) override {
         benchmark::DoNotOptimize(text.data());

@@ -110,6 +110,10 @@ void MainWindowPorts::DiagramEquilibriumBanner() {
     form_.DiagramDrawing().DiagramEquilibriumBanner();
 }
 
+void MainWindowPorts::DiagramNoEquilibriumBanner() {
+    form_.DiagramDrawing().DiagramNoEquilibriumBanner(form_.State());
+}
+
 void MainWindowPorts::PaintScene() {
     form_.SceneDrawing().PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
 }

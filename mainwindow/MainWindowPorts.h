@@ -36,6 +36,7 @@ public:
     void DiagramPhaseHeader(int phase) override;
     void DiagramAddStep() override;
     void DiagramEquilibriumBanner() override;
+    void DiagramNoEquilibriumBanner() override;
 
     void PaintScene() override;
     void SceneCaption(CaptionColour colour, int x, int y, const std::string& text) override;

@@ -283,9 +283,17 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
 }
 
 void Diagram::DiagramEquilibriumBanner() {
+    banner(QStringLiteral("Gleichgewicht erreicht "));
+}
+
+void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
+    banner(QStringLiteral("kein Gleichgewicht bis Schritt %1").arg(state.StepNo));
+}
+
+void Diagram::banner(const QString& text) {
     canvas_.font.pointSize = kBannerPoints;
     canvas_.font.color = colours::clFuchsia;
-    canvas_.TextOut(280, 8, QStringLiteral("Gleichgewicht erreicht "));
+    canvas_.TextOut(280, 8, text);
     notify();
 }
 

@@ -52,6 +52,8 @@ QString EquilibriumConstantCaption(const SimulationState& state);
 //                             whole ml typed into V1_Me and V2_Me start the
 //                             curves at step 1
 //   DiagramEquilibriumBanner  when equilibrium has been detected
+//   DiagramNoEquilibriumBanner at the run's last step without equilibrium,
+//                             in the banner's place and colours
 // Each entry point calls the changed callback last, so the widget that shows
 // Image1 can repaint.
 class Diagram {
@@ -70,6 +72,7 @@ public:
     void DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
                         std::int32_t typedV2Ml);
     void DiagramEquilibriumBanner();
+    void DiagramNoEquilibriumBanner(const SimulationState& state);
 
     const QImage& Image1() const { return image_; }
     // What Image1 got drawn since the last call: the part to repaint.
@@ -89,6 +92,7 @@ private:
     void DrawForecast(const SimulationState& state);
     void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,
                       std::int32_t typedMl, Real48 volume);
+    void banner(const QString& text);
     void notify();
 
     QImage image_;

@@ -121,6 +121,8 @@ std::optional<QString> PhaseText(PhaseCode code) {
         return QStringLiteral(" GG erreicht !");
     case PhaseCode::Start:
         return QStringLiteral("Startsituation");
+    case PhaseCode::NoEquilibrium:
+        return QStringLiteral(" kein GG !");
     default:
         return std::nullopt;
     }
@@ -128,6 +130,10 @@ std::optional<QString> PhaseText(PhaseCode code) {
 
 QString ParameterQueryText() {
     return QStringLiteral("Parameter ?");
+}
+
+QString NoEquilibriumStepText() {
+    return QStringLiteral("---");
 }
 
 ReadoutPanel::ReadoutPanel(QWidget* page) {
@@ -172,7 +178,9 @@ void ReadoutPanel::ShowStepNo(const SimulationState& state) {
 }
 
 void ReadoutPanel::ShowPlannedSteps(const SimulationState& state) {
-    setCaption(gGbei_, StepNumberField(state.PlannedSteps));
+    // A run that never settles has no step of equilibrium to show.
+    setCaption(gGbei_, state.PlannedEquilibrium ? StepNumberField(state.PlannedSteps)
+                                                : NoEquilibriumStepText());
 }
 
 void ReadoutPanel::ShowPhase(PhaseCode code) {

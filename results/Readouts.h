@@ -31,9 +31,12 @@ std::optional<QString> PipetteField(Real48 content, std::int32_t stepNo, std::in
 // 1000 on (and for negative numbers, which would not fit either).
 std::optional<QString> StepNumberField(std::int32_t number);
 // Phase texts: 1 "  Eintauchen", 2 " Nach Anheben", 3 " Nach Umfüllen",
-// 4 " GG erreicht !", 5 "Startsituation"; any other code: nullopt.
+// 4 " GG erreicht !", 5 "Startsituation", 6 " kein GG !" (the run ended at
+// its last step without equilibrium); any other code: nullopt.
 std::optional<QString> PhaseText(PhaseCode code);
 QString ParameterQueryText(); // "Parameter ?"
+// GGbei_Lb after a preparation whose run ends at the step limit unsettled.
+QString NoEquilibriumStepText(); // "---"
 
 // The seven readouts of the first page with the black rectangles behind
 // them (Shape1 to Shape7), created as children of `page` at their fixed
@@ -48,8 +51,9 @@ QString ParameterQueryText(); // "Parameter ?"
 //                      input and at start-up
 //   ShowVS1/ShowVS2    as ShowV1/ShowV2 and after a radius change
 //   ShowStepNo         right after StepNo was increased, ResetToStart
-//   ShowPlannedSteps   run preparation, once PlannedSteps is known
-//   ShowPhase(code)    phase sequence (1..4), ResetToStart and start-up (5)
+//   ShowPlannedSteps   run preparation, once PlannedSteps is known ("---"
+//                      when that run does not reach equilibrium)
+//   ShowPhase(code)    phase sequence (1..4, 6), ResetToStart and start-up (5)
 //   ShowParameterQuery run preparation with a parameter missing
 class ReadoutPanel {
 public:

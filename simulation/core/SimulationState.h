@@ -19,8 +19,9 @@ enum class PhaseCode : std::uint8_t {
     Dipped = 1,
     Lifted = 2,
     Emptied = 3,
-    Equilibrium = 4, // equilibrium reached
-    Start = 5,       // start situation
+    Equilibrium = 4,   // equilibrium reached
+    Start = 5,         // start situation
+    NoEquilibrium = 6, // the run ended at its last step without equilibrium
 };
 
 // The one record of a run. Volumes in mm³ (ml x 1000), levels and radii in mm.
@@ -39,6 +40,9 @@ struct SimulationState {
     std::int32_t StepNo = 0;
     std::uint8_t Phase = 0; // 1 dipped, 2 lifted and swapped, 3 emptied (and start)
     std::int32_t PlannedSteps = 0;
+    // The silent run of the preparation passed the equilibrium test at
+    // PlannedSteps; false when it ended at the step limit without it.
+    bool PlannedEquilibrium = false;
     bool RunHalted = false;
     bool NeedsInit = false;
     bool Continuable = false;

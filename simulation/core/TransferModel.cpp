@@ -3,6 +3,8 @@
 
 #include "simulation/core/FloatText.h"
 
+#include <algorithm>
+
 namespace lumtaris {
 
 std::string VolumeText(Real48 volume, std::int32_t decimals) {
@@ -76,6 +78,15 @@ bool EquilibriumTest(const SimulationState& s, std::int32_t decimals) {
     if (VolumeText(s.V1, decimals) != VolumeText(s.PrevV1, decimals))
         return false;
     return VolumeText(s.V2, decimals) == VolumeText(s.PrevV2, decimals);
+}
+
+StepOutcome JudgeCompletedStep(const SimulationState& s, std::int32_t decimals,
+                               std::int32_t lastStep) {
+    if (EquilibriumTest(s, decimals))
+        return StepOutcome::Equilibrium;
+    if (s.StepNo >= std::min(lastStep, kStepLimit))
+        return StepOutcome::StepLimit;
+    return StepOutcome::GoesOn;
 }
 
 bool RunToEquilibrium(SimulationState& s, std::int32_t decimals) {

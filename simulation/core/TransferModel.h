@@ -38,6 +38,21 @@ void AdvanceModel(SimulationState& s);
 // pair is not formatted when the first differs.
 bool EquilibriumTest(const SimulationState& s, std::int32_t decimals);
 
+// What a completed step (phase 3 just performed) means for a run that looks
+// for equilibrium.
+enum class StepOutcome {
+    GoesOn,      // neither settled nor at its last step
+    Equilibrium, // the equilibrium test passed
+    StepLimit,   // the last step of the run without equilibrium
+};
+
+// The one end rule of a run: equilibrium when the test passes; otherwise the
+// run ends without it at `lastStep` or at kStepLimit, whichever comes first.
+// The silent run has no last step of its own (the default); the visible run
+// ends where the silent one ended, PlannedSteps.
+StepOutcome JudgeCompletedStep(const SimulationState& s, std::int32_t decimals,
+                               std::int32_t lastStep = kStepLimit);
+
 // From the start situation, the phases silently until the equilibrium test
 // passes after a step (true) or the run reaches kStepLimit (false); StepNo
 // and MaxVolume tell the result. onPhase(const SimulationState&) sees the
@@ -55,10 +70,9 @@ bool RunToEquilibrium(SimulationState& s, std::int32_t decimals, OnPhase&& onPha
             s.MaxVolume = s.V1;
         if (s.V2 > s.MaxVolume)
             s.MaxVolume = s.V2;
-        if (EquilibriumTest(s, decimals))
-            return true;
-        if (s.StepNo >= kStepLimit)
-            return false;
+        if (const StepOutcome outcome = JudgeCompletedStep(s, decimals);
+            outcome != StepOutcome::GoesOn)
+            return outcome == StepOutcome::Equilibrium;
         s.PrevV1 = s.V1;
         s.PrevV2 = s.V2;
     }

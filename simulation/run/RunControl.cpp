@@ -72,9 +72,9 @@ void RunControl::PrepareRun() {
     const std::int32_t v2 = InputWholeNumber(ParameterInput::V2);
     state_.MaxVolume = CubicMillimetres(Extended::fromInt(std::max(v1, v2)));
     ResetToStart();
-    RunToEquilibrium(state_, options_.Nachkommastellen);
     // The silent run stops at the first step that passes the test, or at the
     // step limit; a run that never settles is shown up to that limit.
+    state_.PlannedEquilibrium = RunToEquilibrium(state_, options_.Nachkommastellen);
     state_.PlannedSteps = state_.StepNo;
     ports_.ShowPlannedSteps();
     ResetToStart();
@@ -187,12 +187,20 @@ void RunControl::StepPhase() {
             state_.ContinueDone = static_cast<std::uint16_t>(state_.ContinueDone + 1);
             if (state_.ContinueDone == state_.ContinueSteps)
                 EndContinuationBlock();
-        } else if (EquilibriumTest(state_, options_.Nachkommastellen) ||
-                   state_.StepNo >= std::min(state_.PlannedSteps, kStepLimit)) {
-            // The visible run ends where the silent one did; the step bound
-            // also keeps a run that never settles (or one whose inputs
-            // changed without a new preparation) inside the table's rows.
-            EndRunAtEquilibrium();
+        } else {
+            // The visible run ends where the silent one did; the bound also
+            // keeps a run whose inputs changed without a new preparation
+            // inside the table's rows.
+            switch (JudgeCompletedStep(state_, options_.Nachkommastellen, state_.PlannedSteps)) {
+            case StepOutcome::Equilibrium:
+                EndRunAtEquilibrium();
+                break;
+            case StepOutcome::StepLimit:
+                EndRunWithoutEquilibrium();
+                break;
+            case StepOutcome::GoesOn:
+                break;
+            }
         }
         state_.PrevV1 = state_.V1;
         state_.PrevV2 = state_.V2;
@@ -250,13 +258,27 @@ void RunControl::WritePhaseCaptions(int phase) {
 }
 
 void RunControl::EndRunAtEquilibrium() {
+    EndRun(StepOutcome::Equilibrium);
+}
+
+// A run that swings across a rounding boundary of the volume texts ends at its
+// last step like one at equilibrium, but says that it did not settle.
+void RunControl::EndRunWithoutEquilibrium() {
+    EndRun(StepOutcome::StepLimit);
+}
+
+void RunControl::EndRun(StepOutcome outcome) {
+    const bool settled = outcome == StepOutcome::Equilibrium;
     state_.RunHalted = true;
     ports_.SetTimerEnabled(false);
     state_.NeedsInit = true;
     state_.Continuable = true;
     UnlockInputs();
-    ports_.DiagramEquilibriumBanner();
-    ports_.ShowPhase(PhaseCode::Equilibrium);
+    if (settled)
+        ports_.DiagramEquilibriumBanner();
+    else
+        ports_.DiagramNoEquilibriumBanner();
+    ports_.ShowPhase(settled ? PhaseCode::Equilibrium : PhaseCode::NoEquilibrium);
     ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
     ports_.SetAbortEnabled(false);
 }

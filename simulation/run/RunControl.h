@@ -5,6 +5,7 @@
 #include "settings/ProgramOptions.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
+#include "simulation/core/TransferModel.h"
 #include "simulation/run/RunPorts.h"
 
 #include <cstdint>
@@ -45,6 +46,7 @@ public:
     void LockInputs();
     void UnlockInputs();
     void EndRunAtEquilibrium();
+    void EndRunWithoutEquilibrium(); // at the run's last step, not settled
     void EndContinuationBlock();
 
     void Handschaltung_BtClick(); // "Einzelschritt"
@@ -59,6 +61,7 @@ public:
     const std::vector<StepRecord>& StepsDone() const { return stepsDone_; }
 
 private:
+    void EndRun(StepOutcome outcome);
     bool ContinuationBlockUsedUp() const;
     void ShowContinuationDialogHoldingTimer();
     std::int32_t InputWholeNumber(ParameterInput input);

@@ -59,6 +59,8 @@ public:
     virtual void DiagramPhaseHeader(int phase) = 0; // phase 1, 2 or 3
     virtual void DiagramAddStep() = 0;              // curve segments up to StepNo
     virtual void DiagramEquilibriumBanner() = 0;    // "Gleichgewicht erreicht "
+    // In the same place: "kein Gleichgewicht bis Schritt " + StepNo.
+    virtual void DiagramNoEquilibriumBanner() = 0;
 
     // --- Scene -----------------------------------------------------------------------
     virtual void PaintScene() = 0;

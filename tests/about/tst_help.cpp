@@ -43,12 +43,28 @@ void TestHelp::helpFileIsStoredWithTheProgram() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     // The topics a teacher looks for.
-    for (const char* topic :
-         {"Wanne", "Stechheber", "Edukte", "Produkte", "Geschwindigkeitskonstante",
-          "V1 : V2 = RS2² : RS1²", "K = (RS1/RS2)²", "Q = V2 / V1", "Le Chatelier",
-          "Was das Modell weglässt", "Einzelschritt", "Automatik", "WEITERFÜHREN",
-          "Grundeinstellungen", "Bild-Betrachter", "Drucken", "Lumtaris.ini",
-          "lumtaris-tabelle V1 V2 RS1 RS2 [D]", "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)"})
+    for (const char* topic : {"Wanne",
+                              "Stechheber",
+                              "Edukte",
+                              "Produkte",
+                              "Geschwindigkeitskonstante",
+                              "V1 : V2 = RS2² : RS1²",
+                              "K = (RS1/RS2)²",
+                              "Q = V2 / V1",
+                              "Le Chatelier",
+                              "Was das Modell weglässt",
+                              "Einzelschritt",
+                              "Automatik",
+                              "WEITERFÜHREN",
+                              "Grundeinstellungen",
+                              "Bild-Betrachter",
+                              "Drucken",
+                              "Lumtaris.ini",
+                              "lumtaris-tabelle V1 V2 RS1 RS2 [D]",
+                              "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)",
+                              "„kein GG !“",
+                              "„kein Gleichgewicht bis Schritt 999“",
+                              "„---“"})
         QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
 }
 

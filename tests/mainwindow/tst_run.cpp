@@ -183,6 +183,33 @@ private slots:
         QVERIFY(log.boxes.isEmpty());
     }
 
+    void aRunThatNeverSettlesEndsAtStep999WithoutClaimingIt() {
+        // No decimals and equal large radii: the volumes swing 500 / 501 ml
+        // round a rounding boundary at every step.
+        WriteSettingsFile("[Setup]\r\nV1=1000\r\nV2=1\r\nRS1=45\r\nRS2=45\r\n"
+                          "Nachkommastellen=0\r\n");
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        const ReadoutPanel& readouts = form.TabSheet1->Readouts();
+        QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral("---"));
+        AnswerDialog(Choice::Neu);
+        ClickSingleSteps(form, 3 * 999 - 1);
+        QVERIFY(!form.State().NeedsInit);
+        ClickSingleStep(form);
+        const SimulationState& s = form.State();
+        QCOMPARE(s.StepNo, 999);
+        QCOMPARE(Phase(form), QStringLiteral(" kein GG !"));
+        QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral("---"));
+        QVERIFY(s.NeedsInit);
+        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QVERIFY(InputsEnabled(form));
+        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QCOMPARE(form.TabSheet3->Table().Cell(2, 1000), QStringLiteral("    500"));
+        QCOMPARE(form.TabSheet3->Table().Cell(2, 999), QStringLiteral("    501"));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
     void continuingByTenReplaysAndAllowsTenMoreSteps() {
         BoxLog log;
         auto windows = StartProgram();

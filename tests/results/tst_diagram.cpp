@@ -104,6 +104,7 @@ private slots:
     void v2AlternatesWhereBothCurvesMeet();
     void textsAreOpaque();
     void headerAndBanner();
+    void noEquilibriumBannerInTheBannersPlace();
     void redrawWipesTheRunAndImageViewShowsItOneToOne();
     void forecastLines_data();
     void forecastLines();
@@ -343,6 +344,25 @@ void TestDiagram::headerAndBanner() {
     banner.diagram.DiagramEquilibriumBanner();
     QVERIFY(banner.holds(QRect(280, 8, 150, 13), kFuchsia));
     QVERIFY(!banner.holds(QRect(150, 8, 120, 13), kFuchsia));
+}
+
+void TestDiagram::noEquilibriumBannerInTheBannersPlace() {
+    DiagramFixture f(999, 1000);
+    f.state.StepNo = 999;
+    f.state.V1 = ml(500);
+    f.state.V2 = ml(501);
+    f.diagram.DiagramPhaseHeader(3, f.state, f.options);
+    f.diagram.DiagramNoEquilibriumBanner(f.state);
+
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    Canvas measure(scratch);
+    measure.font.pointSize = 9;
+    const QString text = QStringLiteral("kein Gleichgewicht bis Schritt 999");
+    const QRect cell(280, 8, measure.TextWidth(text), measure.TextHeight(text));
+    // Fuchsia up to its last digit, opaque over the V2 header it reaches.
+    QVERIFY(f.holds(cell.adjusted(cell.width() - 8, 0, 0, 0), kFuchsia));
+    QVERIFY(!f.holds(cell, kRed));
+    QVERIFY(f.holds(QRect(cell.right() + 1, 8, 580 - cell.right(), 14), kRed));
 }
 
 void TestDiagram::redrawWipesTheRunAndImageViewShowsItOneToOne() {

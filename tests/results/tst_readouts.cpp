@@ -44,6 +44,7 @@ private slots:
     void fourDigitNumbersLeaveTheCaption();
     void phaseLabelIsSizedToItsText();
     void parameterQueryKeepsThePlannedSteps();
+    void plannedStepsOfARunThatNeverSettles();
 };
 
 void TestReadouts::labelField_data() {
@@ -111,7 +112,8 @@ void TestReadouts::phaseText_data() {
     QTest::addRow("4 equilibrium") << 4 << " GG erreicht !";
     QTest::addRow("5 start") << 5 << "Startsituation";
     QTest::addRow("0 unknown") << 0 << "";
-    QTest::addRow("6 unknown") << 6 << "";
+    QTest::addRow("6 no equilibrium") << 6 << " kein GG !";
+    QTest::addRow("7 unknown") << 7 << "";
 }
 
 void TestReadouts::phaseText() {
@@ -251,6 +253,7 @@ void TestReadouts::fourDigitNumbersLeaveTheCaption() {
     SimulationState state;
     state.StepNo = 999;
     state.PlannedSteps = 42;
+    state.PlannedEquilibrium = true;
     panel.ShowStepNo(state);
     panel.ShowPlannedSteps(state);
     QCOMPARE(panel.AktionNr_Lb()->text(), QStringLiteral("999"));
@@ -280,10 +283,24 @@ void TestReadouts::parameterQueryKeepsThePlannedSteps() {
     ReadoutPanel panel(&page);
     SimulationState state;
     state.PlannedSteps = 16;
+    state.PlannedEquilibrium = true;
     panel.ShowPlannedSteps(state);
     panel.ShowParameterQuery();
     QCOMPARE(panel.Aktion_Lb()->text(), QStringLiteral("Parameter ?"));
     QCOMPARE(panel.GGbei_Lb()->text(), QStringLiteral(" 16"));
+}
+
+void TestReadouts::plannedStepsOfARunThatNeverSettles() {
+    QWidget page;
+    ReadoutPanel panel(&page);
+    SimulationState state;
+    state.PlannedSteps = 16;
+    state.PlannedEquilibrium = true;
+    panel.ShowPlannedSteps(state);
+    state.PlannedSteps = 999;
+    state.PlannedEquilibrium = false;
+    panel.ShowPlannedSteps(state);
+    QCOMPARE(panel.GGbei_Lb()->text(), QStringLiteral("---"));
 }
 
 QTEST_MAIN(TestReadouts)

@@ -179,6 +179,36 @@ TEST(TransferModel, CycleAcrossARoundingBoundaryEndsAtTheStepLimit) {
     EXPECT_EQ(s.Phase, 3);
 }
 
+struct JudgeCase {
+    const char* name;
+    bool settled; // the volume texts equal those of the step before
+    std::int32_t step;
+    std::int32_t lastStep;
+    StepOutcome outcome;
+};
+
+class JudgeCompletedStepTest : public testing::TestWithParam<JudgeCase> {};
+
+TEST_P(JudgeCompletedStepTest, EquilibriumFirstThenTheBound) {
+    const JudgeCase& c = GetParam();
+    SimulationState s = StartOfRun({1000, 0, 50, 45});
+    s.StepNo = c.step;
+    s.PrevV1 = c.settled ? s.V1 : Real48::fromInt(-1);
+    s.PrevV2 = s.V2;
+    EXPECT_EQ(JudgeCompletedStep(s, 2, c.lastStep), c.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JudgeCompletedStepTest,
+    testing::Values(
+        JudgeCase{"settled", true, 16, kStepLimit, StepOutcome::Equilibrium},
+        JudgeCase{"settled_at_the_bound", true, 999, kStepLimit, StepOutcome::Equilibrium},
+        JudgeCase{"before_the_bound", false, 998, kStepLimit, StepOutcome::GoesOn},
+        JudgeCase{"at_the_bound", false, 999, kStepLimit, StepOutcome::StepLimit},
+        JudgeCase{"at_its_last_step", false, 16, 16, StepOutcome::StepLimit},
+        JudgeCase{"a_later_last_step_is_capped", false, 999, 2000, StepOutcome::StepLimit}),
+    [](const testing::TestParamInfo<JudgeCase>& info) { return info.param.name; });
+
 TEST(TransferModel, MaxVolumeFollowsTheLargestTub) {
     SimulationState s = StartOfRun({1000, 999, 5, 30});
     RunToEquilibrium(s, 0);

@@ -85,6 +85,7 @@ public:
     }
     void DiagramAddStep() override { log.push_back("DiagramAddStep"); }
     void DiagramEquilibriumBanner() override { log.push_back("DiagramEquilibriumBanner"); }
+    void DiagramNoEquilibriumBanner() override { log.push_back("DiagramNoEquilibriumBanner"); }
     void PaintScene() override { log.push_back("PaintScene"); }
     void SceneCaption(CaptionColour colour, int x, int y, const std::string& text) override {
         static const char* names[] = {"Fuchsia", "Lime", "Red"};

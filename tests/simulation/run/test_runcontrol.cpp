@@ -19,6 +19,7 @@ std::vector<std::string> After(const std::vector<std::string>& log, const std::s
 TEST(PrepareRun, DefaultsPlanSixteenStepsAndStandAtTheStart) {
     RunFixture f;
     EXPECT_EQ(f.state.PlannedSteps, 16);
+    EXPECT_TRUE(f.state.PlannedEquilibrium);
     EXPECT_EQ(f.state.StepNo, 0);
     EXPECT_EQ(f.state.Phase, 3);
     EXPECT_TRUE(f.state.NeedsInit);
@@ -391,7 +392,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepLimitTest,
                          testing::Values(LimitCase{990, "10", 0}, LimitCase{990, "9", 999},
                                          LimitCase{16, "100", 116}, LimitCase{900, "100", 0}));
 
-TEST(StepBound, ARunThatNeverSettlesEndsAtStep999AsAtEquilibrium) {
+bool RunEnded(const FakeWindow& window) {
+    return window.lastPhaseCode == 4 || window.lastPhaseCode == 6;
+}
+
+TEST(StepBound, ARunThatNeverSettlesEndsAtStep999WithoutClaimingEquilibrium) {
     // Both radii large and no decimals: the volumes swing round a rounding
     // boundary and the text comparison never passes.
     RunFixture f;
@@ -403,14 +408,25 @@ TEST(StepBound, ARunThatNeverSettlesEndsAtStep999AsAtEquilibrium) {
     f.run.ResetToStart();
     f.run.PrepareRun();
     ASSERT_EQ(f.state.PlannedSteps, kStepLimit);
+    EXPECT_FALSE(f.state.PlannedEquilibrium);
     f.answerDialogNew();
     int clicks = 0;
-    while (f.window.lastPhaseCode != 4 && clicks < 4000) {
+    while (!RunEnded(f.window) && clicks < 4000) {
         f.run.Handschaltung_BtClick();
         ++clicks;
     }
     EXPECT_EQ(clicks, 3 * kStepLimit);
     EXPECT_EQ(f.state.StepNo, kStepLimit);
+    EXPECT_EQ(f.window.lastPhaseCode, 6);
+    const auto logged = [&](const char* call) {
+        return std::count(f.window.log.begin(), f.window.log.end(), call);
+    };
+    EXPECT_EQ(logged("DiagramNoEquilibriumBanner"), 1);
+    EXPECT_EQ(logged("DiagramEquilibriumBanner"), 0);
+    // Ended as a run at equilibrium ends: halted, timer off, inputs free.
+    EXPECT_TRUE(f.state.RunHalted);
+    EXPECT_TRUE(f.state.NeedsInit);
+    EXPECT_FALSE(f.window.timerEnabled);
     EXPECT_TRUE(f.state.Continuable);
     EXPECT_TRUE(f.window.inputsEnabled);
     // And no continuation beyond it.
@@ -427,11 +443,12 @@ TEST(StepBound, AVisibleRunNeverOutgrowsItsLayout) {
     f.window.inputs[ParameterInput::RS1] = "5";
     f.window.inputs[ParameterInput::RS2] = "5";
     int clicks = 0;
-    while (f.window.lastPhaseCode != 4 && clicks < 3000) {
+    while (!RunEnded(f.window) && clicks < 3000) {
         f.run.StepPhase();
         ++clicks;
     }
     EXPECT_EQ(f.state.StepNo, 16);
+    EXPECT_EQ(f.window.lastPhaseCode, 6); // that run has not settled by step 16
 }
 
 TEST(Automatic, ClickAfterNeuStartenStartsTheTimerAndTicksStep) {
