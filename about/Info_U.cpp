@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/Info_U.h"
 
+#include "ProgramVersion.h"
 #include "about/AboutPictures.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -33,7 +34,8 @@ constexpr QRect kImage1{16, 14, 395, 342};
 constexpr QRect kVersion{129, 127, 147, 16};
 constexpr QRect kImage2{90, 60, WireFigure::kSide, WireFigure::kSide};
 constexpr QRect kOkButton{149, 368, 117, 33};
-const QString kVersionText = QStringLiteral("Version 2.23 / 29.03.2000");
+// This program's own version and build day, not those of the program it follows.
+const QString kVersionText = QString::fromUtf8(kProgramVersionText);
 
 constexpr qint64 kFrameNanoseconds = 1'000'000'000LL / TForm3::kFramesPerSecond;
 

@@ -15,3 +15,12 @@ function(lumtaris_folder_library name)
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     endif()
 endfunction()
+
+# The program's version line, made from the one version of project() and the
+# day of the build (SOURCE_DATE_EPOCH when it is set, for reproducible builds).
+string(TIMESTAMP LUMTARIS_BUILD_DATE "%d.%m.%Y")
+set(LUMTARIS_SHORT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ProgramVersion.h.in
+    ${PROJECT_BINARY_DIR}/generated/ProgramVersion.h @ONLY)
+add_library(lumtaris_version INTERFACE)
+target_include_directories(lumtaris_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

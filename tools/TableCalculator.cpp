@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/TableCalculator.h"
 
+#include "ProgramVersion.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
 
+#include <cctype>
 #include <optional>
 #include <ostream>
 
@@ -57,6 +59,11 @@ std::string RangeMessage(const Argument& a, std::int32_t value) {
            std::to_string(a.low) + " und " + std::to_string(a.high) + unit + ".";
 }
 
+// "-x", "--xyz": a leading minus before a digit is a negative number.
+bool LooksLikeAnOption(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]));
+}
+
 int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
     err << kProgram << ": " << message << '\n';
     if (withUsage)
@@ -68,11 +75,15 @@ int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
 
 int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            out << kHelp;
+        if (a == "--help" || a == "-h" || a == "--version") {
+            out << (a == "--version" ? std::string(kProgramVersionText) + "\n" : kHelp);
             out.flush();
             return out ? kCalculatorOk : kCalculatorOutputFailed;
         }
+    }
+    for (const std::string& a : args) {
+        if (LooksLikeAnOption(a))
+            return BadInput(err, "Unbekannte Option: " + a, true);
     }
     if (args.size() < 4 || args.size() > 5)
         return BadInput(err,

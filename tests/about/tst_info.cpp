@@ -4,9 +4,12 @@
 #include "platform/Canvas.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -50,7 +53,21 @@ void TestInfo::opensInPictureState() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(inPictureState(form));
-    QCOMPARE(form.Version_Lb->text(), QStringLiteral("Version 2.23 / 29.03.2000"));
+    // This program's own version and the day it was built, in the old form.
+    const QRegularExpression versionLine(
+        QStringLiteral("^Version (\\d+\\.\\d+) / (\\d\\d\\.\\d\\d\\.\\d{4})$"));
+    const QRegularExpressionMatch version = versionLine.match(form.Version_Lb->text());
+    QVERIFY2(version.hasMatch(), qPrintable(form.Version_Lb->text()));
+    QCOMPARE(version.captured(1), QStringLiteral(LUMTARIS_PROJECT_VERSION));
+    const QDate built = QDate::fromString(version.captured(2), QStringLiteral("dd.MM.yyyy"));
+    QVERIFY(built.isValid());
+    QVERIFY(built <= QDate::currentDate());
+    // The calculator says the same.
+    QProcess calculator;
+    calculator.start(QStringLiteral(LUMTARIS_TABELLE_PROGRAM), {QStringLiteral("--version")});
+    QVERIFY(calculator.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(calculator.readAllStandardOutput()),
+             form.Version_Lb->text() + QLatin1Char('\n'));
     QCOMPARE(form.Version_Lb->pos(), QPoint(129, 127));
     QVERIFY(form.Version_Lb->width() >= 147);
     QVERIFY(form.Version_Lb->width() >= form.Version_Lb->sizeHint().width());

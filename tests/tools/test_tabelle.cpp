@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -118,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1000", "0", "50", "45", "3"},
                 "D: Nachkommastellen nur von 0 bis 2"},
         BadCase{"decimals_below", {"1000", "0", "50", "45", "-1"}, "(angegeben: -1)"},
+        BadCase{"unknown_option", {"--xyz"}, "Unbekannte Option: --xyz"},
+        BadCase{"unknown_option_after_the_numbers",
+                {"1000", "0", "50", "45", "--xyz"},
+                "Unbekannte Option: --xyz"},
+        BadCase{"unknown_short_option", {"-x", "1000", "0", "50"}, "Unbekannte Option: -x"},
         BadCase{"identical",
                 {"500", "500", "20", "20"},
                 "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start "
@@ -170,6 +176,17 @@ TEST(TableProgram, ExitCodesAndStreams) {
     r = RunProgram("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("Aufruf:"), std::string::npos);
+}
+
+TEST(TableProgram, VersionIsTheProjectsWithTheDayOfTheBuild) {
+    const Result r = RunProgram("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_match(r.out, match, std::regex(R"(Version (\d+\.\d+) / \d\d\.\d\d\.\d{4}\n)")))
+        << r.out;
+    EXPECT_EQ(match[1].str(), LUMTARIS_PROJECT_VERSION);
 }
 
 TEST(TableProgram, RefusedOutputIsNotSuccess) {
