@@ -6,6 +6,8 @@
 #include "platform/ScrollBar.h"
 #include "simulation/core/TransferModel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QPalette>
@@ -161,6 +163,7 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
         headerPalette.setColor(QPalette::ButtonText, look.colour);
         headerPalette.setColor(QPalette::WindowText, look.colour);
         header->setPalette(headerPalette);
+        grid->viewport()->installEventFilter(this);
         grids_[column] = grid;
     }
 
@@ -175,6 +178,16 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
     // valueChanged comes after every move of the bar, so the grids always end
     // at the bar's final position, during a thumb drag too.
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollBar1Scroll(); });
+}
+
+// The grids scroll only through ScrollBar1: a wheel turn over any of them is
+// the bar's, so all three move together.
+bool ValueTable::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(scrollBar_, event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ValueTable::FillValueTable(const SimulationState& state, const ProgramOptions& options) {

@@ -86,6 +86,9 @@ public:
     bool RowVisible(int gridNumber, int row) const;
     QString Cell(int gridNumber, int row) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setCurrentRow(int row);
 

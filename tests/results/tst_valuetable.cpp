@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ValueTable.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <memory>
@@ -60,6 +62,8 @@ private slots:
     void stepMakesItsRowCurrentEverywhere_data();
     void stepMakesItsRowCurrentEverywhere();
     void scrollingToTheEndShowsTheLastStep();
+    void wheelOverAnyGridMovesTheScrollBar_data();
+    void wheelOverAnyGridMovesTheScrollBar();
     void clickingOneGridMovesOnlyThatGrid();
     void whiteSchemeKeepsTheFontColours();
     void fillCallsTheWindowFontHookAndEmptiesOldCells();
@@ -211,6 +215,42 @@ void TestValueTable::scrollingToTheEndShowsTheLastStep() {
         QCOMPARE(t.table.CurrentRow(g), 1);
         QCOMPARE(t.table.TopRow(g), 1);
     }
+}
+
+void TestValueTable::wheelOverAnyGridMovesTheScrollBar_data() {
+    QTest::addColumn<int>("gridNumber");
+    QTest::addColumn<bool>("overHeader"); // over the fixed row 0
+    QTest::addRow("StringGrid1") << 1 << false;
+    QTest::addRow("StringGrid2") << 2 << false;
+    QTest::addRow("StringGrid3") << 3 << false;
+    QTest::addRow("header of StringGrid2") << 2 << true;
+}
+
+void TestValueTable::wheelOverAnyGridMovesTheScrollBar() {
+    QFETCH(int, gridNumber);
+    QFETCH(bool, overHeader);
+    TablePage t;
+    t.fill(200);
+    QTableView* grid = t.table.StringGrid(gridNumber);
+    QWidget* viewport = overHeader ? grid->horizontalHeader()->viewport() : grid->viewport();
+    const auto turn = [&](int notches) {
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(-2); // towards the user: down the table
+    QScrollBar* bar = t.table.ScrollBar1();
+    QVERIFY(bar->value() > 1);
+    const int down = bar->value();
+    for (int g = 1; g <= 3; ++g) {
+        QCOMPARE(t.table.CurrentRow(g), down);
+        QCOMPARE(t.table.TopRow(g), t.table.TopRow(1));
+    }
+    turn(1);
+    QVERIFY(bar->value() < down);
+    for (int g = 1; g <= 3; ++g)
+        QCOMPARE(t.table.CurrentRow(g), bar->value());
 }
 
 void TestValueTable::clickingOneGridMovesOnlyThatGrid() {
