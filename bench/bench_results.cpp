@@ -34,6 +34,22 @@ void BM_DrawDiagram(benchmark::State& bench) {
 }
 BENCHMARK(BM_DrawDiagram)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the predicted equilibrium and K (option GGKonstante).
+void BM_DrawDiagramWithForecast(benchmark::State& bench) {
+    Diagram diagram;
+    SimulationState state = longRun();
+    state.RS1 = Real48::fromInt(50);
+    state.RS2 = Real48::fromInt(45);
+    ProgramOptions options;
+    options.Gitter = true;
+    options.GGKonstante = true;
+    for (auto _ : bench) {
+        diagram.DrawDiagram(state, options);
+        benchmark::DoNotOptimize(diagram.Image1().constBits());
+    }
+}
+BENCHMARK(BM_DrawDiagramWithForecast)->Unit(benchmark::kMicrosecond);
+
 void BM_DiagramAddStep(benchmark::State& bench) {
     Diagram diagram;
     SimulationState state = longRun();
