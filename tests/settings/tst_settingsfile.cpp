@@ -301,17 +301,17 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     QCOMPARE(options.DeckelAufloesTimer, 50);
     QCOMPARE(options.GGKonstante, true);
 
-    // A fresh file gets the fifteen keys in the order of the table.
+    // A fresh file gets the fifteen keys in the program's fixed order.
     QFile::remove(path_);
     choices.Nachkommastellen = 1;
     WriteSettings(file, 400, kTexts, choices, options, {});
     QStringList keys;
     for (const QString& line : SetupLines(path_))
         keys << line.section(u'=', 0, 0);
-    QStringList table;
-    for (const SettingEntry& entry : kSettings)
-        table << QStringView(entry.fileName).toString();
-    QCOMPARE(keys, table);
+    QCOMPARE(keys, (QStringList{"Timer", "RS1", "RS2", "V1", "V2", "Gitter", "Schwarz auf Weiß",
+                                "Gefäßstruktur", "Licht von Vorne", "Animation", "Nachkommastellen",
+                                "Deckel-Flugtimer", "Stechheber-Tauschtimer", "Deckel-Auflöstimer",
+                                "GGKonstante"}));
     QVERIFY(SetupLines(path_).contains(QStringLiteral("Nachkommastellen=1")));
 }
 
