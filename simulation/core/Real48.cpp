@@ -9,11 +9,13 @@
 namespace lumtaris {
 namespace {
 
+using detail::kBias;
+using detail::kFractionMask;
+using detail::kMaxExponent;
+using detail::kRealBias;
+using detail::kTop;
 using wide::U128;
 
-constexpr int kBias = 16383;
-constexpr int kMaxExponent = 0x7fff;
-constexpr std::uint64_t kTop = 1ull << 63;
 // The x87 "real indefinite", the NaN that invalid operations produce.
 constexpr Extended kIndefinite = Extended::fromBits(true, kMaxExponent, 0xC000000000000000ull);
 
@@ -277,13 +279,6 @@ std::partial_ordering operator<=>(Extended a, Extended b) {
         order = 0 <=> order;
     return order;
 }
-
-namespace {
-
-constexpr int kRealBias = 129;
-constexpr std::uint64_t kFractionMask = (1ull << 39) - 1;
-
-} // namespace
 
 std::uint64_t detail::StoreGeneral(Extended value) {
     if (value.isZero() || value.isNaN())

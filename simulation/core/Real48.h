@@ -66,9 +66,14 @@ Extended AddGeneral(Extended a, Extended b);
 Extended MulGeneral(Extended a, Extended b);
 std::uint64_t StoreGeneral(Extended value); // the 48 bits of the 6-byte real
 
+// The extended format: the explicit integer bit, the exponent bias, and the
+// exponent of infinities and NaNs.
 constexpr std::uint64_t kTop = 1ull << 63;
 constexpr int kBias = 16383;
 constexpr int kMaxExponent = 0x7fff;
+// The 6-byte real: its exponent bias and its 39 stored fraction bits.
+constexpr int kRealBias = 129;
+constexpr std::uint64_t kFractionMask = (1ull << 39) - 1;
 
 constexpr bool IsNormal(Extended x) {
     return x.biasedExponent() != 0 && x.biasedExponent() != kMaxExponent &&
@@ -195,7 +200,7 @@ private:
 
 LUMTARIS_ALWAYS_INLINE Real48::Real48(Extended value) {
     // The exponent byte before rounding; the rounding may raise it by one.
-    const int exp = value.biasedExponent() - detail::kBias + 129;
+    const int exp = value.biasedExponent() - detail::kBias + detail::kRealBias;
     if (!detail::IsNormal(value) || exp < 1 || exp > 254) {
         bits_ = detail::StoreGeneral(value);
         return;
@@ -207,7 +212,7 @@ LUMTARIS_ALWAYS_INLINE Real48::Real48(Extended value) {
         kept >>= 1;
         ++byte;
     }
-    bits_ = byte | ((kept & ((1ull << 39) - 1)) << 8) | (value.negative() ? 1ull << 47 : 0);
+    bits_ = byte | ((kept & detail::kFractionMask) << 8) | (value.negative() ? 1ull << 47 : 0);
 }
 
 LUMTARIS_ALWAYS_INLINE Real48::operator Extended() const {
@@ -216,7 +221,8 @@ LUMTARIS_ALWAYS_INLINE Real48::operator Extended() const {
         return {};
     const std::uint64_t sig = (detail::kTop | (bits_ << 16)) & ~0xffffffull;
     return Extended::fromBits((bits_ >> 47) & 1,
-                              static_cast<std::uint16_t>(exp - 129 + detail::kBias), sig);
+                              static_cast<std::uint16_t>(exp - detail::kRealBias + detail::kBias),
+                              sig);
 }
 
 namespace constants {
@@ -224,10 +230,11 @@ namespace constants {
 // constant that turns ml into mm³.
 inline constexpr Extended kPi = Extended::fromBits(false, 0x4000, 0xC90FDAA22168C235ull);
 inline constexpr Extended kTenThousandth =
-    Extended::fromBits(false, 16383 - 14, 0xD1B71758E219652Cull);
+    Extended::fromBits(false, detail::kBias - 14, 0xD1B71758E219652Cull);
 inline constexpr Extended kThousandth =
-    Extended::fromBits(false, 16383 - 10, 0x83126E978D4FDF3Bull);
-inline constexpr Extended kThousand = Extended::fromBits(false, 16383 + 9, 0xFA00000000000000ull);
+    Extended::fromBits(false, detail::kBias - 10, 0x83126E978D4FDF3Bull);
+inline constexpr Extended kThousand =
+    Extended::fromBits(false, detail::kBias + 9, 0xFA00000000000000ull);
 
 constexpr Extended pi() {
     return kPi;
