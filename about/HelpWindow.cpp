@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/Hilfe.h"
+#include "about/HelpWindow.h"
 
 #include "platform/DataFile.h"
 #include "platform/MessageBox.h"

@@ -1,18 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# One library per folder: every .cpp of the folder (main.cpp excepted) goes in;
-# a folder without sources yet gives an interface library so that dependants link.
+# lumtaris_folder_library(name PUBLIC libs... PRIVATE libs...): one library per folder,
+# every .cpp of the folder (main.cpp excepted) goes in. PUBLIC names the libraries
+# whose headers the folder's own headers include, PRIVATE those only its sources use.
+# Headers are included with their folder ("platform/Canvas.h"), so the library gives
+# its dependants the repository root. A folder without sources yet gives an interface
+# library so that dependants link.
 function(lumtaris_folder_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "lumtaris_folder_library(${name}): name each link PUBLIC or PRIVATE, "
+            "not ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+        if(ARG_PUBLIC)
+            target_link_libraries(${name} PUBLIC ${ARG_PUBLIC})
+        endif()
+        if(ARG_PRIVATE)
+            target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+        endif()
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
     endif()
 endfunction()
 

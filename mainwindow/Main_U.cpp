@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/Main_U.h"
 
-#include "about/Hilfe.h"
+#include "about/HelpWindow.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
 #include "mainwindow/DiagramPage.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help: the German help file stored with the program and its window.
-#include "about/Hilfe.h"
+#include "about/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "tests/common/BoxLog.h"
 

@@ -3,7 +3,7 @@
 // letter or arrow keys, the run buttons in the Tab order, and Escape closing
 // the dialogs that have a cancel (not the continuation dialog, which only its
 // buttons end, nor the splash).
-#include "about/Hilfe.h"
+#include "about/HelpWindow.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
 #include "platform/ComboBox.h"
