@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The silent run and the volume text in the exact arithmetic, beside the same
 // loop in the host's plain long double for comparison.
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
@@ -16,34 +17,38 @@ using namespace lumtaris;
 
 constexpr RunParameters kSlowRun{1000, 0, 5, 5}; // 432 steps with two decimals
 
-void BM_RunToEquilibrium(benchmark::State& state) {
-    const SimulationState start = StartOfRun(kSlowRun);
+// The silent run of run preparation from `start`, which must end at `steps`.
+void TimeSilentRun(benchmark::State& state, const SimulationState& start, std::int32_t decimals,
+                   std::int32_t expectedSteps) {
     std::int32_t steps = 0;
     for (auto _ : state) {
         SimulationState s = start;
-        RunToEquilibrium(s, 2);
+        RunToEquilibrium(s, decimals);
         steps = s.StepNo;
         benchmark::DoNotOptimize(s);
     }
-    if (steps != 432)
-        state.SkipWithError("the run did not end at step 432");
+    if (steps != expectedSteps)
+        state.SkipWithError(("the run ended at step " + std::to_string(steps)).c_str());
     state.counters["steps"] = steps;
+}
+
+void BM_RunToEquilibrium(benchmark::State& state) {
+    TimeSilentRun(state, StartOfRun(kSlowRun), 2, 432);
 }
 BENCHMARK(BM_RunToEquilibrium);
 
+// The defaults, 100 ml poured into tub 1 at their equilibrium (step 16), on
+// to the new equilibrium (step 31): the silent run of a disturbed run.
+void BM_DisturbedRun(benchmark::State& state) {
+    SimulationState start = StartOfRun({1000, 0, 50, 45});
+    RecordDisturbance(start, 1, 100);
+    TimeSilentRun(state, start, 2, 31);
+}
+BENCHMARK(BM_DisturbedRun);
+
 // A run that the step limit ends: the most a silent run can cost.
 void BM_RunToStepLimit(benchmark::State& state) {
-    const SimulationState start = StartOfRun({1000, 1, 45, 45});
-    std::int32_t steps = 0;
-    for (auto _ : state) {
-        SimulationState s = start;
-        RunToEquilibrium(s, 0);
-        steps = s.StepNo;
-        benchmark::DoNotOptimize(s);
-    }
-    if (steps != kStepLimit)
-        state.SkipWithError("the run did not end at the step limit");
-    state.counters["steps"] = steps;
+    TimeSilentRun(state, StartOfRun({1000, 1, 45, 45}), 0, kStepLimit);
 }
 BENCHMARK(BM_RunToStepLimit);
 

@@ -2,6 +2,7 @@
 #include "tools/TableCalculator.h"
 
 #include "ProgramVersion.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
 #include "simulation/core/Real48.h"
@@ -16,11 +17,12 @@ namespace lumtaris {
 namespace {
 
 constexpr const char* kProgram = "lumtaris-tabelle";
-constexpr const char* kUsageLine = "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D]";
+constexpr const char* kUsageLine = "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D] [--stoerung W:ML] …";
+constexpr const char* kDisturbanceOption = "--stoerung";
 constexpr std::int32_t kDefaultDecimals = 2;
 
 constexpr const char* kHelp =
-    "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D]\n"
+    "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D] [--stoerung W:ML] …\n"
     "\n"
     "Berechnet einen Lumtaris-Durchlauf genau wie das Hauptprogramm bis zum\n"
     "Gleichgewicht und gibt ihn als CSV-Tabelle für Tabellenkalkulationen aus\n"
@@ -31,11 +33,20 @@ constexpr const char* kHelp =
     "  V1, V2    Volumen in Wanne 1 und Wanne 2 in ml, ganze Zahl von 0 bis 1000\n"
     "  RS1, RS2  Radius von Stechheber 1 und Stechheber 2 in mm, ganze Zahl von 5 bis 50\n"
     "  D         Nachkommastellen, 0 bis 2 (ohne Angabe 2)\n"
+    "  --stoerung W:ML\n"
+    "            Störung des Gleichgewichts: Wanne W (1 oder 2) erhält im\n"
+    "            Gleichgewicht ML ganze ml (-1000 bis +1000, nicht 0; negativ\n"
+    "            entnimmt), danach läuft der Durchlauf bis zum neuen Gleichgewicht.\n"
+    "            Bis zu 10 Mal; jede Störung gilt im Gleichgewicht nach der\n"
+    "            vorigen. Die Tabelle erhält dann die Spalte \"Ereignis\" und\n"
+    "            nach dem Schritt jeder Störung eine Zeile mit den Volumen danach.\n"
     "\n"
     "Beispiel: lumtaris-tabelle 1000 0 50 45 > tabelle.csv\n"
+    "          lumtaris-tabelle 1000 0 50 45 2 --stoerung 1:+100 > gestoert.csv\n"
     "\n"
-    "Rückgabewert: 0 nach Ausgabe der Tabelle, 2 bei fehlerhafter Eingabe,\n"
-    "1 wenn die Tabelle nicht geschrieben werden konnte.\n";
+    "Rückgabewert: 0 nach Ausgabe der Tabelle, 2 bei fehlerhafter Eingabe oder\n"
+    "einer Störung, die nicht möglich ist, 1 wenn die Tabelle nicht geschrieben\n"
+    "werden konnte.\n";
 
 struct Argument {
     const char* name;
@@ -71,6 +82,38 @@ int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
     return kCalculatorBadInput;
 }
 
+std::string DisturbanceName(std::size_t index, const DisturbanceRequest& d) {
+    return "Störung " + std::to_string(index + 1) + " (Wanne " + std::to_string(d.tub) + " " +
+           DisturbanceAmountText(d.ml) + ")";
+}
+
+// "W:ML", W 1 or 2, ML a whole number from -1000 to +1000 but not 0.
+std::optional<DisturbanceRequest> ParseDisturbance(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    const std::optional<std::int32_t> tub = ParseWholeNumber(text.substr(0, colon));
+    const std::optional<std::int32_t> ml = ParseWholeNumber(text.substr(colon + 1));
+    if (!tub || !ml || !IsValidDisturbance(*tub, *ml))
+        return std::nullopt;
+    return DisturbanceRequest{*tub, *ml};
+}
+
+// The run could not be computed as asked: why, naming the disturbance.
+std::string RunFault(const RunRecord& run, const std::vector<DisturbanceRequest>& disturbances,
+                     std::int32_t decimals) {
+    const auto index = static_cast<std::size_t>(run.disturbancesApplied);
+    const DisturbanceRequest& d = disturbances[index];
+    const StepRecord& last = run.steps.back();
+    if (run.end == RunEnd::DisturbanceUnreached)
+        return DisturbanceName(index, d) +
+               " wird nicht erreicht: der Durchlauf endet bei Schritt " +
+               std::to_string(last.step) + ".";
+    return DisturbanceName(index, d) + " ist nicht möglich: Wanne " + std::to_string(d.tub) +
+           " enthält im Gleichgewicht bei Schritt " + std::to_string(last.step) + " nur " +
+           VolumeText(d.tub == 1 ? last.V1 : last.V2, decimals) + " ml.";
+}
+
 } // namespace
 
 int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -81,23 +124,45 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
             return out ? kCalculatorOk : kCalculatorOutputFailed;
         }
     }
-    for (const std::string& a : args) {
-        if (LooksLikeAnOption(a))
-            return BadInput(err, "Unbekannte Option: " + a, true);
+    std::vector<std::string> positional;
+    std::vector<DisturbanceRequest> disturbances;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != kDisturbanceOption) {
+            if (LooksLikeAnOption(args[i]))
+                return BadInput(err, "Unbekannte Option: " + args[i], true);
+            positional.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 == args.size())
+            return BadInput(err, std::string(kDisturbanceOption) + ": der Wert W:ML fehlt.", true);
+        const std::string& text = args[++i];
+        const std::optional<DisturbanceRequest> d = ParseDisturbance(text);
+        if (!d)
+            return BadInput(err,
+                            std::string(kDisturbanceOption) + ": '" + text +
+                                "' ist keine Störung W:ML (W 1 oder 2, ML ganze ml von -1000 "
+                                "bis +1000, nicht 0).",
+                            true);
+        if (disturbances.size() == static_cast<std::size_t>(kMaxDisturbances))
+            return BadInput(err,
+                            std::string(kDisturbanceOption) + ": höchstens " +
+                                std::to_string(kMaxDisturbances) + " Störungen möglich.",
+                            false);
+        disturbances.push_back(*d);
     }
-    if (args.size() < 4 || args.size() > 5)
+    if (positional.size() < 4 || positional.size() > 5)
         return BadInput(err,
                         "Falsche Anzahl von Argumenten: 4 oder 5 erwartet, " +
-                            std::to_string(args.size()) + " angegeben.",
+                            std::to_string(positional.size()) + " angegeben.",
                         true);
 
     std::int32_t values[5] = {0, 0, 0, 0, kDefaultDecimals};
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < positional.size(); ++i) {
         const Argument& a = kArguments[i];
-        const std::optional<std::int32_t> value = ParseWholeNumber(args[i]);
+        const std::optional<std::int32_t> value = ParseWholeNumber(positional[i]);
         if (!value)
-            return BadInput(err, std::string(a.name) + ": '" + args[i] + "' ist keine ganze Zahl.",
-                            true);
+            return BadInput(
+                err, std::string(a.name) + ": '" + positional[i] + "' ist keine ganze Zahl.", true);
         if (*value < a.low || *value > a.high)
             return BadInput(err, RangeMessage(a, *value), false);
         values[i] = *value;
@@ -110,7 +175,11 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
                            Real48::fromInt(parameters.rs1Mm), Real48::fromInt(parameters.rs2Mm)))
         return BadInput(err, std::string(*fault), false);
 
-    const RunRecord run = ComputeRun(parameters, decimals);
+    // The whole run is computed first: a disturbance that fails leaves no
+    // partial table behind.
+    const RunRecord run = ComputeRun(parameters, decimals, disturbances);
+    if (run.end == RunEnd::DisturbanceRefused || run.end == RunEnd::DisturbanceUnreached)
+        return BadInput(err, RunFault(run, disturbances, decimals), false);
     out << RunTableText(run.steps, decimals);
     out.flush();
     if (!out) {

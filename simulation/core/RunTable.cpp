@@ -16,12 +16,20 @@ SimulationState StartOfRun(const RunParameters& parameters) {
     return s;
 }
 
-RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals) {
+RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
+                     const std::vector<DisturbanceRequest>& disturbances) {
     SimulationState s = StartOfRun(parameters);
     RunRecord run;
     run.steps.push_back({0, s.V1, s.V2, Real48(), Real48()});
+    run.maxVolume = s.MaxVolume;
+    for (const DisturbanceRequest& d : disturbances) {
+        if (!RecordDisturbance(s, d.tub, d.ml)) {
+            run.end = RunEnd::DisturbanceRefused;
+            return run;
+        }
+    }
     StepRecord current;
-    run.reachedEquilibrium = RunToEquilibrium(s, decimals, [&](const SimulationState& state) {
+    const auto onPhase = [&](const SimulationState& state) {
         if (state.Phase == 2) {
             // What the pipettes carry is known once they are lifted.
             current.VS1 = state.VS1;
@@ -32,7 +40,13 @@ RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals) {
             current.V2 = state.V2;
             run.steps.push_back(current);
         }
-    });
+    };
+    const auto onDisturbance = [&](const SimulationState& state, const Disturbance& d) {
+        run.steps.push_back({state.StepNo, state.V1, state.V2, Real48(), Real48(), d});
+        ++run.disturbancesApplied;
+    };
+    run.end = RunSilently(s, decimals, onPhase, onDisturbance);
+    run.reachedEquilibrium = run.end == RunEnd::Equilibrium;
     run.maxVolume = s.MaxVolume;
     return run;
 }
@@ -63,10 +77,23 @@ std::string RunTableLine(const StepRecord& record, std::int32_t decimals) {
     return RunTableLine(record.step, record.V1, record.V2, record.VS1, record.VS2, decimals);
 }
 
+std::string DisturbedRunTableHeader() {
+    return RunTableHeader() + ";Ereignis";
+}
+
+std::string DisturbedRunTableLine(const StepRecord& record, std::int32_t decimals) {
+    if (!record.isDisturbance())
+        return RunTableLine(record, decimals) + ';';
+    return std::to_string(record.step) + ';' + VolumeText(record.V1, decimals) + ';' +
+           VolumeText(record.V2, decimals) + ";;;" + DisturbanceEventText(record.event);
+}
+
 std::string RunTableText(const std::vector<StepRecord>& steps, std::int32_t decimals) {
-    std::string table = RunTableHeader() + '\n';
+    const bool disturbed = std::any_of(steps.begin(), steps.end(),
+                                       [](const StepRecord& r) { return r.isDisturbance(); });
+    std::string table = (disturbed ? DisturbedRunTableHeader() : RunTableHeader()) + '\n';
     for (const StepRecord& step : steps) {
-        table += RunTableLine(step, decimals);
+        table += disturbed ? DisturbedRunTableLine(step, decimals) : RunTableLine(step, decimals);
         table += '\n';
     }
     return table;

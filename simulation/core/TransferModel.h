@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
 
@@ -53,14 +54,27 @@ enum class StepOutcome {
 StepOutcome JudgeCompletedStep(const SimulationState& s, std::int32_t decimals,
                                std::int32_t lastStep = kStepLimit);
 
-// From the start situation, the phases silently until the equilibrium test
-// passes after a step (true) or the run reaches kStepLimit (false); StepNo
-// and MaxVolume tell the result. onPhase(const SimulationState&) sees the
-// state after every phase.
-template <typename OnPhase>
-bool RunToEquilibrium(SimulationState& s, std::int32_t decimals, OnPhase&& onPhase) {
+// How a silent run ended.
+enum class RunEnd {
+    Equilibrium,          // the test passed after the last recorded disturbance
+    StepLimit,            // kStepLimit reached after the last recorded disturbance
+    DisturbanceRefused,   // a disturbance would take out more than its tub held
+    DisturbanceUnreached, // kStepLimit reached before a recorded disturbance
+};
+
+// From the start situation, the phases silently, over the whole run: at each
+// equilibrium the next disturbance of s.Disturbances is applied
+// (ApplyDisturbance) and its Step set, until the test passes after the last
+// one or StepNo reaches kStepLimit. StepNo and MaxVolume tell the result.
+// onPhase(const SimulationState&) sees the state after every phase,
+// onDisturbance(const SimulationState&, const Disturbance&) after every
+// applied disturbance; a refused one stops the run at its equilibrium.
+template <typename OnPhase, typename OnDisturbance>
+RunEnd RunSilently(SimulationState& s, std::int32_t decimals, OnPhase&& onPhase,
+                   OnDisturbance&& onDisturbance) {
     if (s.Phase < 1 || s.Phase > 3)
-        return false; // AdvanceModel would never move such a state
+        return RunEnd::StepLimit; // AdvanceModel would never move such a state
+    std::int32_t next = 0;        // the next disturbance to apply
     for (;;) {
         AdvanceModel(s);
         onPhase(static_cast<const SimulationState&>(s));
@@ -70,12 +84,35 @@ bool RunToEquilibrium(SimulationState& s, std::int32_t decimals, OnPhase&& onPha
             s.MaxVolume = s.V1;
         if (s.V2 > s.MaxVolume)
             s.MaxVolume = s.V2;
-        if (const StepOutcome outcome = JudgeCompletedStep(s, decimals);
-            outcome != StepOutcome::GoesOn)
-            return outcome == StepOutcome::Equilibrium;
+        const StepOutcome outcome = JudgeCompletedStep(s, decimals);
+        if (outcome == StepOutcome::Equilibrium) {
+            if (next >= s.DisturbanceCount)
+                return RunEnd::Equilibrium;
+            // A disturbance at the last step would leave no step to answer it.
+            if (s.StepNo >= kStepLimit)
+                return RunEnd::DisturbanceUnreached;
+            Disturbance& d = s.Disturbances[static_cast<std::size_t>(next)];
+            if (!ApplyDisturbance(s, d.Tub, d.Ml))
+                return RunEnd::DisturbanceRefused;
+            d.Step = s.StepNo;
+            ++next;
+            onDisturbance(static_cast<const SimulationState&>(s),
+                          static_cast<const Disturbance&>(d));
+            continue; // the previous volumes stay at the start marker
+        }
+        if (outcome == StepOutcome::StepLimit)
+            return next >= s.DisturbanceCount ? RunEnd::StepLimit : RunEnd::DisturbanceUnreached;
         s.PrevV1 = s.V1;
         s.PrevV2 = s.V2;
     }
+}
+
+// The silent run of run preparation: true when it ended at its final
+// equilibrium. onPhase as above.
+template <typename OnPhase>
+bool RunToEquilibrium(SimulationState& s, std::int32_t decimals, OnPhase&& onPhase) {
+    return RunSilently(s, decimals, onPhase, [](const SimulationState&, const Disturbance&) {}) ==
+           RunEnd::Equilibrium;
 }
 
 bool RunToEquilibrium(SimulationState& s, std::int32_t decimals);

@@ -78,6 +78,7 @@ TEST(TableCalculator, Help) {
         EXPECT_EQ(r.code, kCalculatorOk);
         EXPECT_NE(r.out.find("Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D]"), std::string::npos);
         EXPECT_NE(r.out.find("Nachkommastellen"), std::string::npos);
+        EXPECT_NE(r.out.find("--stoerung W:ML"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
 }
@@ -152,6 +153,132 @@ Result RunProgram(const std::string& args, const std::string& stdoutTarget = "")
     return r;
 }
 
+// The reference tables of disturbed runs: every row of the README's table
+// is a call, its exit code and its whole output.
+struct DisturbedReference {
+    std::vector<std::string> args;
+    int code = -1;
+    std::string table; // file name, "-" for none
+};
+
+std::vector<DisturbedReference> ReadDisturbedReferences() {
+    std::ifstream in(std::string(LUMTARIS_TEST_DATA) + "/disturbed/README.md");
+    std::vector<DisturbedReference> references;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `", 0) != 0)
+            continue;
+        const std::size_t close = line.find('`', 3);
+        DisturbedReference r;
+        std::istringstream args(line.substr(3, close - 3));
+        for (std::string a; args >> a;)
+            r.args.push_back(a);
+        std::istringstream rest(line.substr(close + 1));
+        std::string bar;
+        rest >> bar >> r.code >> bar >> r.table;
+        references.push_back(r);
+    }
+    return references;
+}
+
+TEST(DisturbedTable, EqualsEveryReferenceTable) {
+    const std::vector<DisturbedReference> references = ReadDisturbedReferences();
+    ASSERT_EQ(references.size(), 12u);
+    for (const DisturbedReference& r : references) {
+        std::string call;
+        for (const std::string& a : r.args)
+            call += a + ' ';
+        SCOPED_TRACE(call);
+        const Result result = Call(r.args);
+        EXPECT_EQ(result.code, r.code);
+        if (r.table == "-") {
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find("Störung 1 (Wanne"), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.out,
+                      ReadFile(std::string(LUMTARIS_TEST_DATA) + "/disturbed/" + r.table));
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+TEST(DisturbedTable, TheIssuesExample) {
+    const std::vector<std::string> lines =
+        Lines(Call({"1000", "0", "50", "45", "2", "--stoerung", "1:+100"}).out);
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[0], "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml);Ereignis");
+    EXPECT_EQ(lines[1], "0;1000,00;0,00;;;");
+    EXPECT_EQ(lines[17], "16;447,51;552,49;351,48;351,48;");
+    EXPECT_EQ(lines[18], "16;547,51;552,49;;;Störung: Wanne 1 +100 ml");
+    EXPECT_EQ(lines[19], "17;468,97;631,03;430,02;351,48;");
+    EXPECT_EQ(lines.back(), "31;492,27;607,73;386,62;386,62;");
+    // The option may stand anywhere; a plain amount is a positive one.
+    EXPECT_EQ(Call({"--stoerung", "1:100", "1000", "0", "50", "45"}).out,
+              Call({"1000", "0", "50", "45", "2", "--stoerung", "1:+100"}).out);
+}
+
+TEST(DisturbedTable, BoundAfterTheLastDisturbanceIsWrittenAsToday) {
+    // 45 / 45 mm without decimals settle at 500 / 500 ml; one ml less then
+    // cycles across a rounding boundary.
+    const Result r = Call({"1000", "0", "45", "45", "0", "--stoerung", "1:-1"});
+    EXPECT_EQ(r.code, kCalculatorOk);
+    EXPECT_EQ(r.err, "Gleichgewicht bis Schritt 999 nicht erreicht.\n");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1002u);
+    EXPECT_EQ(lines.back().substr(0, 4), "999;");
+}
+
+TEST(DisturbedTable, Ten) {
+    std::vector<std::string> args{"1000", "0", "50", "45"};
+    for (int i = 0; i < 10; ++i)
+        args.insert(args.end(), {"--stoerung", i % 2 == 0 ? "1:+10" : "2:-10"});
+    const Result r = Call(args);
+    EXPECT_EQ(r.code, kCalculatorOk);
+    std::size_t events = 0;
+    for (const std::string& line : Lines(r.out))
+        events += line.find(";Störung: Wanne ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(events, 10u);
+}
+
+std::vector<std::string> WithDisturbances(std::vector<std::string> disturbanceArgs) {
+    std::vector<std::string> args{"1000", "0", "50", "45", "2"};
+    args.insert(args.end(), disturbanceArgs.begin(), disturbanceArgs.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disturbances, BadInputTest,
+    testing::Values(
+        BadCase{"no_such_tub", WithDisturbances({"--stoerung", "3:100"}),
+                "--stoerung: '3:100' ist keine Störung W:ML"},
+        BadCase{"zero_ml", WithDisturbances({"--stoerung", "1:0"}), "'1:0' ist keine Störung"},
+        BadCase{"beyond_1000", WithDisturbances({"--stoerung", "1:1001"}), "'1:1001'"},
+        BadCase{"below_minus_1000", WithDisturbances({"--stoerung", "2:-1001"}), "'2:-1001'"},
+        BadCase{"not_a_number", WithDisturbances({"--stoerung", "1:abc"}), "'1:abc'"},
+        BadCase{"no_colon", WithDisturbances({"--stoerung", "1"}), "'1' ist keine Störung"},
+        BadCase{"fraction", WithDisturbances({"--stoerung", "1:2,5"}), "'1:2,5'"},
+        BadCase{"missing_value", WithDisturbances({"--stoerung"}),
+                "--stoerung: der Wert W:ML fehlt."},
+        BadCase{"eleven",
+                WithDisturbances({"--stoerung", "1:1", "--stoerung", "1:1", "--stoerung", "1:1",
+                                  "--stoerung", "1:1", "--stoerung", "1:1", "--stoerung", "1:1",
+                                  "--stoerung", "1:1", "--stoerung", "1:1", "--stoerung", "1:1",
+                                  "--stoerung", "1:1", "--stoerung", "1:1"}),
+                "höchstens 10 Störungen"},
+        BadCase{
+            "still_counts_parameters", {"1000", "0", "50", "--stoerung", "1:100"}, "3 angegeben"},
+        BadCase{"takes_more_than_held",
+                {"743", "43", "11", "47", "2", "--stoerung", "2:-151"},
+                "Störung 1 (Wanne 2 -151 ml) ist nicht möglich: Wanne 2 enthält im Gleichgewicht "
+                "bei Schritt 6 nur 40,82 ml."},
+        BadCase{"second_takes_more",
+                WithDisturbances({"--stoerung", "1:+100", "--stoerung", "2:-700"}),
+                "Störung 2 (Wanne 2 -700 ml) ist nicht möglich"},
+        BadCase{"never_reached",
+                {"1000", "1", "45", "45", "0", "--stoerung", "1:10"},
+                "Störung 1 (Wanne 1 +10 ml) wird nicht erreicht: der Durchlauf endet bei Schritt "
+                "999."}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
 TEST(TableProgram, ExitCodesAndStreams) {
     Result r = RunProgram("1000 0 50 45");
     EXPECT_EQ(r.code, 0);
@@ -172,6 +299,15 @@ TEST(TableProgram, ExitCodesAndStreams) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(std::string(kNoLiquidText)), std::string::npos);
+
+    r = RunProgram("1000 0 50 45 2 --stoerung 1:+100");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              ReadFile(std::string(LUMTARIS_TEST_DATA) + "/disturbed/1000_0_50_45_2_1x+100.csv"));
+
+    r = RunProgram("743 43 11 47 2 --stoerung 2:-151");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
 
     r = RunProgram("--help");
     EXPECT_EQ(r.code, 0);

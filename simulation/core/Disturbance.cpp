@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "simulation/core/Disturbance.h"
+
+#include "simulation/core/TransferModel.h"
+
+namespace lumtaris {
+
+bool IsValidDisturbance(std::int32_t tub, std::int32_t ml) {
+    return (tub == 1 || tub == 2) && ml != 0 && ml >= kDisturbanceMlMin && ml <= kDisturbanceMlMax;
+}
+
+bool ApplyDisturbance(SimulationState& s, std::int32_t tub, std::int32_t ml) {
+    if (!IsValidDisturbance(tub, ml))
+        return false;
+    Real48& volume = tub == 1 ? s.V1 : s.V2;
+    const Extended result = Extended(volume) + Extended::fromInt(ml) * constants::thousand();
+    if (result < Extended())
+        return false;
+    volume = result;
+    (tub == 1 ? s.H1 : s.H2) = LevelOf(volume);
+    if (volume > s.MaxVolume)
+        s.MaxVolume = volume;
+    s.PrevV1 = Real48::fromInt(-1);
+    s.PrevV2 = Real48::fromInt(-1);
+    return true;
+}
+
+bool RecordDisturbance(SimulationState& s, std::int32_t tub, std::int32_t ml) {
+    if (!IsValidDisturbance(tub, ml) || s.DisturbanceCount >= kMaxDisturbances)
+        return false;
+    s.Disturbances[static_cast<std::size_t>(s.DisturbanceCount)] = {0, tub, ml};
+    ++s.DisturbanceCount;
+    return true;
+}
+
+bool DisturbAtEquilibrium(SimulationState& s, std::int32_t tub, std::int32_t ml) {
+    if (s.DisturbanceCount >= kMaxDisturbances || !ApplyDisturbance(s, tub, ml))
+        return false;
+    s.Disturbances[static_cast<std::size_t>(s.DisturbanceCount)] = {s.StepNo, tub, ml};
+    ++s.DisturbanceCount;
+    return true;
+}
+
+void ClearDisturbances(SimulationState& s) {
+    s.Disturbances = {};
+    s.DisturbanceCount = 0;
+}
+
+const Disturbance* DisturbanceAtStep(const SimulationState& s, std::int32_t step) {
+    for (std::int32_t i = 0; i < s.DisturbanceCount; ++i)
+        if (s.Disturbances[static_cast<std::size_t>(i)].Step == step)
+            return &s.Disturbances[static_cast<std::size_t>(i)];
+    return nullptr;
+}
+
+std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub) {
+    // Counted by the rule's own arithmetic, so that taking out this amount is
+    // never refused.
+    const Extended volume = tub == 1 ? s.V1 : s.V2;
+    std::int32_t ml = 0;
+    while (ml < kDisturbanceMlMax && !(Extended::fromInt(ml + 1) * constants::thousand() > volume))
+        ++ml;
+    return ml;
+}
+
+std::string DisturbanceAmountText(std::int32_t ml) {
+    return (ml < 0 ? "-" : "+") + std::to_string(ml < 0 ? -ml : ml) + " ml";
+}
+
+std::string DisturbanceEventText(const Disturbance& d) {
+    return "Störung: Wanne " + std::to_string(d.Tub) + " " + DisturbanceAmountText(d.Ml);
+}
+
+} // namespace lumtaris
