@@ -11,19 +11,26 @@ FUZZ_SECONDS ?= 30
 # Where `make install` puts the program (cmake's default prefix when empty).
 PREFIX     ?=
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation2 \
-            libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick poppler-utils \
-            libxkbcommon-dev desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
-            dpkg-dev file
+# `make run` installs only what building and running the program needs;
+# `make test` and the other developer targets add the rest.
+RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libxkbcommon-dev qt6-translations-l10n \
+                 fonts-liberation2 fonts-dejavu-core
+TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
+                 poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
+                 dpkg-dev file
+
+# Progress lines of the build, not make's "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench format test-sanitize fuzz package install clean
+.PHONY: all deps-run deps configure build run test bench format test-sanitize fuzz package install clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the packages named in the argument that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -31,23 +38,38 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps: deps-run
+	$(call install_missing,$(TEST_PACKAGES))
+
+# A first `make run` configures without the tests, whose frameworks it has not
+# installed; `make test` switches them on in the same build folder.
+$(BUILD)/CMakeCache.txt: | deps-run
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS) -DBUILD_TESTING=OFF
 
 configure: deps $(BUILD)/CMakeCache.txt
+	@grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) $(CMAKE_ARGS) -DBUILD_TESTING=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target lumtaris
 	$(BUILD)/mainwindow/lumtaris
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# A runtime folder of its own keeps Qt quiet about a missing XDG_RUNTIME_DIR.
 bench: build
-	$(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2
+	@runtime=$$(mktemp -d); \
+	XDG_RUNTIME_DIR=$$runtime $(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2; \
+	status=$$?; rm -rf "$$runtime"; exit $$status
 
 # The whole suite under AddressSanitizer (leak check included: Qt needs no
 # suppressions here) and UndefinedBehaviorSanitizer, optimised so that it stays

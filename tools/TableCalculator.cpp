@@ -46,7 +46,10 @@ constexpr const char* kHelp =
     "\n"
     "Rückgabewert: 0 nach Ausgabe der Tabelle, 2 bei fehlerhafter Eingabe oder\n"
     "einer Störung, die nicht möglich ist, 1 wenn die Tabelle nicht geschrieben\n"
-    "werden konnte.\n";
+    "werden konnte.\n"
+    "\n"
+    "Lumtaris ist freie Software unter der GNU General Public License,\n"
+    "Version 3 oder später (GPL-3.0-or-later).\n";
 
 struct Argument {
     const char* name;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A headless install into a temporary prefix holds the programs, the help, the
-# icon in every size, the menu entry and the AppStream description, and the
-# freedesktop validators accept them.
+# icon in every size, the menu entry and the AppStream description, the
+# machine-readable copyright file, and the freedesktop validators accept them
+# without a word (AppStream's pedantic note on the upper-case letter of the id
+# excepted: the id is the installed name of the menu entry and stays).
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: check-install.sh BUILD_DIR}
@@ -42,14 +44,28 @@ for size in 16 24 32 48 64 128 256; do
     fi
 done
 
+copyright=$prefix/share/doc/lumtaris/copyright
+if [ ! -f "$copyright" ]; then
+    fail "no share/doc/lumtaris/copyright"
+else
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+"
+fi
+
 if [ -f "$desktop" ]; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $app.desktop"
+    said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate refuses $app.desktop"
+    [ -z "$said" ] || fail "desktop-file-validate: $said"
     grep -qx 'Exec=lumtaris' "$desktop" || fail "the menu entry does not start lumtaris"
     grep -qx 'Icon=lumtaris' "$desktop" || fail "the menu entry does not name the icon"
 fi
 if [ -f "$metainfo" ]; then
-    appstreamcli validate --no-net "$metainfo" >/dev/null ||
-        fail "appstreamcli refuses $app.metainfo.xml: $(appstreamcli validate --no-net "$metainfo")"
+    said=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) ||
+        fail "appstreamcli refuses $app.metainfo.xml: $said"
+    notes=$(echo "$said" | grep -E '^[EWIP]: ' | grep -v 'cid-contains-uppercase-letter' || true)
+    [ -z "$notes" ] || fail "appstreamcli: $notes"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+        fail "the AppStream description names no project licence"
 fi
 
 # The installed calculator runs from where it was put (no path into the build).
