@@ -51,7 +51,6 @@ namespace {
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr QRect kPageControlRect{0, 13, 793, 540};
-constexpr int kWindowFontPoints = 8;
 // The value table's fill sets the window's own font to this size; controls
 // that take the window's font, such as the page tabs, follow.
 constexpr int kTableWindowFontPoints = 6;
@@ -182,8 +181,10 @@ void TForm1::createRunControls() {
 
 void TForm1::createMenu() {
     QMenuBar* bar = menuBar();
-    // The menu keeps the system's menu font when the window's font changes.
-    bar->setFont(QApplication::font(bar));
+    // The menu bar takes the window's font as it is laid out and keeps it when
+    // the value table shrinks the window's font (its menus get it with every
+    // other menu, see PrepareApplication).
+    bar->setFont(FontInPoints(kDialogFace, kWindowFontPoints, false));
     const auto addItem = [this](QMenu* menu, const char* name, const char* caption,
                                 void (TForm1::*handler)()) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
@@ -195,7 +196,6 @@ void TForm1::createMenu() {
         QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
-        menu->setFont(QApplication::font(menu));
         return menu;
     };
 

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QToolTip>
 #include <QTranslator>
 
 namespace lumtaris {
@@ -71,6 +72,13 @@ void PrepareApplication(QApplication& app) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     InstallFaceSubstitutes();
+    // Menus (the input's context menus too) and tool tips are windows of
+    // their own and do not inherit the window's font; without it they show
+    // the desktop's default face, on a system with only the Liberation faces
+    // the fixed-pitch one.
+    const QFont windowFont = FontInPoints(kDialogFace, kWindowFontPoints, false);
+    QApplication::setFont(windowFont, "QMenu");
+    QToolTip::setFont(windowFont);
 }
 
 std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {

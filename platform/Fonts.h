@@ -11,6 +11,10 @@ namespace lumtaris {
 inline constexpr const char* kDialogFace = "MS Sans Serif";
 inline constexpr const char* kTypewriterFace = "Courier New";
 
+// The main window's font in points ("MS Sans Serif", regular), which its
+// menus and the tool tips share.
+inline constexpr int kWindowFontPoints = 8;
+
 void InstallFaceSubstitutes();
 
 // A font given by its character height in pixels, as the layouts state it.

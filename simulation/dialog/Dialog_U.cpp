@@ -93,6 +93,12 @@ void TForm5::LayoutDialog() {
     Neu_Bt = MakeButton(this, "Neu_Bt", QStringLiteral("NEU STARTEN"), 8);
     Weiter_Bt = MakeButton(this, "Weiter_Bt", QStringLiteral("WEITERFÜHREN"), 152);
     Abbruch_Bt = MakeButton(this, "Abbruch_Bt", QStringLiteral("ABBRECHEN"), 296);
+    // A first-time user learns here what the three choices do; the layout stays.
+    Neu_Bt->setToolTip(QStringLiteral("Legt den Versuch mit den eingegebenen Größen neu an; "
+                                      "danach beginnt er mit dem ersten Schritt."));
+    Weiter_Bt->setToolTip(QStringLiteral("Setzt einen beendeten Versuch um die in der Liste "
+                                         "gewählte Zahl weiterer Schritte fort."));
+    Abbruch_Bt->setToolTip(QStringLiteral("Schließt dieses Fenster, ohne etwas zu ändern."));
 
     WievielSchritte_LB = new QListWidget(this);
     WievielSchritte_LB->setObjectName(QStringLiteral("WievielSchritte_LB"));
