@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
             QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
-        document.ReadInteger(u"Setup", key, entry.fallback);
-        document.ReadBool(u"Setup", key, entry.boolean);
+        document.ReadInteger(QStringView(entry.section), key, entry.fallback);
+        document.ReadBool(QStringView(entry.section), key, entry.boolean);
         keys.append(Folded(key));
     }
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
             QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
-        document.SetValue(u"Setup", key, QString::number(value++));
+        document.SetValue(QStringView(entry.section), key, QString::number(value++));
     }
     const lumtaris::IniDocument reread = lumtaris::IniDocument::Parse(document.ToBytes());
     FUZZ_CHECK(reread.lines() == document.lines());
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const lumtaris::SettingEntry& entry : lumtaris::kSettings) {
         const QString key =
             QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
-        FUZZ_CHECK(reread.Value(u"Setup", key) == QString::number(value));
-        FUZZ_CHECK(reread.ReadInteger(u"Setup", key, -1) == value);
+        FUZZ_CHECK(reread.Value(QStringView(entry.section), key) == QString::number(value));
+        FUZZ_CHECK(reread.ReadInteger(QStringView(entry.section), key, -1) == value);
         ++value;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "mainwindow/ProgramStart.h"
 #include "mainwindow/SimulationPage.h"
 #include "platform/ComboBox.h"
+#include "platform/DisplayScale.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/PageControl.h"
@@ -33,6 +34,7 @@
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -61,6 +63,11 @@ constexpr int kInitialIntervalStep = 50;
 // before its timer is first enabled.
 constexpr std::uint16_t kAutomaticTimerCreated = 50;
 constexpr std::uint16_t kAnimationTimerCreated = 222;
+
+const QString kRestartQuestion =
+    QStringLiteral("Lumtaris wird dafür neu gestartet. Jetzt neu starten?");
+const QString kRestartFailed = QStringLiteral(
+    "Lumtaris konnte nicht neu gestartet werden. Die Vergrößerung gilt beim nächsten Start.");
 
 constexpr int kPageInput = 0;
 constexpr int kPageScene = 1;
@@ -219,11 +226,37 @@ void TForm1::createMenu() {
     Setup1 = addMenu("Setup1", "&Setup");
     GrunddatenEingabe2 = addItem(Setup1, "GrunddatenEingabe2", "Grundeinstellungen",
                                  &TForm1::GrunddatenEingabe2Click);
+    createScaleMenu();
 
     Info1 = addMenu("Info1", "&Info");
     Hilfe1 = addItem(Info1, "Hilfe1", "Hilfe", &TForm1::Hilfe1Click);
     Programminformation1 = addItem(Info1, "Programminformation1", "Programminformation",
                                    &TForm1::Programminformation1Click);
+}
+
+void TForm1::createScaleMenu() {
+    Vergroesserung1 = Setup1->addMenu(QStringLiteral("&Vergrößerung"));
+    Vergroesserung1->setObjectName(QStringLiteral("Vergroesserung1"));
+    auto* group = new QActionGroup(Vergroesserung1);
+    const auto addScale = [this, group](int percent, const QString& caption) {
+        QAction* item = Vergroesserung1->addAction(caption);
+        item->setObjectName(QStringLiteral("Vergroesserung%1").arg(percent));
+        item->setCheckable(true);
+        item->setData(percent);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, percent] { VergroesserungClick(percent); });
+        VergroesserungItems.append(item);
+    };
+    for (const int percent : kScalePercents)
+        addScale(percent, QStringLiteral("%1 %").arg(percent));
+    addScale(kScaleAutomatic, QStringLiteral("Automatisch (Bildschirm)"));
+    shownScale_ = StartedScale();
+    checkScaleItem(ReadDisplayScale());
+}
+
+void TForm1::checkScaleItem(int percent) {
+    for (QAction* item : VergroesserungItems)
+        item->setChecked(item->data().toInt() == percent);
 }
 
 void TForm1::createTimers() {
@@ -427,6 +460,25 @@ void TForm1::Programminformation1Click() {
         windows_->Form3->exec();
 }
 
+void TForm1::VergroesserungClick(int percent) {
+    const bool written = RunGuarded(this, [percent] {
+        IniFile file(SettingsFilePath());
+        WriteDisplayScale(file, percent);
+    });
+    if (!written) {
+        checkScaleItem(ReadDisplayScale());
+        return;
+    }
+    if (percent == shownScale_)
+        return;
+    // "&Nein": the file holds the choice, the next start shows it.
+    if (AskConfirmationNo(this, kRestartQuestion))
+        return;
+    restartOnClose_ = true;
+    close();
+    restartOnClose_ = false;
+}
+
 void TForm1::DiagAlsBMP_SBClick() {
     const QImage* picture = nullptr;
     if (PageControl1->currentIndex() == kPageDiagram)
@@ -478,10 +530,21 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (startRefused_ || FormClose())
+    if (startRefused_) {
         event->accept();
-    else
+        return;
+    }
+    if (!FormClose()) {
         event->ignore();
+        return;
+    }
+    // The settings are written: the new start reads them.
+    if (restartOnClose_ && !RestartForScale()) {
+        ShowErrorBox(this, kRestartFailed);
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 } // namespace lumtaris

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -102,6 +103,10 @@ public:
     QAction* BMP_Betrachter;
     QMenu* Setup1;
     QAction* GrunddatenEingabe2;
+    // "&Vergrößerung": one radio item for each offered magnification and
+    // "Automatisch (Bildschirm)", each holding its percentage as data.
+    QMenu* Vergroesserung1;
+    QList<QAction*> VergroesserungItems;
     QMenu* Info1;
     QAction* Hilfe1;
     QAction* Programminformation1;
@@ -129,6 +134,8 @@ public:
     void GrunddatenEingabe2Click();
     void Hilfe1Click();
     void Programminformation1Click();
+    // A magnification chosen in "&Vergrößerung" (percent, 0 the screen's own).
+    void VergroesserungClick(int percent);
     void DiagAlsBMP_SBClick();
     void TabelleAlsCSV1Click(); // also the table button of the diagram page
 
@@ -170,6 +177,8 @@ protected:
 private:
     void createPages();
     void createMenu();
+    void createScaleMenu();
+    void checkScaleItem(int percent);
     void createRunControls();
     void createTimers();
     void connectInputs();
@@ -201,6 +210,10 @@ private:
     bool leavingByMouse_ = false;
     Qt::FocusReason focusOutReason_ = Qt::OtherFocusReason;
     bool splashShown_ = false;
+    // The magnification this run shows, and whether the close under way
+    // ends in a new start of the program.
+    int shownScale_ = 0;
+    bool restartOnClose_ = false;
 };
 
 } // namespace lumtaris

@@ -4,9 +4,12 @@
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
 #include "mainwindow/Main_U.h"
+#include "platform/DisplayScale.h"
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
+#include "platform/MessageBox.h"
 #include "results/BMPBetrachter_U.h"
+#include "settings/SettingsFile.h"
 #include "settings/Setup_U.h"
 #include "simulation/dialog/Dialog_U.h"
 
@@ -17,13 +20,84 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include <optional>
+#include <utility>
+
 namespace lumtaris {
 namespace {
 
 constexpr int kMinScreenWidth = 800;
 constexpr int kMinScreenHeight = 600;
 
+// A start at a lower magnification than asked for, passed to the new
+// start: "asked:started", in percent.
+constexpr const char* kLoweredScaleVariable = "LUMTARIS_VERGROESSERUNG_GESENKT";
+
+struct StartScale {
+    int started = kScaleAutomatic;
+    // Set in a new start at a lower magnification: what was asked for.
+    std::optional<int> loweredFrom;
+};
+StartScale startScale;
+
+// The two percentages of kLoweredScaleVariable, when it holds offered ones.
+std::optional<std::pair<int, int>> LoweredScale(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split(':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool askedOk = false;
+    bool startedOk = false;
+    const int asked = parts[0].toInt(&askedOk);
+    const int started = parts[1].toInt(&startedOk);
+    if (!askedOk || !startedOk || started == kScaleAutomatic || ScaleChoice(started) != started)
+        return std::nullopt;
+    return std::pair{asked, started};
+}
+
+QString ScaleLoweredText(int asked, int started) {
+    return QStringLiteral("Mit %1 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; "
+                          "es wird mit %2 % gezeigt.")
+        .arg(asked)
+        .arg(started);
+}
+
 } // namespace
+
+void PrepareDisplayScale() {
+    // Read once, and not handed on to a later new start.
+    const QByteArray lowered = qgetenv(kLoweredScaleVariable);
+    qunsetenv(kLoweredScaleVariable);
+    if (const auto scale = LoweredScale(lowered)) {
+        startScale = {scale->second, scale->first};
+    } else {
+        startScale = {ReadDisplayScale(), std::nullopt};
+    }
+    ApplyScaleBeforeStart(startScale.started);
+}
+
+int StartedScale() {
+    return startScale.started;
+}
+
+bool RestartAtFittingScale() {
+    if (startScale.loweredFrom) {
+        ShowInformation(nullptr, ScaleLoweredText(*startScale.loweredFrom, startScale.started));
+        return false;
+    }
+    const int shown = ShownScalePercent();
+    const std::optional<int> fitting =
+        FittingScaleBelow(ScreenDevicePixels(), shown, QSize(kMinScreenWidth, kMinScreenHeight));
+    if (!fitting)
+        return false;
+    // Should the new start fail, this one carries on and the screen check
+    // decides.
+    return RestartProgram(RestartEnvironment({{QString::fromLatin1(kLoweredScaleVariable),
+                                               QStringLiteral("%1:%2").arg(shown).arg(*fitting)}}));
+}
+
+bool RestartForScale() {
+    return RestartProgram(RestartEnvironment());
+}
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() {
@@ -98,6 +172,8 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
 
 int RunProgram(QApplication& app) {
     PrepareApplication(app);
+    if (RestartAtFittingScale())
+        return 0;
     auto windows = CreateProgramWindows();
     if (windows->Form1->StartRefused())
         return 0;

@@ -48,6 +48,24 @@ void PrepareApplication(QApplication& app);
 // the splash window (tests that drive the main window at once).
 std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash = true);
 
+// Before the application object: the magnification the program starts
+// with, from the settings file, or the lower one a start that did not fit
+// the screen asked for (see RestartAtFittingScale).
+void PrepareDisplayScale();
+// The magnification this run was started with (percent, 0 the screen's own).
+int StartedScale();
+
+// After the application object: when 800 x 600 window pixels do not fit the
+// screen at the magnification it shows, the program is started anew at the
+// largest offered one that fits, and true is returned: this run ends at
+// once. A start that is itself such a new start says in an information box
+// that the magnification was lowered, and carries on.
+bool RestartAtFittingScale();
+
+// The program started anew for a magnification chosen in the menu, after
+// this run has written its settings. False when it could not be started.
+bool RestartForScale();
+
 // The program: windows, message loop, exit code 0.
 int RunProgram(QApplication& app);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsFile.h"
 
+#include "platform/DisplayScale.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -118,6 +119,18 @@ void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& t
 
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {
     WriteTimerAndParameters(file, automaticInterval, texts);
+}
+
+std::int32_t ReadDisplayScale(const QString& filePath) {
+    const SettingEntry& entry = Setting(SettingKey::Vergroesserung);
+    const std::int32_t value = IniFile(filePath).ReadInteger(
+        QStringView(entry.section), QStringView(entry.fileName), entry.fallback);
+    return ScaleChoice(SanitizedSetting(SettingKey::Vergroesserung, value));
+}
+
+void WriteDisplayScale(IniFile& file, std::int32_t percent) {
+    const SettingEntry& entry = Setting(SettingKey::Vergroesserung);
+    file.WriteInteger(QStringView(entry.section), QStringView(entry.fileName), percent);
 }
 
 } // namespace lumtaris

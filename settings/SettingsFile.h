@@ -87,4 +87,11 @@ void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& t
 // stopping with PlatformError at the key that fails.
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts);
 
+// The display's magnification ("Vergroesserung" in "Anzeige"), read before
+// the application object exists: one of the offered percentages, or 0 for
+// the screen's own (platform/DisplayScale.h). Never fails.
+std::int32_t ReadDisplayScale(const QString& filePath = SettingsFilePath());
+// Writes the magnification; a refused write throws PlatformError.
+void WriteDisplayScale(IniFile& file, std::int32_t percent);
+
 } // namespace lumtaris

@@ -9,9 +9,11 @@
 
 namespace lumtaris {
 
-// The fifteen keys of the settings file, in the order in which they are
-// read and written. This one table gives the read, the write and the
-// defaults of ProgramOptions.
+// The keys of the settings file, in the order in which they are read and
+// written. This one table gives the read, the write and the defaults of
+// ProgramOptions. All but the last stand in the section "Setup"; the display's
+// magnification has a section of its own, "Anzeige", since it belongs to the
+// screen the program is shown on, not to the lesson.
 enum class SettingKey {
     Timer,
     RS1,
@@ -28,7 +30,11 @@ enum class SettingKey {
     StechheberTauschTimer,
     DeckelAufloesTimer,
     GGKonstante,
+    Vergroesserung,
 };
+
+inline constexpr std::u16string_view kSetupSectionName = u"Setup";
+inline constexpr std::u16string_view kDisplaySectionName = u"Anzeige";
 
 struct SettingEntry {
     SettingKey key;
@@ -39,6 +45,7 @@ struct SettingEntry {
     // of the two, so that no value of the file can break the program later.
     std::int32_t lowest;
     std::int32_t highest;
+    std::u16string_view section = kSetupSectionName;
 };
 
 // How the automatic interval (the main window's spinner UpDown1, ms) and the
@@ -66,8 +73,10 @@ inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max()
 // largest a tub can serve (a pipette of 56.4 mm would take the whole floor of
 // 10000 mm²); volumes up to the largest whose text keeps fixed notation at six
 // significant digits (its mm³ also fit 32 bits); decimal places as far as the
-// number conversion goes; the animation timers within their spinners.
-inline constexpr std::array<SettingEntry, 15> kSettings = {{
+// number conversion goes; the animation timers within their spinners; the
+// magnification in percent (0 the screen's own) up to the largest offered
+// (platform/DisplayScale.h).
+inline constexpr std::array<SettingEntry, 16> kSettings = {{
     {SettingKey::Timer, u"Timer", 150, false, interval_rules::kLowest, interval_rules::kHighest},
     {SettingKey::RS1, u"RS1", 50, false, 5, 56},
     {SettingKey::RS2, u"RS2", 45, false, 5, 56},
@@ -86,6 +95,7 @@ inline constexpr std::array<SettingEntry, 15> kSettings = {{
     {SettingKey::StechheberTauschTimer, u"Stechheber-Tauschtimer", 30, false, 5, 50},
     {SettingKey::DeckelAufloesTimer, u"Deckel-Auflöstimer", 30, false, 5, 50},
     {SettingKey::GGKonstante, u"GGKonstante", 0, true, setting_range::kAny, setting_range::kAnyTop},
+    {SettingKey::Vergroesserung, u"Vergroesserung", 0, false, 0, 200, kDisplaySectionName},
 }};
 
 constexpr const SettingEntry& Setting(SettingKey key) {

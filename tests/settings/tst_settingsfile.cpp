@@ -59,6 +59,9 @@ private slots:
     void writeSettingsOrderAndEffects();
     void writeSettingsRefusedHalfWay();
     void capOfAnimationTimers();
+    void displayScale_data();
+    void displayScale();
+    void displayScaleHasItsOwnSection();
 
 private:
     QTemporaryDir dir_;
@@ -358,6 +361,44 @@ void TestSettingsFile::capOfAnimationTimers() {
     QCOMPARE(IntervalSpinnerForAnimation(true, 300).position, 300);
     QCOMPARE(IntervalSpinnerForAnimation(false, 300).position, 300);
     QCOMPARE(IntervalSpinnerForAnimation(false, 300).lowerBound, 50);
+}
+
+void TestSettingsFile::displayScale_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("percent");
+    QTest::addRow("no file") << QByteArray() << 0;
+    QTest::addRow("150") << QByteArray("[Anzeige]\nVergroesserung=150\n") << 150;
+    QTest::addRow("automatic") << QByteArray("[Anzeige]\nVergroesserung=0\n") << 0;
+    QTest::addRow("175 is the offered 150") << QByteArray("[Anzeige]\nVergroesserung=175\n") << 150;
+    QTest::addRow("60 is 100") << QByteArray("[Anzeige]\nVergroesserung=60\n") << 100;
+    QTest::addRow("1000 is 200") << QByteArray("[Anzeige]\nVergroesserung=1000\n") << 200;
+    QTest::addRow("negative is automatic") << QByteArray("[Anzeige]\nVergroesserung=-5\n") << 0;
+    QTest::addRow("not a number") << QByteArray("[Anzeige]\nVergroesserung=gross\n") << 0;
+    QTest::addRow("in Setup it is not read") << QByteArray("[Setup]\nVergroesserung=150\n") << 0;
+}
+
+void TestSettingsFile::displayScale() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, percent);
+    if (!file.isEmpty()) {
+        QFile out(path_);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QCOMPARE(ReadDisplayScale(path_), percent);
+}
+
+void TestSettingsFile::displayScaleHasItsOwnSection() {
+    IniFile file(path_);
+    WriteParameters(file, 400, kTexts);
+    const QStringList setup = SetupLines(path_);
+    WriteDisplayScale(file, 125);
+    QCOMPARE(SetupLines(path_), setup);
+    QVERIFY(IniFile(path_).Load().lines().contains(QStringLiteral("[Anzeige]")));
+    QCOMPARE(ReadDisplayScale(path_), 125);
+    // The writes of the other keys leave it alone.
+    WriteParameters(file, 500, kTexts);
+    QCOMPARE(ReadDisplayScale(path_), 125);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

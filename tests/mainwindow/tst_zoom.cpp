@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The menu "&Setup" -> "&Vergrößerung": the choice is kept in the settings
+// file at once; "&Ja" ends this run the way a close does and starts the
+// program anew, "&Nein" leaves it for the next start. A start whose
+// magnification does not fit the screen starts anew at one that does.
+#include "MainWindowFixture.h"
+#include "platform/DisplayScale.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcessEnvironment>
+
+using namespace lumtaris;
+using namespace lumtaris::testing;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Lumtaris wird dafür neu gestartet. Jetzt neu starten?");
+
+// New starts of the program asked for while it lives, each answered with
+// `started`.
+struct Restarts {
+    QList<QProcessEnvironment> asked;
+    bool started = true;
+    Restarts() {
+        SetProgramStarter([this](const QProcessEnvironment& environment) {
+            asked.append(environment);
+            return started;
+        });
+    }
+    ~Restarts() { SetProgramStarter({}); }
+};
+
+QAction* ScaleItem(TForm1& form, int percent) {
+    for (QAction* item : form.VergroesserungItems)
+        if (item->data().toInt() == percent)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+class TestZoom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { RemoveSettingsFile(); }
+
+    void submenuBelowGrundeinstellungen() {
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QCOMPARE(form.menuBar()->actions().size(), 4);
+        const QList<QAction*> setup = form.Setup1->actions();
+        QCOMPARE(setup.size(), 2);
+        QCOMPARE(setup[0], form.GrunddatenEingabe2);
+        QCOMPARE(setup[1]->menu(), form.Vergroesserung1);
+        QCOMPARE(form.Vergroesserung1->title(), QStringLiteral("&Vergrößerung"));
+        QStringList captions;
+        for (QAction* item : form.Vergroesserung1->actions()) {
+            captions << item->text();
+            QVERIFY(item->isCheckable());
+            QCOMPARE(item->actionGroup()->isExclusive(), true);
+        }
+        QCOMPARE(captions,
+                 QStringList({"100 %", "125 %", "150 %", "200 %", "Automatisch (Bildschirm)"}));
+        // No file: the screen's own magnification.
+        QVERIFY(ScaleItem(form, 0)->isChecked());
+        // Locked with "&Setup" while a run is under way.
+        QVERIFY(form.Setup1->menuAction()->isEnabled());
+    }
+
+    void choiceFromTheFileIsChecked() {
+        WriteSettingsFile("[Anzeige]\r\nVergroesserung=150\r\n");
+        auto windows = StartProgram();
+        QVERIFY(ScaleItem(*windows->Form1, 150)->isChecked());
+        QVERIFY(!ScaleItem(*windows->Form1, 0)->isChecked());
+    }
+
+    void neinKeepsTheChoiceForTheNextStart() {
+        Restarts restarts;
+        BoxLog log;
+        log.answer = [](const BoxRequest&) { return QMessageBox::No; };
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        ScaleItem(form, 150)->trigger();
+        QCOMPARE(log.texts(), QStringList{kQuestion});
+        QCOMPARE(log.boxes[0].kind, BoxKind::Confirmation);
+        QVERIFY(ReadSettingsFile().contains("[Anzeige]\r\nVergroesserung=150"));
+        QVERIFY(restarts.asked.isEmpty());
+        QVERIFY(form.isVisible());
+        QVERIFY(ScaleItem(form, 150)->isChecked());
+    }
+
+    void jaClosesAndStartsAnew() {
+        Restarts restarts;
+        BoxLog log;
+        log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.V1_Me->setText(QStringLiteral("700"));
+        ScaleItem(form, 200)->trigger();
+        QCOMPARE(log.texts(), QStringList{kQuestion});
+        QCOMPARE(restarts.asked.size(), 1);
+        QVERIFY(!form.isVisible());
+        // The close has written the parameters before the new start reads them.
+        const QByteArray file = ReadSettingsFile();
+        QVERIFY(file.contains("Vergroesserung=200"));
+        QVERIFY(file.contains("V1=700"));
+        QVERIFY(!restarts.asked[0].contains(QStringLiteral("LUMTARIS_VERGROESSERUNG_GESENKT")));
+    }
+
+    void failedNewStartKeepsTheWindow() {
+        Restarts restarts;
+        restarts.started = false;
+        BoxLog log;
+        log.answer = [](const BoxRequest& box) {
+            return box.kind == BoxKind::Confirmation ? QMessageBox::Yes : QMessageBox::Ok;
+        };
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        ScaleItem(form, 125)->trigger();
+        QCOMPARE(log.texts(),
+                 QStringList({kQuestion, QStringLiteral("Lumtaris konnte nicht neu gestartet "
+                                                        "werden. Die Vergrößerung gilt beim "
+                                                        "nächsten Start.")}));
+        QVERIFY(form.isVisible());
+        // A later close is a plain close again.
+        form.close();
+        QCOMPARE(restarts.asked.size(), 1);
+        QVERIFY(!form.isVisible());
+    }
+
+    void theShownScaleAsksNothing() {
+        Restarts restarts;
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        ScaleItem(form, 0)->trigger();
+        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(restarts.asked.isEmpty());
+        QVERIFY(ReadSettingsFile().contains("Vergroesserung=0"));
+    }
+
+    void refusedWriteAsksNothing() {
+        Restarts restarts;
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        // Something takes the file's place.
+        RemoveSettingsFile();
+        QVERIFY(QDir().mkpath(SettingsFilePath()));
+        ScaleItem(form, 150)->trigger();
+        QCOMPARE(
+            log.texts(),
+            QStringList{QStringLiteral("Kann nicht nach %1 schreiben").arg(SettingsFilePath())});
+        QVERIFY(ScaleItem(form, 0)->isChecked());
+        QVERIFY(restarts.asked.isEmpty());
+        QVERIFY(QDir().rmdir(SettingsFilePath()));
+    }
+
+    // Run on its own on a 1024 x 768 screen at 200 % (see CMakeLists.txt).
+    void startThatDoesNotFitStartsLower() {
+        if (ShownScalePercent() != 200)
+            QSKIP("needs QT_SCALE_FACTOR=2 on a 1024 x 768 screen");
+        Restarts restarts;
+        QVERIFY(RestartAtFittingScale());
+        QCOMPARE(restarts.asked.size(), 1);
+        QCOMPARE(restarts.asked[0].value(QStringLiteral("LUMTARIS_VERGROESSERUNG_GESENKT")),
+                 QStringLiteral("200:125"));
+    }
+};
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
