@@ -171,9 +171,10 @@ private slots:
         QCOMPARE(texts(form.Auswahl1),
                  QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
                               "-", "Bild-Betrachter"}));
-        QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen"}));
+        QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen", "&Vergrößerung"}));
         QCOMPARE(texts(form.Info1), QStringList({"Hilfe", "Programminformation"}));
-        for (QMenu* menu : {form.Datei1, form.Auswahl1, form.Setup1, form.Info1})
+        for (QMenu* menu :
+             {form.Datei1, form.Auswahl1, form.Setup1, form.Vergroesserung1, form.Info1})
             for (QAction* action : menu->actions())
                 QVERIFY(action->shortcut().isEmpty());
     }

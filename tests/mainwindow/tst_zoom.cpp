@@ -50,15 +50,9 @@ private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { RemoveSettingsFile(); }
 
-    void submenuBelowGrundeinstellungen() {
+    void radioItemsOfTheSubmenu() {
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.menuBar()->actions().size(), 4);
-        const QList<QAction*> setup = form.Setup1->actions();
-        QCOMPARE(setup.size(), 2);
-        QCOMPARE(setup[0], form.GrunddatenEingabe2);
-        QCOMPARE(setup[1]->menu(), form.Vergroesserung1);
-        QCOMPARE(form.Vergroesserung1->title(), QStringLiteral("&Vergrößerung"));
         QStringList captions;
         for (QAction* item : form.Vergroesserung1->actions()) {
             captions << item->text();
@@ -69,8 +63,6 @@ private slots:
                  QStringList({"100 %", "125 %", "150 %", "200 %", "Automatisch (Bildschirm)"}));
         // No file: the screen's own magnification.
         QVERIFY(ScaleItem(form, 0)->isChecked());
-        // Locked with "&Setup" while a run is under way.
-        QVERIFY(form.Setup1->menuAction()->isEnabled());
     }
 
     void choiceFromTheFileIsChecked() {
