@@ -115,10 +115,27 @@ void MainWindowPorts::DiagramNoEquilibriumBanner() {
 }
 
 void MainWindowPorts::PaintScene() {
+    if (replaying_) {
+        form_.SceneDrawing().SkipPaintScene();
+        heldScene_ = SceneRequest{form_.State(), {}};
+        return;
+    }
+    paintSceneNow();
+}
+
+void MainWindowPorts::paintSceneNow() {
     form_.SceneDrawing().PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
 }
 
 void MainWindowPorts::SceneCaption(CaptionColour colour, int x, int y, const std::string& text) {
+    if (heldScene_) {
+        heldScene_->captions.push_back({colour, x, y, text});
+        return;
+    }
+    sceneCaptionNow(colour, x, y, text);
+}
+
+void MainWindowPorts::sceneCaptionNow(CaptionColour colour, int x, int y, const std::string& text) {
     const QColor shown = colour == CaptionColour::Fuchsia ? colours::clFuchsia
                          : colour == CaptionColour::Lime  ? colours::clLime
                                                           : colours::clRed;
@@ -178,6 +195,37 @@ void MainWindowPorts::ShowInformation(const std::string& text) {
 
 bool MainWindowPorts::AskConfirmationNo(const std::string& text) {
     return lumtaris::AskConfirmationNo(&form_, QString::fromStdString(text));
+}
+
+void MainWindowPorts::BeginReplay() {
+    replaying_ = true;
+}
+
+void MainWindowPorts::ShowReplayFrame() {
+    if (form_.TabSheet2->isVisible())
+        DrawHeldScene();
+}
+
+void MainWindowPorts::EndReplay() {
+    replaying_ = false;
+    DrawHeldScene();
+}
+
+void MainWindowPorts::DrawHeldScene() {
+    if (!heldScene_)
+        return;
+    SceneRequest request = std::move(*heldScene_);
+    heldScene_.reset();
+    // The scene reads the one run record. What changed in it after the
+    // paint (an end of a run sets RunHalted and NeedsInit) must not show, so
+    // the record stands as it was for the paint and its captions.
+    SimulationState& live = form_.State();
+    const SimulationState now = live;
+    live = request.state;
+    paintSceneNow();
+    for (const SceneCaptionRequest& caption : request.captions)
+        sceneCaptionNow(caption.colour, caption.x, caption.y, caption.text);
+    live = now;
 }
 
 } // namespace lumtaris

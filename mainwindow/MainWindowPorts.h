@@ -6,6 +6,8 @@
 #include "simulation/run/RunPorts.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace lumtaris {
 
@@ -59,6 +61,10 @@ public:
     void ShowInformation(const std::string& text) override;
     bool AskConfirmationNo(const std::string& text) override;
 
+    void BeginReplay() override;
+    void ShowReplayFrame() override;
+    void EndReplay() override;
+
     // The diagram lies on a hidden page at start, and drawing it costs the
     // start a good part of its time: from HoldDiagram until DrawHeldDiagram
     // a full redraw only remembers the state and options it was asked with,
@@ -74,9 +80,26 @@ private:
         ProgramOptions options;
     };
 
+    // A scene paint held back during a replay: the state it was asked with
+    // and the captions written over it since.
+    struct SceneCaptionRequest {
+        CaptionColour colour;
+        int x, y;
+        std::string text;
+    };
+    struct SceneRequest {
+        SimulationState state;
+        std::vector<SceneCaptionRequest> captions;
+    };
+    void DrawHeldScene();
+    void paintSceneNow();
+    void sceneCaptionNow(CaptionColour colour, int x, int y, const std::string& text);
+
     TForm1& form_;
     bool diagramHeld_ = false;
     std::optional<DiagramRequest> heldDiagram_;
+    bool replaying_ = false;
+    std::optional<SceneRequest> heldScene_;
 };
 
 } // namespace lumtaris

@@ -356,6 +356,18 @@ void Scene::stopAnimation() {
     timer_.SetEnabled(false);
 }
 
+void Scene::SkipPaintScene() {
+    Globals& g = globals_;
+    setInsets();
+    g.TubFillPx1 = fillHeight(state_.H1);
+    g.TubFillPx2 = fillHeight(state_.H2);
+    if (state_.Phase == 1) {
+        g.PipetteFillPx1 = g.TubFillPx1;
+        g.PipetteFillPx2 = g.TubFillPx2;
+    }
+    stopAnimation();
+}
+
 void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
     Globals& g = globals_;
     Canvas& c = canvas2_;

@@ -60,6 +60,11 @@ public:
     void LayoutImages();
     void DrawTubPicture();
     void PaintScene(const QString& radius1Text, const QString& radius2Text);
+    // A paint of the current phase whose picture nobody will see (a replay
+    // shows the scene once per display frame at most): keeps only what such
+    // a paint leaves for the phases after it, the pipettes' fill heights,
+    // and stops the animation that a later paint would replace anyway.
+    void SkipPaintScene();
     // A caption over the picture: opaque on white, 12 points, in `colour`;
     // the font colour goes back to black afterwards.
     void SceneCaption(const QColor& colour, int x, int y, const QString& text);

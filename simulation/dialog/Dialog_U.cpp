@@ -193,6 +193,9 @@ void TForm5::SetGaugeProgress(int progress) {
 void TForm5::ProcessPendingEvents() {
     QCoreApplication::processEvents();
 }
+bool TForm5::DisplayFrameDue() {
+    return replayFrames_.FrameDue();
+}
 
 void TForm5::ShowPlainMessage(const std::string& text) {
     QString caption = QGuiApplication::applicationDisplayName();

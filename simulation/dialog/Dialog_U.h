@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/FramePacer.h"
 #include "simulation/run/ContinuationControl.h"
 #include "simulation/run/RunPorts.h"
 
@@ -57,6 +58,7 @@ public:
     void SetGaugeMaxValue(int maxValue) override;
     void SetGaugeProgress(int progress) override;
     void ProcessPendingEvents() override;
+    bool DisplayFrameDue() override;
     void ShowPlainMessage(const std::string& text) override;
     void CloseDialog() override;
 
@@ -76,6 +78,7 @@ private:
     void Guarded(void (ContinuationControl::*handler)());
 
     ContinuationControl control_;
+    FramePacer replayFrames_;
     bool closing_ = false;
 };
 

@@ -65,14 +65,23 @@ void ContinuationControl::Weiter_BtClick() {
     // Pending events are processed after each phase; a tick of the automatic
     // run among them would add phases to the replay. The replay ends a
     // continuation block on its way, which stops the timer anyway.
-    run_.ports().SetTimerEnabled(false);
+    RunPorts& ports = run_.ports();
+    ports.SetTimerEnabled(false);
+    ports.BeginReplay();
     try {
         for (int i = 1; i <= phases; ++i) {
             dialog_.SetGaugeProgress(i);
             run_.StepPhase();
-            dialog_.ProcessPendingEvents();
+            // A screen shows a frame every 16 ms or so; repainting every
+            // display after each of the replay's phases only made the user
+            // wait. The effects keep their order, the frames are fewer.
+            if (dialog_.DisplayFrameDue()) {
+                ports.ShowReplayFrame();
+                dialog_.ProcessPendingEvents();
+            }
         }
     } catch (...) {
+        ports.EndReplay();
         // Refused at the start of the replay (an input the conversion
         // refuses): the ended run stays as it was, so that "WEITERFÜHREN"
         // after mending the input continues it by the chosen steps only.
@@ -87,6 +96,7 @@ void ContinuationControl::Weiter_BtClick() {
         dialog_.SetDialogControlsEnabled(true);
         throw;
     }
+    ports.EndReplay();
     dialog_.SetGaugeProgress(0);
     s.DialogChoice = ContinuationChoice::Weiterfuehren;
     dialog_.SetDialogControlsEnabled(true);

@@ -102,6 +102,17 @@ public:
     // Caption "Bestätigen", question symbol, "&Ja" and "&Nein". True only for
     // "&Nein"; "&Ja" and the close box give false.
     virtual bool AskConfirmationNo(const std::string& text) = 0;
+
+    // --- Replay ------------------------------------------------------------------
+    // A continuation replays thousands of phases in a second, far more than a
+    // screen shows. Between BeginReplay and EndReplay the windows may hold
+    // back pictures that are a function of the run's state (the scene):
+    // ShowReplayFrame draws those of the page on screen, EndReplay all of
+    // them, so that the run ends with the pictures a phase-by-phase replay
+    // leaves. Windows that draw every phase at once need do nothing.
+    virtual void BeginReplay() {}
+    virtual void ShowReplayFrame() {}
+    virtual void EndReplay() {}
 };
 
 // The controls of the continuation dialog TForm5, as its logic needs them.
@@ -125,6 +136,11 @@ public:
     // Let the platform process all pending events so that the gauge and the
     // displays repaint during the replay (and animation ticks get through).
     virtual void ProcessPendingEvents() = 0;
+    // True when a display frame has passed since the replay last brought its
+    // displays to the screen (and at the first call of a replay); only then
+    // does the replay show a frame and process the pending events. A dialog
+    // without a clock shows every phase.
+    virtual bool DisplayFrameDue() { return true; }
 
     // A plain message box with an OK button (the step-limit message); the
     // dialog stays open behind it.

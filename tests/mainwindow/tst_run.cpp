@@ -246,11 +246,15 @@ private slots:
         QCOMPARE(int(s.ContinueDone), 26);
         QCOMPARE(dialog.Skalieren_Gauge->MaxValue(), 78);
         QCOMPARE(dialog.Skalieren_Gauge->Progress(), 0);
-        // The gauge was repainted after every phase of the replay.
-        QList<int> expected;
-        for (int i = 1; i <= 78; ++i)
-            expected << i;
-        QCOMPARE(painted, expected);
+        // The gauge moved: it was repainted from the first phase on, once a
+        // display frame, each time further on.
+        QVERIFY(!painted.isEmpty());
+        QCOMPARE(painted.first(), 1);
+        for (qsizetype i = 1; i < painted.size(); ++i)
+            QVERIFY2(
+                painted[i - 1] < painted[i] && painted[i] <= 78,
+                qPrintable(
+                    QStringLiteral("painted %1 after %2").arg(painted[i]).arg(painted[i - 1])));
         QCOMPARE(form.TabSheet3->Table().RowCount(), 28);
         // 26 steps take an x range of 30.
         QCOMPARE(form.DiagramDrawing().DiagramXScale(), 500.0 / 30.0);

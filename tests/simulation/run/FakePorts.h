@@ -53,6 +53,8 @@ public:
     // PlannedSteps seen by each FillValueTable and DrawDiagram.
     std::vector<int> tableLayouts;
     const SimulationState* state = nullptr;
+    // The replay's calls: "Begin", "Frame" and "End", in their order.
+    std::vector<std::string> replay;
 
     std::string InputText(ParameterInput input) const override { return inputs.at(input); }
     void ConversionFailed(ConversionKind kind, const std::string& text) override {
@@ -130,6 +132,9 @@ public:
         timerEnabledDuringQuestion = timerEnabled;
         return answerNo;
     }
+    void BeginReplay() override { replay.push_back("Begin"); }
+    void ShowReplayFrame() override { replay.push_back("Frame"); }
+    void EndReplay() override { replay.push_back("End"); }
 };
 
 // The continuation dialog's controls: the list, the gauge and the buttons'
@@ -160,6 +165,10 @@ public:
         if (onPendingEvents)
             onPendingEvents();
     }
+    // When the dialog's clock says a display frame is due; every phase
+    // unless a test says otherwise.
+    std::function<bool()> frameDue;
+    bool DisplayFrameDue() override { return !frameDue || frameDue(); }
     void ShowPlainMessage(const std::string& text) override { plainMessages.push_back(text); }
     void CloseDialog() override { ++closed; }
 

@@ -333,6 +333,30 @@ TEST(Continue, TheReplayPassesThroughTheBlockEndAndRestarts) {
     EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "DiagramEquilibriumBanner"), 0);
 }
 
+TEST(Continue, TheReplayShowsAFrameOnlyWhenOneIsDue) {
+    RunFixture f;
+    RunDefaultsToEquilibrium(f);
+    f.state.ContinueSteps = 10;
+    f.state.Continuable = true;
+    f.dialogPort.selected = 9;
+    // A frame every tenth phase of the 78.
+    int phase = 0;
+    f.dialogPort.frameDue = [&phase] { return ++phase % 10 == 1; };
+    f.window.log.clear();
+    f.dialog.Weiter_BtClick();
+
+    std::vector<std::string> expected{"Begin"};
+    expected.insert(expected.end(), 8, "Frame");
+    expected.push_back("End");
+    EXPECT_EQ(f.window.replay, expected);
+    EXPECT_EQ(f.dialogPort.pendingEventsProcessed, 8);
+    // Every phase is still run and counted on the gauge.
+    EXPECT_EQ(f.dialogPort.gaugeProgress.size(), std::size_t(79));
+    EXPECT_EQ(f.state.ContinueDone, 26);
+    // Each phase asks for its scene, and each of the two starts of the run.
+    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "PaintScene"), 78 + 2);
+}
+
 TEST(Continue, NoTickOfTheAutomaticRunGetsIntoTheReplay) {
     // The single-step button opened the dialog at the end of a block while
     // the automatic run was on; the replay processes pending events.
@@ -688,6 +712,8 @@ TEST(Conversion, AFailingReplayLeavesTheDialogUsable) {
     f.state.ContinueSteps = 5;
     f.window.inputs[ParameterInput::V1] = "12.5";
     EXPECT_THROW(f.dialog.Weiter_BtClick(), FakeConversionError);
+    // The windows draw again what they held back for the replay.
+    EXPECT_EQ(f.window.replay, (std::vector<std::string>{"Begin", "End"}));
     EXPECT_TRUE(f.dialogPort.dialogControlsEnabled);
     EXPECT_EQ(f.dialogPort.gaugeProgress.back(), 0);
     EXPECT_EQ(f.dialogPort.closed, 0);
