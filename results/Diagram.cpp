@@ -138,6 +138,10 @@ void Diagram::dashedLine(int x1, int x2, int y) {
         line(x, y, std::min(x + kDashOn, x2), y);
 }
 
+int Diagram::stepX(std::int32_t step) const {
+    return NearestInt(ext(kOriginX) + xScale_.ext() * ext(step));
+}
+
 int Diagram::volumeY(Extended volume) const {
     return NearestInt(ext(kOriginY) - volume * constants::thousandth() * yScale_.ext());
 }
@@ -209,18 +213,21 @@ void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& op
     notify();
 }
 
-// Where the state's total settles, V1 under V2 as the curves are drawn, and
-// the constant that decides it.
+// Where the state's total settles, piece by piece between the disturbances,
+// V1 under V2 as the curves are drawn; then the constant that decides it.
 void Diagram::DrawForecast(const SimulationState& state) {
     Canvas& c = canvas_;
-    if (const auto forecast = PredictedEquilibrium(state.V1, state.V2, state.RS1, state.RS2)) {
-        c.pen.width = kForecastPenWidth;
+    const std::vector<ForecastPiece> pieces = PredictedEquilibria(state);
+    c.pen.width = kForecastPenWidth;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const int from = pieces[i].fromStep == 0 ? kOriginX + kPenWidth : stepX(pieces[i].fromStep);
+        const int to = i + 1 < pieces.size() ? stepX(pieces[i + 1].fromStep) : kOriginX + kXSpan;
         c.pen.color = colours::clLime;
-        dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V1));
+        dashedLine(from, to, volumeY(pieces[i].volumes.V1));
         c.pen.color = colours::clRed;
-        dashedLine(kOriginX + kPenWidth, kOriginX + kXSpan, volumeY(forecast->V2));
-        c.pen.width = kPenWidth;
+        dashedLine(from, to, volumeY(pieces[i].volumes.V2));
     }
+    c.pen.width = kPenWidth;
     c.font.color = colours_.text;
     c.TextOut(kConstantCaption.x(), kConstantCaption.y(), EquilibriumConstantCaption(state));
 }
@@ -268,7 +275,7 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
                              std::int32_t typedV2Ml) {
     const std::int32_t s = state.StepNo;
     const Extended thousandth = constants::thousandth();
-    const int x = NearestInt(ext(kOriginX) + xScale_.ext() * ext(s));
+    const int x = stepX(s);
 
     canvas_.pen.color = colours::clLime;
     curveSegment(curve1X_, curve1Y_, x, s, typedV1Ml, state.V1);

@@ -46,7 +46,8 @@ QString EquilibriumConstantCaption(const SimulationState& state);
 //                             of a run, start-up: wipes and draws the frame
 //                             for PlannedSteps and MaxVolume; with the option
 //                             GGKonstante also the predicted equilibrium of
-//                             the state's total and the caption with K
+//                             the state's total, piece by piece after the
+//                             disturbances the run reaches, and K
 //   DiagramPhaseHeader(p)     at each phase p = 1, 2, 3 after the readouts
 //   DiagramAddStep            after phase 3, StepNo = the completed step; the
 //                             whole ml typed into V1_Me and V2_Me start the
@@ -88,6 +89,7 @@ public:
 private:
     void line(int x1, int y1, int x2, int y2);
     void dashedLine(int x1, int x2, int y);
+    int stepX(std::int32_t step) const;
     int volumeY(Extended volume) const;
     void DrawForecast(const SimulationState& state);
     void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,

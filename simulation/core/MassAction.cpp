@@ -32,6 +32,25 @@ std::optional<PredictedVolumes> PredictedEquilibrium(Real48 v1, Real48 v2, Real4
     return PredictedVolumes{total * Squared(rs2) / both, total * Squared(rs1) / both};
 }
 
+std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start) {
+    std::vector<ForecastPiece> pieces;
+    Extended total = Extended(start.V1) + Extended(start.V2);
+    const auto pieceFor = [&](std::int32_t step) {
+        // The shares depend on the radii alone; only the total changes.
+        if (const auto forecast = PredictedEquilibrium(total, Real48(), start.RS1, start.RS2))
+            pieces.push_back({step, *forecast});
+    };
+    pieceFor(0);
+    for (std::int32_t i = 0; i < start.DisturbanceCount && !pieces.empty(); ++i) {
+        const Disturbance& d = start.Disturbances[static_cast<std::size_t>(i)];
+        if (d.Step == 0)
+            break; // not reached, nor any after it
+        total = total + Extended::fromInt(std::int64_t{d.Ml} * 1000);
+        pieceFor(d.Step);
+    }
+    return pieces;
+}
+
 std::string RatioText(const std::optional<Extended>& ratio) {
     if (!ratio)
         return "\u2014";

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "simulation/core/Real48.h"
+#include "simulation/core/SimulationState.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumtaris {
 
@@ -28,6 +31,17 @@ struct PredictedVolumes {
 };
 // None when both radii are 0.
 std::optional<PredictedVolumes> PredictedEquilibrium(Real48 v1, Real48 v2, Real48 rs1, Real48 rs2);
+
+// The predicted equilibrium of a run piece by piece: from step 0 for the
+// total of the state's volumes, and from the step of each disturbance the run
+// has reached (Step set) for the total that disturbance leaves. A piece lasts
+// until the next one begins, the last to the end of the run. Empty when both
+// radii are 0.
+struct ForecastPiece {
+    std::int32_t fromStep = 0;
+    PredictedVolumes volumes;
+};
+std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start);
 
 // A ratio such as K or Q with two decimals and a decimal comma ("1,23"), as
 // FixedText writes it; "—" for none.

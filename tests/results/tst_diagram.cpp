@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/Diagram.h"
 #include "results/ImageView.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
 
@@ -112,6 +113,7 @@ private slots:
     void constantCaption();
     void optionOffLeavesThePictureAsItWas();
     void curvesEndOnTheirForecastLines();
+    void forecastPiecesBetweenDisturbances();
 };
 
 void TestDiagram::stepAxis_data() {
@@ -474,6 +476,35 @@ void TestDiagram::curvesEndOnTheirForecastLines() {
     QCOMPARE(run.StepNo, 16);
     QCOMPARE(f.diagram.Curve1Y(), 251);
     QCOMPARE(f.diagram.Curve2Y(), 209);
+}
+
+void TestDiagram::forecastPiecesBetweenDisturbances() {
+    // The defaults with 100 ml more in tub 1 at step 16, 31 steps in all:
+    // 12.5 px per step puts step 16 at x = 245. Before it 1000 ml settle at
+    // y = 251 and 209, after it 1100 ml at 430 - 492.265 x 0.4 = 233.09 and
+    // 430 - 607.735 x 0.4 = 186.91. A disturbance not reached yet draws nothing.
+    ForecastFixture f(1000, 0, 50, 45, 1000, true);
+    f.state.PlannedSteps = 31;
+    QVERIFY(RecordDisturbance(f.state, 1, 100));
+    QVERIFY(RecordDisturbance(f.state, 2, -500));
+    f.state.Disturbances[0].Step = 16;
+    f.diagram.DrawDiagram(f.state, f.options);
+    const struct {
+        int y;
+        QColor colour;
+        bool before;
+    } pieces[] = {{251, kLime, true}, {209, kRed, true}, {233, kLime, false}, {187, kRed, false}};
+    for (const auto& piece : pieces) {
+        const QList<int> dashes = f.columns(piece.y, piece.colour);
+        QVERIFY(!dashes.isEmpty());
+        if (piece.before) {
+            QCOMPARE(dashes.first(), 47);
+            QVERIFY(dashes.last() < 245);
+        } else {
+            QCOMPARE(dashes.first(), 245);
+            QCOMPARE(dashes.last(), 544);
+        }
+    }
 }
 
 QTEST_MAIN(TestDiagram)

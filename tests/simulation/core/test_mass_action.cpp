@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The equilibrium constant, the quotient and the predicted equilibrium
 // against figures checked by hand, and against the transfer model itself.
+#include "simulation/core/Disturbance.h"
+#include "simulation/core/FloatText.h"
 #include "simulation/core/MassAction.h"
 #include "simulation/core/TransferModel.h"
 
@@ -119,6 +121,50 @@ TEST(MassAction, QuotientSwingsAcrossKWithTheDefaults) {
     for (int phase = 0; phase < 3; ++phase)
         AdvanceModel(s);
     EXPECT_LT(ReactionQuotient(s.V1, s.V2)->toDouble(), k);
+}
+
+// The defaults disturbed twice: +100 ml into tub 1 at the first equilibrium
+// (step 16), then 300 ml out of tub 2 at the next; a third disturbance is
+// recorded but its equilibrium not reached yet.
+TEST(MassAction, OnePieceForEveryDisturbanceReached) {
+    SimulationState s;
+    SetStartSituation(s, Whole(1000), Whole(0), Whole(50), Whole(45));
+    ASSERT_TRUE(RecordDisturbance(s, 1, 100));
+    ASSERT_TRUE(RecordDisturbance(s, 2, -300));
+    ASSERT_TRUE(RecordDisturbance(s, 1, 50));
+    s.Disturbances[0].Step = 16;
+    s.Disturbances[1].Step = 31;
+    const std::vector<ForecastPiece> pieces = PredictedEquilibria(s);
+    ASSERT_EQ(pieces.size(), 3u);
+    const double share1 = 2025.0 / 4525.0;
+    const int steps[] = {0, 16, 31};
+    const double totals[] = {1000e3, 1100e3, 800e3};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].fromStep, steps[i]);
+        EXPECT_NEAR(pieces[i].volumes.V1.toDouble(), totals[i] * share1, 1e-6);
+        EXPECT_NEAR(pieces[i].volumes.V2.toDouble(), totals[i] * (1 - share1), 1e-6);
+    }
+    EXPECT_EQ(FixedText(pieces[1].volumes.V1 * constants::thousandth(), 2), "492,27");
+
+    // The silent run fills in the step, and the last piece is where it settles.
+    SimulationState start;
+    SetStartSituation(start, Whole(1000), Whole(0), Whole(50), Whole(45));
+    ASSERT_TRUE(RecordDisturbance(start, 1, 100));
+    SimulationState run = start;
+    ASSERT_EQ(RunSilently(
+                  run, 2, [](const SimulationState&) {},
+                  [](const SimulationState&, const Disturbance&) {}),
+              RunEnd::Equilibrium);
+    start.Disturbances = run.Disturbances;
+    const std::vector<ForecastPiece> ran = PredictedEquilibria(start);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1].fromStep, 16);
+    EXPECT_EQ(VolumeText(run.V1, 2), FixedText(ran[1].volumes.V1 * constants::thousandth(), 2));
+    EXPECT_EQ(VolumeText(run.V2, 2), FixedText(ran[1].volumes.V2 * constants::thousandth(), 2));
+
+    SimulationState flat;
+    SetStartSituation(flat, Whole(1000), Whole(0), Whole(0), Whole(0));
+    EXPECT_TRUE(PredictedEquilibria(flat).empty());
 }
 
 } // namespace
