@@ -209,13 +209,13 @@ void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& op
         }
     }
     if (options.GGKonstante)
-        DrawForecast(state);
+        drawForecast(state);
     notify();
 }
 
 // Where the state's total settles, piece by piece between the disturbances,
 // V1 under V2 as the curves are drawn; then the constant that decides it.
-void Diagram::DrawForecast(const SimulationState& state) {
+void Diagram::drawForecast(const SimulationState& state) {
     Canvas& c = canvas_;
     const std::vector<ForecastPiece> pieces = PredictedEquilibria(state);
     c.pen.width = kForecastPenWidth;

@@ -91,7 +91,7 @@ private:
     void dashedLine(int x1, int x2, int y);
     int stepX(std::int32_t step) const;
     int volumeY(Extended volume) const;
-    void DrawForecast(const SimulationState& state);
+    void drawForecast(const SimulationState& state);
     void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,
                       std::int32_t typedMl, Real48 volume);
     void banner(const QString& text);

@@ -20,11 +20,11 @@ constexpr int kQuotientWidth = 200; // room for "Q = V2 / V1 = 100000,00"
 constexpr int kFontPixels = 13;
 constexpr std::uint8_t kLiftedPhase = 2;
 
-QString Ratio(const std::optional<Extended>& ratio) {
+QString ratioText(const std::optional<Extended>& ratio) {
     return QString::fromStdString(RatioText(ratio));
 }
 
-QLabel* MakeLabel(QWidget* page, const char* name, Qt::Alignment alignment) {
+QLabel* makeLabel(QWidget* page, const char* name, Qt::Alignment alignment) {
     auto* label = new QLabel(page);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
@@ -36,16 +36,16 @@ QLabel* MakeLabel(QWidget* page, const char* name, Qt::Alignment alignment) {
 } // namespace
 
 QString QuotientText(const SimulationState& state) {
-    return QStringLiteral("Q = V2 / V1 = ") + Ratio(ReactionQuotient(state.V1, state.V2));
+    return QStringLiteral("Q = V2 / V1 = ") + ratioText(ReactionQuotient(state.V1, state.V2));
 }
 
 QString ConstantText(const SimulationState& state) {
-    return QStringLiteral("K = ") + Ratio(EquilibriumConstant(state.RS1, state.RS2));
+    return QStringLiteral("K = ") + ratioText(EquilibriumConstant(state.RS1, state.RS2));
 }
 
-void QuotientLine::MakeLabels() {
-    q_ = MakeLabel(page_, "Q_Lb", Qt::AlignRight);
-    k_ = MakeLabel(page_, "K_Lb", Qt::AlignLeft);
+void QuotientLine::makeLabels() {
+    q_ = makeLabel(page_, "Q_Lb", Qt::AlignRight);
+    k_ = makeLabel(page_, "K_Lb", Qt::AlignLeft);
     const int height = q_->fontMetrics().height();
     q_->setGeometry(kQuotientRight - kQuotientWidth, kTop, kQuotientWidth, height);
     k_->setGeometry(kConstantLeft, kTop, kQuotientWidth, height);
@@ -60,7 +60,7 @@ void QuotientLine::Show(const SimulationState& state, const ProgramOptions& opti
         return;
     }
     if (!q_)
-        MakeLabels();
+        makeLabels();
     if (state.Phase != kLiftedPhase || q_->text().isEmpty())
         q_->setText(QuotientText(state));
     k_->setText(ConstantText(state));

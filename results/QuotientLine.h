@@ -33,7 +33,7 @@ public:
     QLabel* K_Lb() const { return k_; }
 
 private:
-    void MakeLabels();
+    void makeLabels();
 
     QWidget* page_;
     QLabel* q_ = nullptr;

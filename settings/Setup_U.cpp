@@ -83,7 +83,7 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, int 
 // A check box too wide for its column has its caption broken at the blanks
 // and, if it is still too wide, is moved left as far as the frame allows, so
 // that it is drawn whole inside its column.
-void KeepInsideColumn(QCheckBox* box, const QFrame& column) {
+void keepInsideColumn(QCheckBox* box, const QFrame& column) {
     const QRect inside = column.contentsRect().translated(column.pos());
     if (box->geometry().right() > inside.right()) {
         box->setText(box->text().replace(u' ', u'\n'));
@@ -216,7 +216,7 @@ void TForm2::LayoutDialog() {
     DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", QStringLiteral("weißer Untergrund"), 347, 96);
     GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb",
                                   QStringLiteral("Gleichgewichtskonstante zeigen"), 347, 128);
-    KeepInsideColumn(GGKonstante_Cb, *Bevel3);
+    keepInsideColumn(GGKonstante_Cb, *Bevel3);
 
     SetupOk_Bt = new QPushButton(QStringLiteral("OK"), this);
     SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));

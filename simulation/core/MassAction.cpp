@@ -6,7 +6,7 @@
 namespace lumtaris {
 namespace {
 
-Extended Squared(Real48 value) {
+Extended squared(Real48 value) {
     return Extended(value) * Extended(value);
 }
 
@@ -15,7 +15,7 @@ Extended Squared(Real48 value) {
 std::optional<Extended> EquilibriumConstant(Real48 rs1, Real48 rs2) {
     if (rs2.isZero())
         return std::nullopt;
-    return Squared(rs1) / Squared(rs2);
+    return squared(rs1) / squared(rs2);
 }
 
 std::optional<Extended> ReactionQuotient(Real48 v1, Real48 v2) {
@@ -25,11 +25,11 @@ std::optional<Extended> ReactionQuotient(Real48 v1, Real48 v2) {
 }
 
 std::optional<PredictedVolumes> PredictedEquilibrium(Real48 v1, Real48 v2, Real48 rs1, Real48 rs2) {
-    const Extended both = Squared(rs1) + Squared(rs2);
+    const Extended both = squared(rs1) + squared(rs2);
     if (both.isZero())
         return std::nullopt;
     const Extended total = Extended(v1) + Extended(v2);
-    return PredictedVolumes{total * Squared(rs2) / both, total * Squared(rs1) / both};
+    return PredictedVolumes{total * squared(rs2) / both, total * squared(rs1) / both};
 }
 
 std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start) {
