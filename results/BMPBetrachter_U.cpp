@@ -9,7 +9,9 @@
 #include "platform/WindowPosition.h"
 #include "results/PictureFile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -147,13 +149,21 @@ QString TForm6::chooseFile() {
     if (openNameSeam_)
         return openNameSeam_();
     QFileDialog* dialog = OpenDialogBMP();
-    if (dialog->exec() != QDialog::Accepted)
+    const int result = dialog->exec();
+    // The reused dialog keeps the completion list of a typed name on screen
+    // after Return, over the viewer, where it would take the next click.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        completer->popup()->hide();
+    if (result != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty())
         return {};
-    // The name field shows the last file chosen at the next opening.
-    dialog->selectFile(QFileInfo(chosen.first()).fileName());
+    // The next opening starts in the chosen file's folder (also when its
+    // path was typed) with its name in the name field.
+    const QFileInfo file(chosen.first());
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
     return chosen.first();
 }
 

@@ -57,6 +57,7 @@ private slots:
     void pngAndJpegLoad();
     void reopeningShowsTheSameState();
     void fileDialogRemembersFolderAndName();
+    void typedPathLeavesNoPopupAndOpensTheNextDialogInItsFolder();
     void largestPicturesOnAllPagesKeepOnlyWhatIsShown();
 
 private:
@@ -279,6 +280,67 @@ void TestViewer::fileDialogRemembersFolderAndName() {
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
     QCOMPARE(name, QStringLiteral("lauf3.BMP"));
     QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("lauf3"));
+}
+
+QList<QWidget*> VisiblePopups() {
+    QList<QWidget*> popups;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::Popup)
+            popups << widget;
+    return popups;
+}
+
+void TestViewer::typedPathLeavesNoPopupAndOpensTheNextDialogInItsFolder() {
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("vorher")));
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("laeufe")));
+    const QString path = write(QStringLiteral("laeufe/lauf5.BMP"), filled(qRgb(1, 1, 1)));
+    write(QStringLiteral("laeufe/lauf6.BMP"), filled(qRgb(2, 2, 2)));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    QFileDialog* open = form_->OpenDialogBMP();
+    open->setDirectory(dir_.filePath(QStringLiteral("laeufe")));
+    QTimer::singleShot(0, form_, [open] {
+        QTest::qWait(300);
+        open->reject();
+    });
+    QTest::mouseClick(form_->BMPLaden_Bt, Qt::LeftButton);
+    open->setDirectory(dir_.filePath(QStringLiteral("vorher")));
+
+    bool popupShown = false;
+    QTimer::singleShot(0, form_, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setFocus(Qt::TabFocusReason);
+            // The folder was read at the opening before, so the completion
+            // list opens while the path is typed.
+            QTest::keyClicks(edit, path);
+            QTRY_VERIFY_WITH_TIMEOUT(!VisiblePopups().isEmpty(), 5000);
+            popupShown = true;
+            QTest::keyClick(edit, Qt::Key_Return);
+        }();
+        if (dialog->isVisible()) // a failed check above: the test goes on, failed
+            dialog->reject();
+    });
+    form_->PageControl1->setCurrentIndex(0);
+    QTest::mouseClick(form_->BMPLaden_Bt, Qt::LeftButton);
+    QVERIFY(popupShown);
+    QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("lauf5"));
+    QTest::qWait(200); // a popup left behind shows itself again once its folder is read
+    QCOMPARE(VisiblePopups(), QList<QWidget*>());
+
+    QString folder;
+    QTimer::singleShot(0, form_, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QTest::mouseClick(form_->BMPLaden_Bt, Qt::LeftButton);
+    QCOMPARE(folder, QFileInfo(path).absolutePath());
 }
 
 void TestViewer::largestPicturesOnAllPagesKeepOnlyWhatIsShown() {
