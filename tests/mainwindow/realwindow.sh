@@ -18,7 +18,9 @@ if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     status=0
     xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" normal || status=$?
     [[ $status -eq 0 ]] || exit $status
-    xvfb-run -a -s '-screen 0 1024x599x24' "$0" "$program" "$out" small
+    xvfb-run -a -s '-screen 0 1024x599x24' "$0" "$program" "$out" small || status=$?
+    [[ $status -eq 0 ]] || exit $status
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" unsettled
     exit $?
 fi
 
@@ -65,6 +67,59 @@ if [[ $scenario == small ]]; then
     [[ $exit_code -eq 0 ]] || fail "exit code $exit_code"
     [[ ! -e $settings ]] || fail "the settings file was written"
     echo "small screen refused, exit code 0"
+    exit 0
+fi
+
+# A run that never settles, clicked through to its end: 1000 / 1 ml, 45 / 45 mm
+# and no decimals swing 500 / 501 ml at every step; at step 999 the phase
+# readout says " kein GG !" and the steps to equilibrium read "---".
+if [[ $scenario == unsettled ]]; then
+    printf '[Setup]\r\nTimer=350\r\nRS1=45\r\nRS2=45\r\nV1=1000\r\nV2=1\r\nAnimation=0\r\nNachkommastellen=0\r\n' \
+        >"$settings"
+    "$program" &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumtaris$' | head -1) ||
+        fail "no main window"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+    # Pure-colour pixels of a part of the first page (page coordinates; the
+    # page lies 1 pixel left of and 53 below the window's corner).
+    count() { # shot, width, height, x, y, colour
+        /usr/bin/convert "$1" -crop "$2x$3+$((wx - 1 + $4))+$((wy + 53 + $5))" +repage \
+            -fill black +opaque "$6" -fill white -opaque "$6" -format '%[fx:round(mean*w*h)]' info:
+    }
+    # Without a window manager a click activates the window; the splash then
+    # shows for four seconds.
+    xdotool mousemove --sync $((wx + 600)) $((wy + 450)) click 1
+    sleep 6
+    step_x=$((wx + 149))
+    step_y=$((wy + 550)) # "Einzelschritt"
+    xdotool mousemove --sync $step_x $step_y click 1
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ablaufsteuerung$' | head -1) ||
+        fail "no continuation dialog"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool key space # "NEU STARTEN" has the focus; the first phase follows
+    sleep 0.5
+    xdotool mousemove --sync $step_x $step_y
+    xdotool click --repeat 2996 --delay 3 1 # the other phases of 999 steps
+    shot="$out/lumtaris-unsettled.png"
+    # The right part of Aktion_Lb (208, 124): empty after " kein GG !", written
+    # by every other phase text, " GG erreicht !" and "Startsituation".
+    for _ in $(seq 30); do
+        sleep 1
+        import -window root "$shot"
+        [[ $(count "$shot" 90 32 478 132 '#FF00FF') -eq 0 ]] && break
+    done
+    [[ $(count "$shot" 90 32 478 132 '#FF00FF') -eq 0 ]] || fail "the phase readout is not \" kein GG !\""
+    [[ $(count "$shot" 200 32 240 132 '#FF00FF') -gt 0 ]] || fail "no phase readout"
+    # GGbei_Lb (352, 36): "---" leaves its upper part empty, digits do not.
+    [[ $(count "$shot" 85 12 352 40 '#FFFF00') -eq 0 ]] || fail "the steps to equilibrium are not \"---\""
+    [[ $(count "$shot" 85 49 352 36 '#FFFF00') -gt 0 ]] || fail "no steps to equilibrium"
+    kill "$pid"
+    echo "a run that never settles ends at step 999 with \" kein GG !\" and \"---\""
     exit 0
 fi
 
