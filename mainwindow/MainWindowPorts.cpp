@@ -115,16 +115,17 @@ void MainWindowPorts::DiagramNoEquilibriumBanner() {
 }
 
 void MainWindowPorts::PaintScene() {
-    if (replaying_) {
-        form_.SceneDrawing().SkipPaintScene();
+    if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation())) {
+        scene_.SkipPaintScene();
         heldScene_ = SceneRequest{form_.State(), {}};
         return;
     }
+    DrawHeldScene();
     paintSceneNow();
 }
 
 void MainWindowPorts::paintSceneNow() {
-    form_.SceneDrawing().PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
+    scene_.PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
 }
 
 void MainWindowPorts::SceneCaption(CaptionColour colour, int x, int y, const std::string& text) {
@@ -139,7 +140,7 @@ void MainWindowPorts::sceneCaptionNow(CaptionColour colour, int x, int y, const 
     const QColor shown = colour == CaptionColour::Fuchsia ? colours::clFuchsia
                          : colour == CaptionColour::Lime  ? colours::clLime
                                                           : colours::clRed;
-    form_.SceneDrawing().SceneCaption(shown, x, y, QString::fromStdString(text));
+    scene_.SceneCaption(shown, x, y, QString::fromStdString(text));
 }
 
 void MainWindowPorts::SetInputsEnabled(bool enabled) {
@@ -212,6 +213,7 @@ void MainWindowPorts::EndReplay() {
 }
 
 void MainWindowPorts::DrawHeldScene() {
+    sceneHeld_ = false;
     if (!heldScene_)
         return;
     SceneRequest request = std::move(*heldScene_);

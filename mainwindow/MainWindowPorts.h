@@ -11,13 +11,14 @@
 
 namespace lumtaris {
 
+class Scene;
 class TForm1;
 
 // The run logic's view of the main window: the inputs, readouts, table,
 // diagram, scene, run buttons, UpDown1, ThreadedTimer1 and the modal windows.
 class MainWindowPorts : public RunPorts {
 public:
-    explicit MainWindowPorts(TForm1& form) : form_(form) {}
+    MainWindowPorts(TForm1& form, Scene& scene) : form_(form), scene_(scene) {}
 
     std::string InputText(ParameterInput input) const override;
     [[noreturn]] void ConversionFailed(ConversionKind kind, const std::string& text) override;
@@ -73,6 +74,14 @@ public:
     // picture is needed; the ports that add to the diagram draw it first.
     void HoldDiagram() { diagramHeld_ = true; }
     void DrawHeldDiagram();
+    // The scene too lies on a hidden page at start. From HoldScene until
+    // DrawHeldScene (its page shown, its picture needed) a paint only
+    // remembers the state it was asked with and the captions written over
+    // it: each paint covers the whole picture, so the last one is what shows.
+    // A paint that starts an animation sequence ends the hold, so that the
+    // animation runs as it always has.
+    void HoldScene() { sceneHeld_ = true; }
+    void DrawHeldScene();
 
 private:
     struct DiagramRequest {
@@ -91,14 +100,15 @@ private:
         SimulationState state;
         std::vector<SceneCaptionRequest> captions;
     };
-    void DrawHeldScene();
     void paintSceneNow();
     void sceneCaptionNow(CaptionColour colour, int x, int y, const std::string& text);
 
     TForm1& form_;
+    Scene& scene_;
     bool diagramHeld_ = false;
     std::optional<DiagramRequest> heldDiagram_;
     bool replaying_ = false;
+    bool sceneHeld_ = false;
     std::optional<SceneRequest> heldScene_;
 };
 

@@ -99,9 +99,10 @@ TForm1::TForm1(QWidget* parent)
     createRunControls();
     createMenu();
 
-    ports_ = std::make_unique<MainWindowPorts>(*this);
-    // Drawn when its page or picture is first needed.
+    ports_ = std::make_unique<MainWindowPorts>(*this, *scene_);
+    // Drawn when their page or picture is first needed.
     ports_->HoldDiagram();
+    ports_->HoldScene();
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
     TabSheet3->Table().setWindowFontHook(
         [this] { setFont(FontInPoints(kDialogFace, kTableWindowFontPoints, false)); });
@@ -125,7 +126,10 @@ void TForm1::createPages() {
     PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
     PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
     PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
-    connect(PageControl1, &PageControl::currentChanged, this, [this] { DiagramDrawing(); });
+    connect(PageControl1, &PageControl::currentChanged, this, [this] {
+        SceneDrawing();
+        DiagramDrawing();
+    });
     V1_Me = TabSheet1->V1_Me;
     V2_Me = TabSheet1->V2_Me;
     RS1_Cb = TabSheet1->RS1_Cb;
@@ -136,6 +140,12 @@ Diagram& TForm1::DiagramDrawing() {
     if (ports_)
         ports_->DrawHeldDiagram();
     return *diagram_;
+}
+
+Scene& TForm1::SceneDrawing() {
+    if (ports_)
+        ports_->DrawHeldScene();
+    return *scene_;
 }
 
 TForm1::~TForm1() {
@@ -300,7 +310,7 @@ SetupPort TForm1::MakeSetupPort() {
         state_.RS1 = Real48::fromInt(StrToInt(set.RS1.toString()));
         state_.RS2 = Real48::fromInt(StrToInt(set.RS2.toString()));
     };
-    port.RedrawTubPicture = [this] { scene_->DrawTubPicture(); };
+    port.RedrawTubPicture = [this] { SceneDrawing().DrawTubPicture(); };
     port.PrepareRun = [this] { run_->PrepareRun(); };
     return port;
 }
@@ -387,6 +397,7 @@ void TForm1::FormActivate() {
     if (!windows_ || !windows_->Form4)
         return;
     // The splash shows the three pages as they stand at the start.
+    SceneDrawing();
     DiagramDrawing();
     std::vector<QImage> pages;
     for (int i = 0; i < PageControl1->count(); ++i)
@@ -484,7 +495,7 @@ void TForm1::DiagAlsBMP_SBClick() {
     if (PageControl1->currentIndex() == kPageDiagram)
         picture = &DiagramDrawing().Image1();
     else if (PageControl1->currentIndex() == kPageScene)
-        picture = &scene_->Image2();
+        picture = &SceneDrawing().Image2();
     SaveShownPicture(this, *SaveDialog1, picture);
 }
 
@@ -515,7 +526,7 @@ void TForm1::ThreadedTimer1Timer() {
 }
 
 void TForm1::ThreadedTimer2Timer() {
-    scene_->ThreadedTimer2Timer();
+    SceneDrawing().ThreadedTimer2Timer();
 }
 
 // --- Close -------------------------------------------------------------------------------

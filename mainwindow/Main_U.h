@@ -66,7 +66,8 @@ public:
     ProgramOptions& Options() { return options_; }
     RunControl& Run() { return *run_; }
     MainWindowPorts& Ports() { return *ports_; }
-    Scene& SceneDrawing() { return *scene_; }
+    // Draws what was held back first (see MainWindowPorts::HoldScene).
+    Scene& SceneDrawing();
     // Draws what the start held back first (see MainWindowPorts::HoldDiagram).
     Diagram& DiagramDrawing();
 

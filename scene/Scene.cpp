@@ -368,6 +368,11 @@ void Scene::SkipPaintScene() {
     stopAnimation();
 }
 
+bool Scene::PaintStartsAnimation() const {
+    const bool emptied = state_.Phase == 3 && !state_.NeedsInit;
+    return options_.Animation && (state_.Phase == 1 || state_.Phase == 2 || emptied);
+}
+
 void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
     Globals& g = globals_;
     Canvas& c = canvas2_;

@@ -65,6 +65,8 @@ public:
     // a paint leaves for the phases after it, the pipettes' fill heights,
     // and stops the animation that a later paint would replace anyway.
     void SkipPaintScene();
+    // Whether PaintScene would start one of the animation's sequences now.
+    bool PaintStartsAnimation() const;
     // A caption over the picture: opaque on white, 12 points, in `colour`;
     // the font colour goes back to black afterwards.
     void SceneCaption(const QColor& colour, int x, int y, const QString& text);

@@ -11,6 +11,7 @@
 #include "platform/UpDown.h"
 #include "results/Diagram.h"
 #include "results/ImageView.h"
+#include "scene/Scene.h"
 #include "simulation/dialog/Dialog_U.h"
 
 #include <QAction>
@@ -109,6 +110,39 @@ private slots:
         const QImage& picture = heldBack->Form1->TabSheet3->Image1->picture();
         QCOMPARE(picture, shownFirst->Form1->TabSheet3->Image1->picture());
         QVERIFY(picture != Diagram().Image1());
+    }
+
+    void sceneOnAHiddenPageIsDrawnWhenShown_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addRow("start") << 0;
+        QTest::addRow("dipped") << 1;
+        QTest::addRow("lifted") << 2;
+        QTest::addRow("emptied") << 3;
+        // The end of the run follows the last paint: the picture shows the
+        // run as it was painted, not the halted one.
+        QTest::addRow("equilibrium") << 48;
+    }
+    void sceneOnAHiddenPageIsDrawnWhenShown() {
+        // With the animation off, a paint of the scene while its page is
+        // hidden waits until the page is shown; the picture is the one a
+        // scene drawn at every phase shows.
+        QFETCH(int, clicks);
+        BoxLog log;
+        auto shownFirst = StartProgram();
+        auto heldBack = StartProgram();
+        shownFirst->Form1->LumtarisSimulation1->trigger();
+        shownFirst->Form1->Grunddateneingabe1->trigger();
+        for (auto* windows : {shownFirst.get(), heldBack.get()}) {
+            windows->Form1->Options().Animation = false;
+            if (clicks > 0) {
+                AnswerDialog(Choice::Neu);
+                ClickSingleSteps(*windows->Form1, clicks);
+            }
+        }
+        heldBack->Form1->LumtarisSimulation1->trigger();
+        QVERIFY(heldBack->Form1->SceneDrawing().Image2() ==
+                shownFirst->Form1->SceneDrawing().Image2());
+        QVERIFY(heldBack->Form1->SceneDrawing().Image2() != QImage());
     }
 
     void initTestCase() { PrepareApplication(*qApp); }
