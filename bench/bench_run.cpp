@@ -31,9 +31,11 @@ public:
     void ShowParameterQuery() override {}
     void FillValueTable() override {}
     void TableAddStep() override {}
+    void TableAddDisturbance() override {}
     void DrawDiagram() override {}
     void DiagramPhaseHeader(int) override {}
     void DiagramAddStep() override {}
+    void DiagramAddDisturbance() override {}
     void DiagramEquilibriumBanner() override {}
     void DiagramNoEquilibriumBanner() override {}
     void PaintScene() override {}

@@ -78,6 +78,9 @@ void MainWindowPorts::FillValueTable() {
 void MainWindowPorts::TableAddStep() {
     form_.TabSheet3->Table().TableAddStep(form_.State(), form_.Options());
 }
+void MainWindowPorts::TableAddDisturbance() {
+    form_.TabSheet3->Table().TableAddDisturbance(form_.State(), form_.Options());
+}
 
 void MainWindowPorts::DrawDiagram() {
     if (diagramHeld_) {
@@ -105,6 +108,9 @@ void MainWindowPorts::DiagramAddStep() {
     // The curves start at the whole ml typed into the volume edits.
     form_.DiagramDrawing().DiagramAddStep(form_.State(), StrToInt(form_.V1_Me->text()),
                                           StrToInt(form_.V2_Me->text()));
+}
+void MainWindowPorts::DiagramAddDisturbance() {
+    form_.DiagramDrawing().DiagramAddDisturbance(form_.State(), form_.Options());
 }
 void MainWindowPorts::DiagramEquilibriumBanner() {
     form_.DiagramDrawing().DiagramEquilibriumBanner();

@@ -34,10 +34,12 @@ public:
 
     void FillValueTable() override;
     void TableAddStep() override;
+    void TableAddDisturbance() override;
 
     void DrawDiagram() override;
     void DiagramPhaseHeader(int phase) override;
     void DiagramAddStep() override;
+    void DiagramAddDisturbance() override;
     void DiagramEquilibriumBanner() override;
     void DiagramNoEquilibriumBanner() override;
 

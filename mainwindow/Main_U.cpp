@@ -29,8 +29,10 @@
 #include "settings/IntervalRules.h"
 #include "settings/SettingsFile.h"
 #include "settings/Setup_U.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/dialog/Dialog_U.h"
+#include "simulation/dialog/DisturbanceDialog.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -232,6 +235,11 @@ void TForm1::createMenu() {
     Auswahl1->addSeparator();
     BMP_Betrachter =
         addItem(Auswahl1, "BMP_Betrachter", "Bild-Betrachter", &TForm1::BMP_BetrachterClick);
+    Auswahl1->addSeparator();
+    GleichgewichtStoeren1 = addItem(Auswahl1, "GleichgewichtStoeren1", "Gleichgewicht &stören …",
+                                    &TForm1::GleichgewichtStoeren1Click);
+    GleichgewichtStoeren1->setEnabled(false);
+    connect(Auswahl1, &QMenu::aboutToShow, this, [this] { UpdateDisturbanceCommand(); });
 
     Setup1 = addMenu("Setup1", "&Setup");
     GrunddatenEingabe2 = addItem(Setup1, "GrunddatenEingabe2", "Grundeinstellungen",
@@ -455,6 +463,34 @@ void TForm1::Beenden1Click() {
 void TForm1::BMP_BetrachterClick() {
     if (windows_ && windows_->Form6)
         windows_->Form6->exec();
+}
+
+void TForm1::UpdateDisturbanceCommand() {
+    GleichgewichtStoeren1->setEnabled(run_->CanDisturb());
+}
+
+DisturbanceDialog& TForm1::DisturbanceDialogWindow() {
+    if (!disturbanceDialog_)
+        disturbanceDialog_ = std::make_unique<DisturbanceDialog>(this);
+    return *disturbanceDialog_;
+}
+
+void TForm1::GleichgewichtStoeren1Click() {
+    RunGuarded(this, [this] {
+        if (!run_->CanDisturb())
+            return;
+        const std::optional<DisturbanceRequest> d =
+            DisturbanceDialogWindow().Ask(WholeMlInTub(state_, 1), WholeMlInTub(state_, 2));
+        if (!d)
+            return;
+        // The replay up to the disturbance takes a moment with long runs.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct RestoreCursor {
+            ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        run_->DisturbEquilibrium(d->tub, d->ml);
+    });
+    UpdateDisturbanceCommand();
 }
 
 void TForm1::GrunddatenEingabe2Click() {

@@ -17,6 +17,7 @@ class QPushButton;
 namespace lumtaris {
 
 class ComboBox;
+class DisturbanceDialog;
 class Diagram;
 class DiagramPage;
 class GrunddatenPage;
@@ -102,6 +103,7 @@ public:
     QAction* LumtarisSimulation1;
     QAction* DiagrammTabelle1;
     QAction* BMP_Betrachter;
+    QAction* GleichgewichtStoeren1; // "Gleichgewicht &stören …"
     QMenu* Setup1;
     QAction* GrunddatenEingabe2;
     // "&Vergrößerung": one radio item for each offered magnification and
@@ -132,6 +134,12 @@ public:
     void Drucken1Click();
     void Beenden1Click();
     void BMP_BetrachterClick();
+    void GleichgewichtStoeren1Click();
+    // "Gleichgewicht stören" is usable only while the run stands at its
+    // equilibrium; set whenever the menu opens.
+    void UpdateDisturbanceCommand();
+    // Made on first use.
+    DisturbanceDialog& DisturbanceDialogWindow();
     void GrunddatenEingabe2Click();
     void Hilfe1Click();
     void Programminformation1Click();
@@ -204,6 +212,7 @@ private:
     std::unique_ptr<Diagram> diagram_;
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<RunControl> run_;
+    std::unique_ptr<DisturbanceDialog> disturbanceDialog_;
     ProgramWindows* windows_ = nullptr;
     PressSwallower* pressSwallower_ = nullptr;
     bool startRefused_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/Diagram.h"
 
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
@@ -28,6 +29,12 @@ constexpr int kForecastPenWidth = 1;
 constexpr int kDashOn = 4;
 constexpr int kDashPeriod = 8;
 constexpr QPoint kConstantCaption{60, 457};
+
+// A disturbance's marker: thin dashes from the top of the plot down to the
+// step axis, its caption centred above them.
+constexpr int kMarkerTop = 36;
+constexpr int kMarkerCaptionY = 24;
+constexpr int kMarkerCaptionHalfWidth = 18;
 
 constexpr int kFramePoints = 8;
 constexpr int kHeaderPoints = 10;
@@ -142,6 +149,11 @@ int Diagram::stepX(std::int32_t step) const {
     return NearestInt(ext(kOriginX) + xScale_.ext() * ext(step));
 }
 
+void Diagram::dashedVerticalLine(int x, int y1, int y2) {
+    for (int y = y1; y < y2; y += kDashPeriod)
+        line(x, y, x, std::min(y + kDashOn, y2));
+}
+
 int Diagram::volumeY(Extended volume) const {
     return NearestInt(ext(kOriginY) - volume * constants::thousandth() * yScale_.ext());
 }
@@ -250,10 +262,41 @@ void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
     default:
         break;
     }
+    volumeHeaders(state, options);
+    notify();
+}
+
+void Diagram::volumeHeaders(const SimulationState& state, const ProgramOptions& options) {
+    Canvas& c = canvas_;
+    c.font.pointSize = kHeaderPoints;
     c.font.color = colours::clLime;
     c.TextOut(150, 8, volumeHeader("V1", state.V1, options.Nachkommastellen));
     c.font.color = colours::clRed;
     c.TextOut(440, 8, volumeHeader("V2", state.V2, options.Nachkommastellen));
+}
+
+void Diagram::DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options) {
+    const Disturbance* d = DisturbanceAtStep(state, state.StepNo);
+    if (d == nullptr)
+        return;
+    Canvas& c = canvas_;
+    const int x = stepX(state.StepNo);
+    c.pen.width = kForecastPenWidth;
+    c.pen.color = colours_.text;
+    dashedVerticalLine(x, kMarkerTop, kOriginY);
+    c.font.pointSize = kFramePoints;
+    c.font.bold = false;
+    c.font.color = colours_.text;
+    c.TextOut(x - kMarkerCaptionHalfWidth, kMarkerCaptionY, QString::fromUtf8("Störung"));
+
+    c.pen.width = kPenWidth;
+    std::int32_t& lastY = d->Tub == 1 ? curve1Y_ : curve2Y_;
+    c.pen.color = d->Tub == 1 ? colours::clLime : colours::clRed;
+    const int y = volumeY(d->Tub == 1 ? state.V1 : state.V2);
+    line(x, lastY, x, y);
+    lastY = y;
+    (d->Tub == 1 ? curve1X_ : curve2X_) = x;
+    volumeHeaders(state, options);
     notify();
 }
 

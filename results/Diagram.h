@@ -72,6 +72,11 @@ public:
     void DiagramPhaseHeader(int phase, const SimulationState& state, const ProgramOptions& options);
     void DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
                         std::int32_t typedV2Ml);
+    // The disturbance recorded at StepNo, just applied: a vertical segment of
+    // the disturbed tub's curve at the step, a thin dashed marker under the
+    // text "Störung", and the header's volumes after it. The curve goes on
+    // from the segment's end.
+    void DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options);
     void DiagramEquilibriumBanner();
     void DiagramNoEquilibriumBanner(const SimulationState& state);
 
@@ -90,6 +95,8 @@ private:
     void line(int x1, int y1, int x2, int y2);
     void dashedLine(int x1, int x2, int y);
     int stepX(std::int32_t step) const;
+    void dashedVerticalLine(int x, int y1, int y2);
+    void volumeHeaders(const SimulationState& state, const ProgramOptions& options);
     int volumeY(Extended volume) const;
     void drawForecast(const SimulationState& state);
     void curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std::int32_t s,

@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/ScrollBar.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/TransferModel.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ std::optional<QString> TableField(Real48 volume, std::int32_t decimals) {
 
 ValueTableModel::ValueTableModel(QObject* parent) : QAbstractTableModel(parent) {
     rows_.resize(kRowsBeforeFirstFill - 1);
+    marks_.resize(kRowsBeforeFirstFill - 1);
 }
 
 int ValueTableModel::rowCount(const QModelIndex& parent) const {
@@ -78,7 +80,11 @@ int ValueTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ValueTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::ForegroundRole && index.column() == 0 && marks_[index.row()].isValid())
+        return marks_[index.row()];
+    if (role != Qt::DisplayRole)
         return {};
     return rows_[index.row()][index.column()];
 }
@@ -97,6 +103,8 @@ void ValueTableModel::resetRows(int dataRows) {
     beginResetModel();
     rows_.clear();
     rows_.resize(dataRows);
+    marks_.clear();
+    marks_.resize(dataRows);
     for (int r = 0; r < dataRows; ++r)
         rows_[r][0] = StepField(r).value_or(QString());
     endResetModel();
@@ -108,6 +116,24 @@ void ValueTableModel::setCell(int dataRow, int column, const QString& text) {
     rows_[dataRow][column] = text;
     const QModelIndex changed = index(dataRow, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void ValueTableModel::setMark(int dataRow, const QString& text, const QColor& colour) {
+    if (dataRow < 0 || dataRow >= rows_.size())
+        return;
+    rows_[dataRow][0] = text;
+    marks_[dataRow] = colour;
+    const QModelIndex changed = index(dataRow, 0);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ForegroundRole});
+}
+
+QString DisturbanceMark(std::int32_t step, std::int32_t ml) {
+    return QString::number(step) + QLatin1Char(' ') +
+           QString::fromStdString(DisturbanceAmountText(ml));
+}
+
+QColor DisturbanceMarkColour(bool schwarzAufWeiss) {
+    return schwarzAufWeiss ? colours::clBlue : colours::clYellow;
 }
 
 QString ValueTableModel::cell(int dataRow, int column) const {
@@ -201,7 +227,21 @@ void ValueTable::FillValueTable(const SimulationState& state, const ProgramOptio
         windowFontHook_();
 
     const int plannedSteps = state.PlannedSteps < 0 ? 0 : state.PlannedSteps;
-    model_->resetRows(plannedSteps + 1);
+    const int disturbances = DisturbancesBefore(state, plannedSteps + 1);
+    model_->resetRows(plannedSteps + 1 + disturbances);
+    if (disturbances > 0) {
+        // Every disturbance's row moves the steps after it down by one.
+        for (std::int32_t step = 0; step <= plannedSteps; ++step)
+            model_->setCell(step + DisturbancesBefore(state, step), 0,
+                            StepField(step).value_or(QString()));
+        const QColor colour = DisturbanceMarkColour(options.SchwarzAufWeiss);
+        for (std::int32_t i = 0; i < state.DisturbanceCount; ++i) {
+            const Disturbance& d = state.Disturbances[static_cast<std::size_t>(i)];
+            if (d.Step > 0 && d.Step <= plannedSteps)
+                model_->setMark(d.Step + DisturbancesBefore(state, d.Step) + 1,
+                                DisturbanceMark(d.Step, d.Ml), colour);
+        }
+    }
     const int startRow = state.StepNo; // model row of grid row StepNo + 1
     if (auto v1 = TableField(state.V1, options.Nachkommastellen))
         model_->setCell(startRow, 1, *v1);
@@ -209,12 +249,20 @@ void ValueTable::FillValueTable(const SimulationState& state, const ProgramOptio
         model_->setCell(startRow, 2, *v2);
 
     setCurrentRow(1);
-    scrollBar_->setMaximum(plannedSteps + 1);
+    scrollBar_->setMaximum(plannedSteps + 1 + disturbances);
     scrollBar_->setValue(0); // raised to the minimum 1
 }
 
 void ValueTable::TableAddStep(const SimulationState& state, const ProgramOptions& options) {
-    const int row = state.StepNo + 1;
+    writeVolumes(state.StepNo + DisturbancesBefore(state, state.StepNo) + 1, state, options);
+}
+
+void ValueTable::TableAddDisturbance(const SimulationState& state, const ProgramOptions& options) {
+    writeVolumes(state.StepNo + DisturbancesBefore(state, state.StepNo) + 2, state, options);
+}
+
+void ValueTable::writeVolumes(int row, const SimulationState& state,
+                              const ProgramOptions& options) {
     setCurrentRow(row);
     scrollBar_->setValue(row);
     if (auto v1 = TableField(state.V1, options.Nachkommastellen))

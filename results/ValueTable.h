@@ -48,11 +48,19 @@ public:
     // `dataRows` rows, step cells as StepField(row), volume cells empty.
     void resetRows(int dataRows);
     void setCell(int dataRow, int column, const QString& text);
+    // The step cell of a disturbance's row: its text in the mark's colour.
+    void setMark(int dataRow, const QString& text, const QColor& colour);
     QString cell(int dataRow, int column) const;
 
 private:
     QVector<std::array<QString, kColumns>> rows_;
+    QVector<QColor> marks_; // step-cell colour of a disturbance's row; invalid: none
 };
+
+// The step cell of a disturbance's row: the step and the amount, "16 +100 ml".
+QString DisturbanceMark(std::int32_t step, std::int32_t ml);
+// The mark's colour, apart from the grids' own on either background.
+QColor DisturbanceMarkColour(bool schwarzAufWeiss);
 
 // The table on the third page: StringGrid1 (step), StringGrid2 (V1),
 // StringGrid3 (V2), each a one-column view without scroll bars of its own,
@@ -74,6 +82,9 @@ public:
 
     void FillValueTable(const SimulationState& state, const ProgramOptions& options);
     void TableAddStep(const SimulationState& state, const ProgramOptions& options);
+    // After a disturbance recorded at StepNo: its own row, below the step's,
+    // gets the volumes after it. A run with disturbances has a row for each.
+    void TableAddDisturbance(const SimulationState& state, const ProgramOptions& options);
     void ScrollBar1Scroll();
 
     QTableView* StringGrid(int number) const { return grids_.at(number - 1); } // 1..3
@@ -91,6 +102,7 @@ protected:
 
 private:
     void setCurrentRow(int row);
+    void writeVolumes(int row, const SimulationState& state, const ProgramOptions& options);
 
     ValueTableModel* model_;
     std::array<QTableView*, 3> grids_{};

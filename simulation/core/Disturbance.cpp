@@ -53,6 +53,15 @@ const Disturbance* DisturbanceAtStep(const SimulationState& s, std::int32_t step
     return nullptr;
 }
 
+std::int32_t DisturbancesBefore(const SimulationState& s, std::int32_t step) {
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < s.DisturbanceCount; ++i) {
+        const std::int32_t at = s.Disturbances[static_cast<std::size_t>(i)].Step;
+        count += at > 0 && at < step ? 1 : 0;
+    }
+    return count;
+}
+
 std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub) {
     // Counted by the rule's own arithmetic, so that taking out this amount is
     // never refused.

@@ -39,6 +39,10 @@ void ClearDisturbances(SimulationState& s);
 // The recorded disturbance applied at the end of this step, or nullptr.
 const Disturbance* DisturbanceAtStep(const SimulationState& s, std::int32_t step);
 
+// The recorded disturbances before this step: how many table lines of their
+// own come before the line of `step`.
+std::int32_t DisturbancesBefore(const SimulationState& s, std::int32_t step);
+
 // The whole ml a tub holds, rounded down and at most kDisturbanceMlMax: the
 // most a disturbance can take out of it.
 std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub);

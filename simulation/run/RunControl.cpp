@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/run/RunControl.h"
 
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
 #include "simulation/core/SceneCaptions.h"
@@ -68,12 +69,20 @@ void RunControl::PrepareRun() {
         ports_.ShowParameterQuery();
         return;
     }
+    // Every new preparation is a fresh run: a parameter change or an abort
+    // ends a disturbed run.
+    ClearDisturbances(state_);
+    LayOutRun();
+}
+
+void RunControl::LayOutRun() {
     const std::int32_t v1 = InputWholeNumber(ParameterInput::V1);
     const std::int32_t v2 = InputWholeNumber(ParameterInput::V2);
     state_.MaxVolume = CubicMillimetres(Extended::fromInt(std::max(v1, v2)));
     ResetToStart();
-    // The silent run stops at the first step that passes the test, or at the
-    // step limit; a run that never settles is shown up to that limit.
+    // The silent run stops at the first step that passes the test after the
+    // last disturbance, or at the step limit; a run that never settles is
+    // shown up to that limit.
     state_.PlannedEquilibrium = RunToEquilibrium(state_, options_.Nachkommastellen);
     state_.PlannedSteps = state_.StepNo;
     ports_.ShowPlannedSteps();
@@ -183,11 +192,14 @@ void RunControl::StepPhase() {
         ports_.DiagramAddStep();
         ports_.PaintScene();
         WritePhaseCaptions(3);
+        // A disturbance recorded at this step comes before the end rule: the
+        // run goes on from it.
+        const Disturbance* disturbance = DisturbanceAtStep(state_, state_.StepNo);
         if (state_.ContinueMode) {
             state_.ContinueDone = static_cast<std::uint16_t>(state_.ContinueDone + 1);
             if (state_.ContinueDone == state_.ContinueSteps)
                 EndContinuationBlock();
-        } else {
+        } else if (disturbance == nullptr) {
             // The visible run ends where the silent one did; the bound also
             // keeps a run whose inputs changed without a new preparation
             // inside the table's rows.
@@ -202,13 +214,58 @@ void RunControl::StepPhase() {
                 break;
             }
         }
-        state_.PrevV1 = state_.V1;
-        state_.PrevV2 = state_.V2;
+        if (disturbance != nullptr) {
+            ShowRecordedDisturbance(*disturbance);
+        } else {
+            state_.PrevV1 = state_.V1;
+            state_.PrevV2 = state_.V2;
+        }
         break;
     }
     default:
         break;
     }
+}
+
+// Applies a disturbance of the run's record at its step (the previous
+// volumes become the start marker) and shows the state after it.
+void RunControl::ShowRecordedDisturbance(const Disturbance& d) {
+    if (!ApplyDisturbance(state_, d.Tub, d.Ml))
+        return;
+    stepsDone_.push_back(StepRecord{state_.StepNo, state_.V1, state_.V2, Real48(), Real48(), d});
+    ports_.ShowV1();
+    ports_.ShowV2();
+    ports_.TableAddDisturbance();
+    ports_.DiagramAddDisturbance();
+    ports_.PaintScene();
+    WritePhaseCaptions(3);
+}
+
+bool RunControl::CanDisturb() const {
+    return state_.NeedsInit && state_.Continuable && !state_.ContinueMode &&
+           state_.PlannedEquilibrium && state_.Phase == 3 && state_.StepNo > 0 &&
+           state_.StepNo == state_.PlannedSteps && state_.StepNo < kStepLimit &&
+           state_.DisturbanceCount < kMaxDisturbances;
+}
+
+bool RunControl::DisturbEquilibrium(std::int32_t tub, std::int32_t ml) {
+    if (!CanDisturb())
+        return false;
+    SimulationState probe = state_;
+    if (!DisturbAtEquilibrium(probe, tub, ml))
+        return false;
+    state_.Disturbances = probe.Disturbances;
+    state_.DisturbanceCount = probe.DisturbanceCount;
+    const std::int32_t step = state_.StepNo;
+    LayOutRun();
+    state_.ContinueDone = 0;
+    // As a continuation does: the table and the diagram keep no history, so
+    // the run is replayed from its start under the new layout; the replay
+    // applies the new disturbance at its step.
+    state_.NeedsInit = true;
+    for (std::int32_t phase = 0; phase < 3 * step; ++phase)
+        StepPhase();
+    return true;
 }
 
 void RunControl::WritePhaseCaptions(int phase) {

@@ -45,6 +45,16 @@ public:
 
     void LockInputs();
     void UnlockInputs();
+    // The run has ended at its equilibrium (not at the bound, not after a
+    // continuation block) and may take another disturbance.
+    bool CanDisturb() const;
+    // Records "tub gets ml whole ml" at the equilibrium the run stands at,
+    // lays the run out anew for its new total of steps (silent run over the
+    // whole run) and replays it up to the disturbance, so that it stands
+    // after it, running, ready for the next step. False, with nothing
+    // changed, when the run cannot take it.
+    bool DisturbEquilibrium(std::int32_t tub, std::int32_t ml);
+
     void EndRunAtEquilibrium();
     void EndRunWithoutEquilibrium(); // at the run's last step, not settled
     void EndContinuationBlock();
@@ -62,6 +72,9 @@ public:
 
 private:
     void EndRun(StepOutcome outcome);
+    // PrepareRun without the check, keeping the run's disturbances.
+    void LayOutRun();
+    void ShowRecordedDisturbance(const Disturbance& d);
     bool ContinuationBlockUsedUp() const;
     void ShowContinuationDialogHoldingTimer();
     std::int32_t InputWholeNumber(ParameterInput input);

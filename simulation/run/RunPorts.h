@@ -53,11 +53,15 @@ public:
     // --- Value table -----------------------------------------------------------
     virtual void FillValueTable() = 0; // rebuild for PlannedSteps (StepNo is 0)
     virtual void TableAddStep() = 0;   // row StepNo + 1 receives V1 and V2
+    // The disturbance recorded at StepNo has just been applied: its own row
+    // receives the volumes after it.
+    virtual void TableAddDisturbance() = 0;
 
     // --- Diagram -----------------------------------------------------------------
     virtual void DrawDiagram() = 0;                 // axes for PlannedSteps, MaxVolume
     virtual void DiagramPhaseHeader(int phase) = 0; // phase 1, 2 or 3
     virtual void DiagramAddStep() = 0;              // curve segments up to StepNo
+    virtual void DiagramAddDisturbance() = 0;       // the jump at StepNo and its marker
     virtual void DiagramEquilibriumBanner() = 0;    // "Gleichgewicht erreicht "
     // In the same place: "kein Gleichgewicht bis Schritt " + StepNo.
     virtual void DiagramNoEquilibriumBanner() = 0;

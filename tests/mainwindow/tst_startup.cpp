@@ -168,9 +168,11 @@ private slots:
         };
         // The table export sits before the two items of the platform's menu.
         QCOMPARE(texts(form.Datei1).mid(1), QStringList({"Drucken", "Beenden"}));
-        QCOMPARE(texts(form.Auswahl1),
-                 QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
-                              "-", "Bild-Betrachter"}));
+        QCOMPARE(
+            texts(form.Auswahl1),
+            QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle", "-",
+                         "Bild-Betrachter", "-", QString::fromUtf8("Gleichgewicht &stören …")}));
+        QVERIFY(!form.GleichgewichtStoeren1->isEnabled()); // no run has ended yet
         QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen", "&Vergrößerung"}));
         QCOMPARE(texts(form.Info1), QStringList({"Hilfe", "Programminformation"}));
         for (QMenu* menu :

@@ -81,11 +81,13 @@ public:
             tableLayouts.push_back(state->PlannedSteps);
     }
     void TableAddStep() override { log.push_back("TableAddStep"); }
+    void TableAddDisturbance() override { log.push_back("TableAddDisturbance"); }
     void DrawDiagram() override { log.push_back("DrawDiagram"); }
     void DiagramPhaseHeader(int phase) override {
         log.push_back("DiagramPhaseHeader " + std::to_string(phase));
     }
     void DiagramAddStep() override { log.push_back("DiagramAddStep"); }
+    void DiagramAddDisturbance() override { log.push_back("DiagramAddDisturbance"); }
     void DiagramEquilibriumBanner() override { log.push_back("DiagramEquilibriumBanner"); }
     void DiagramNoEquilibriumBanner() override { log.push_back("DiagramNoEquilibriumBanner"); }
     void PaintScene() override { log.push_back("PaintScene"); }
