@@ -20,7 +20,9 @@ if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     [[ $status -eq 0 ]] || exit $status
     xvfb-run -a -s '-screen 0 1024x599x24' "$0" "$program" "$out" small || status=$?
     [[ $status -eq 0 ]] || exit $status
-    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" unsettled
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" unsettled || status=$?
+    [[ $status -eq 0 ]] || exit $status
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" disturbed
     exit $?
 fi
 
@@ -120,6 +122,66 @@ if [[ $scenario == unsettled ]]; then
     [[ $(count "$shot" 85 49 352 36 '#FFFF00') -gt 0 ]] || fail "no steps to equilibrium"
     kill "$pid"
     echo "a run that never settles ends at step 999 with \" kein GG !\" and \"---\""
+    exit 0
+fi
+
+# The defaults to equilibrium, then "Gleichgewicht stören …" by its keys and
+# the dialog's OK by Return (tub 1, +100 ml), on to the new equilibrium, and
+# the table saved as CSV equals lumtaris-tabelle's with the same disturbance.
+if [[ $scenario == disturbed ]]; then
+    tabelle=$(dirname "$program")/../tools/lumtaris-tabelle
+    [[ -x $tabelle ]] || tabelle=$(dirname "$program")/lumtaris-tabelle
+    [[ -x $tabelle ]] || { echo "lumtaris-tabelle missing"; exit 77; }
+    printf '[Setup]\r\nTimer=350\r\nRS1=50\r\nRS2=45\r\nV1=1000\r\nV2=0\r\nAnimation=0\r\n' >"$settings"
+    "$program" &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumtaris$' | head -1) ||
+        fail "no main window"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+    xdotool mousemove --sync $((wx + 600)) $((wy + 450)) click 1
+    sleep 6 # the splash
+    step_x=$((wx + 149))
+    step_y=$((wy + 550)) # "Einzelschritt"
+    xdotool mousemove --sync $step_x $step_y click 1
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ablaufsteuerung$' | head -1) ||
+        fail "no continuation dialog"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool key space # "NEU STARTEN"; the first phase follows
+    sleep 0.5
+    xdotool mousemove --sync $step_x $step_y
+    xdotool click --repeat 47 --delay 30 1 # to the equilibrium at step 16
+    sleep 1
+    xdotool key alt+a s
+    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Störung des Gleichgewichts$' | head -1) ||
+        fail "no disturbance dialog"
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool key Return
+    sleep 1
+    xdotool mousemove --sync $step_x $step_y
+    xdotool click --repeat 45 --delay 30 1 # on to the new equilibrium at step 31
+    sleep 1
+    import -window root "$out/lumtaris-disturbed.png"
+    csv="$out/disturbed.csv"
+    rm -f "$csv"
+    xdotool key alt+d c
+    save=$(timeout 10 xdotool search --sync --onlyvisible --name 'Speichern|Save' | head -1) ||
+        fail "no save dialog"
+    eval "$(xdotool getwindowgeometry --shell "$save")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.5
+    xdotool type --delay 5 "$csv"
+    xdotool key Return
+    for _ in $(seq 50); do [[ -s $csv ]] && break; sleep 0.1; done
+    [[ -s $csv ]] || fail "no CSV file written"
+    "$tabelle" 1000 0 50 45 2 --stoerung 1:+100 >"$out/disturbed-expected.csv"
+    cmp -s "$csv" "$out/disturbed-expected.csv" || fail "the saved table differs from lumtaris-tabelle's"
+    kill "$pid"
+    echo "disturbed by menu and dialog, run on to step 31, CSV equals lumtaris-tabelle"
     exit 0
 fi
 
