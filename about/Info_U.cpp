@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
 #include "platform/PixelLabel.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowPosition.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ void TForm3::showEvent(QShowEvent* event) {
         Version_Lb->resize(std::max(kVersion.width(), Version_Lb->sizeHint().width()),
                            kVersion.height());
     }
+    RequestTitleBarWithoutButtons(*this);
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/PixelLabel.h"
 #include "platform/ThreadedTimer.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowPosition.h"
 
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ void TForm4::showPicture(QImage picture) const {
 
 void TForm4::showEvent(QShowEvent* event) {
     picture();
+    RequestTitleBarWithoutButtons(*this);
     QDialog::showEvent(event);
     if (!placed_) {
         CentreOnScreen(*this);

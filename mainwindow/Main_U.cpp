@@ -18,6 +18,7 @@
 #include "platform/PlatformError.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowPosition.h"
 #include "results/BMPBetrachter_U.h"
 #include "results/Diagram.h"
@@ -52,7 +53,7 @@
 namespace lumtaris {
 namespace {
 
-// Layout of the window (pixels, unscaled).
+// Layout of the window (pixels, unscaled); its outer size, frame included.
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr QRect kPageControlRect{0, 13, 793, 540};
@@ -89,7 +90,8 @@ QString GeneralNumberText(Real48 value) {
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), SaveDialog1(std::make_unique<PictureSaveDialog>()),
       SaveDialog2(std::make_unique<PictureSaveDialog>()),
-      PrintDialog1(std::make_unique<WindowPrintDialog>()) {
+      PrintDialog1(std::make_unique<WindowPrintDialog>()),
+      outerSize_(QSize(kWindowWidth, kWindowHeight)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumtaris"));
 
@@ -391,6 +393,15 @@ void TForm1::LayoutMainWindow() {
 }
 
 bool TForm1::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        outerSize_.Apply(*this);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
         // Shown once, when the window first becomes active; the modal splash
         // runs from the event loop, not from inside the activation.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/WindowFrame.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
 
@@ -224,6 +225,8 @@ private:
     // ends in a new start of the program.
     int shownScale_ = 0;
     bool restartOnClose_ = false;
+    // The window's outer size, its frame included.
+    OuterSizeKeeper outerSize_;
 };
 
 } // namespace lumtaris

@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowFrame.h"
 #include "results/BMPBetrachter_U.h"
 #include "settings/SettingsFile.h"
 #include "settings/Setup_U.h"
@@ -153,6 +154,7 @@ void PrepareApplication(QApplication& app) {
     const QFont windowFont = FontInPoints(kDialogFace, kWindowFontPoints, false);
     QApplication::setFont(windowFont, "QMenu");
     QToolTip::setFont(windowFont);
+    RestoreMinimisedModalWindowsOnActivation();
 }
 
 std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {

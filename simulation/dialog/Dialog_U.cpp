@@ -5,6 +5,7 @@
 #include "platform/FocusKeeping.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowFrame.h"
 #include "simulation/run/RunControl.h"
 
 #include <QApplication>
@@ -216,6 +217,7 @@ void TForm5::reject() {
 
 void TForm5::showEvent(QShowEvent* event) {
     closing_ = false;
+    RequestTitleBarWithoutButtons(*this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormActivate();

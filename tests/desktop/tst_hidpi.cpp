@@ -153,8 +153,8 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.size(), QSize(800, 600));
-        QCOMPARE(form.grab().size(), Scaled(QSize(800, 600)));
+        QCOMPARE(form.frameGeometry().size(), QSize(800, 600));
+        QCOMPARE(form.grab().size(), Scaled(form.size()));
 
         form.DiagrammTabelle1->trigger();
         ImageView* view = form.TabSheet3->Image1;

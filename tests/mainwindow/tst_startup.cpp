@@ -104,7 +104,10 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.size(), QSize(800, 600));
+        // The outer size, frame included; the client area is the rest (the
+        // offscreen platform draws a frame of 2 pixels all round).
+        QCOMPARE(form.frameGeometry().size(), QSize(800, 600));
+        QCOMPARE(form.size(), QSize(796, 596));
         QCOMPARE(form.PageControl1->geometry(), QRect(0, 13, 793, 540));
         QCOMPARE(form.Handschaltung_Bt->geometry(), QRect(74, 521, 150, 22));
         QCOMPARE(form.Automatik_Bt->geometry(), QRect(562, 521, 150, 22));
