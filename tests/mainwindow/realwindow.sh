@@ -3,12 +3,17 @@
 # The program in a real X11 window under Xvfb: it starts, shows its main
 # window, is closed through its menu "Datei" -> "Beenden" and leaves the
 # parameters in its settings file; on a screen below 800 x 600 it refuses to
-# start and ends with exit code 0 once its box is answered.
+# start and ends with exit code 0 once its box is answered. Under the window
+# manager openbox, driven by real keys and clicks: an ended run stays on
+# screen after the next click, Return in the continuation dialog starts
+# nothing, Escape in the abort question answers "&Nein", the main window's
+# frame is 800 x 600, and the modal windows ask for their title bar alone and
+# come back when minimised.
 #   realwindow.sh <lumtaris executable> <folder for the screenshots>
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run xdotool import; do
+for tool in xvfb-run xdotool import xprop xwininfo openbox; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 mkdir -p "$out"
@@ -22,7 +27,9 @@ if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     [[ $status -eq 0 ]] || exit $status
     xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" unsettled || status=$?
     [[ $status -eq 0 ]] || exit $status
-    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" disturbed
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" disturbed || status=$?
+    [[ $status -eq 0 ]] || exit $status
+    xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" openbox
     exit $?
 fi
 
@@ -53,6 +60,193 @@ wait_for_end() {
     done
     return 1
 }
+
+# --- Under openbox: focus, keys, frames and decorations ----------------------
+# Positions in the main window's client area: the menu bar takes the top
+# 20 pixels here (the run buttons are 22 high, so a few pixels more or less
+# still hit them); the page control lies at (0, 13) below it.
+menu_bar=20
+button_y=$((menu_bar + 532))
+tab_y=$((menu_bar + 23))
+
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# The client area of window $1: CX, CY, CW, CH.
+client_area() {
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "CX=" $4}
+        /Absolute upper-left Y/ {print "CY=" $4} /Width:/ {print "CW=" $2}
+        /Height:/ {print "CH=" $2}')"
+}
+
+# A click at ($2, $3) of window $1's client area.
+click_at() {
+    client_area "$1"
+    xdotool mousemove --sync $((CX + $2)) $((CY + $3)) click 1
+}
+
+# Waits up to 10 s for a visible window named $1; its id in $found.
+wait_for_window() {
+    found=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
+        fail "no window \"$1\""
+}
+
+wait_until_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window \"$1\" still open"
+}
+
+# Waits until window $1 is the active one, so that keys go to it.
+wait_until_active() {
+    for _ in $(seq 100); do
+        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "window $1 never became active"
+}
+
+# The first page's readouts and inputs, as the screen shows them, in $1.
+shoot_first_page() {
+    client_area "$main"
+    import -window root "$out/shot.png"
+    /usr/bin/convert "$out/shot.png" -crop 790x460+"$CX"+$((CY + menu_bar + 40)) +repage "$1"
+}
+
+same_picture() {
+    [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]
+}
+
+# The Motif hints: a title bar, no minimise, maximise or close box.
+check_title_bar_only() {
+    local hints
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS)
+    [[ $hints == *"= 0x3, 0x4, 0xa, 0x0, 0x0" ]] || fail "$2 asks for $hints"
+}
+
+check_outer_size() {
+    local extents l r t b
+    extents=$(xprop -id "$main" _NET_FRAME_EXTENTS)
+    [[ $extents == *=* ]] || fail "openbox reports no frame"
+    IFS=', ' read -r l r t b <<<"${extents#*= }"
+    client_area "$main"
+    [[ $((CW + l + r)) -eq 800 && $((CH + t + b)) -eq 600 ]] ||
+        fail "outer size $((CW + l + r)) x $((CH + t + b)) (client $CW x $CH, frame $l $r $t $b)"
+    echo "frame 800 x 600, client $CW x $CH"
+}
+
+# "Automatik": the dialog opens for a prepared run, "NEU STARTEN" starts it.
+start_automatic_run() {
+    click_at "$main" 637 "$button_y"
+    wait_for_window '^Ablaufsteuerung$'
+    local dialog=$found
+    check_title_bar_only "$dialog" "Ablaufsteuerung"
+    click_at "$dialog" 76 100
+    wait_until_gone '^Ablaufsteuerung$'
+}
+
+# "Abbruch / Zurücksetzen" clicked (it takes the focus), answered by keys $1.
+answer_abort_question() {
+    click_at "$main" 396 "$button_y"
+    wait_for_window '^Bestätigen$'
+    wait_until_active "$found"
+    xdotool key "$1"
+    wait_until_gone '^Bestätigen$'
+}
+
+case_escape_means_no() {
+    start_automatic_run
+    answer_abort_question Escape
+    # 48 ticks of 50 ms: the run goes on and ends at equilibrium.
+    sleep 5
+    shoot_first_page "$out/escape-ended.png"
+    ! same_picture "$out/escape-ended.png" "$out/start.png" ||
+        fail "Escape in the abort question reset the run"
+    echo "Escape answered the abort question with Nein"
+}
+
+case_ended_run_stays() {
+    start_automatic_run
+    answer_abort_question alt+n
+    sleep 5
+    shoot_first_page "$out/nein-ended.png"
+    same_picture "$out/nein-ended.png" "$out/escape-ended.png" || fail "the run did not end as before"
+    # The next click, on the tab "Diagramm und Tabelle", then back.
+    click_at "$main" 250 "$tab_y"
+    sleep 0.5
+    click_at "$main" 50 "$tab_y"
+    sleep 0.5
+    shoot_first_page "$out/after-tabs.png"
+    same_picture "$out/after-tabs.png" "$out/nein-ended.png" ||
+        fail "the click on a page tab wiped the ended run"
+    echo "the ended run stayed on screen after the next click"
+}
+
+case_return_in_the_list() {
+    click_at "$main" 149 "$button_y"
+    wait_for_window '^Ablaufsteuerung$'
+    local dialog=$found
+    wait_until_active "$dialog"
+    # From "NEU STARTEN" to the list, "5" down to "10", then Return.
+    xdotool key Tab Tab Tab Down Down Down Down Down Return
+    sleep 1
+    xdotool search --onlyvisible --name '^Ablaufsteuerung$' >/dev/null ||
+        fail "Return in the list closed the continuation dialog"
+    # Minimised, it comes back when the main window is activated.
+    xdotool windowminimize "$dialog"
+    sleep 0.5
+    click_at "$main" 400 300
+    for _ in $(seq 30); do
+        xwininfo -id "$dialog" | grep -q IsViewable && break
+        sleep 0.1
+    done
+    xwininfo -id "$dialog" | grep -q IsViewable || fail "the minimised dialog stayed away"
+    wait_until_active "$dialog"
+    click_at "$dialog" 364 100
+    wait_until_gone '^Ablaufsteuerung$'
+    shoot_first_page "$out/after-dialog.png"
+    same_picture "$out/after-dialog.png" "$out/nein-ended.png" ||
+        fail "the ended run is gone after ABBRECHEN"
+    echo "Return in the dialog's list did nothing; the minimised dialog came back"
+}
+
+if [[ $scenario == openbox ]]; then
+    # The automatic run at 50 ms, without animation.
+    printf '[Setup]\r\nTimer=50\r\nAnimation=0\r\n' >"$settings"
+    start_openbox
+    trap 'kill "$wm_pid" 2>/dev/null || true' EXIT
+    "$program" &
+    pid=$!
+    wait_for_window '^Lumtaris$'
+    main=$found
+    # The splash, shown at the first activation, closes after 4 s.
+    splash=""
+    for _ in $(seq 30); do
+        splash=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main" | head -1) && break
+        sleep 0.1
+    done
+    [[ -n $splash ]] || fail "no splash"
+    check_title_bar_only "$splash" "the splash"
+    wait_until_active "$main"
+    check_outer_size
+    shoot_first_page "$out/start.png"
+    case_escape_means_no
+    case_ended_run_stays
+    case_return_in_the_list
+    import -window root "$out/lumtaris-openbox.png"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    exit 0
+fi
 
 "$program" &
 pid=$!
