@@ -263,8 +263,17 @@ bool RunControl::DisturbEquilibrium(std::int32_t tub, std::int32_t ml) {
     // the run is replayed from its start under the new layout; the replay
     // applies the new disturbance at its step.
     state_.NeedsInit = true;
-    for (std::int32_t phase = 0; phase < 3 * step; ++phase)
-        StepPhase();
+    // Nobody sees the replay's phases go by: the windows may hold back their
+    // pictures until it ends.
+    ports_.BeginReplay();
+    try {
+        for (std::int32_t phase = 0; phase < 3 * step; ++phase)
+            StepPhase();
+    } catch (...) {
+        ports_.EndReplay();
+        throw;
+    }
+    ports_.EndReplay();
     return true;
 }
 

@@ -54,6 +54,8 @@ TEST(DisturbedRun, PouringAtTheEquilibriumGoesOnToTheNewOne) {
     EXPECT_EQ(Logged(f, "DiagramAddDisturbance"), 1);
     EXPECT_EQ(Logged(f, "DiagramEquilibriumBanner"), 0);
     EXPECT_EQ(f.window.log.back(), "PaintScene");
+    // The windows were told the phases were a replay, and when it ended.
+    EXPECT_EQ(f.window.replay, (std::vector<std::string>{"Begin", "End"}));
     EXPECT_FALSE(f.run.CanDisturb());
 
     // Single steps take it on without a dialog, to the new equilibrium.
