@@ -77,6 +77,10 @@ constexpr int kPageInput = 0;
 constexpr int kPageScene = 1;
 constexpr int kPageDiagram = 2;
 
+// Asked below the reason when the close cannot write the settings file.
+const QString kCloseAnywayQuestion =
+    QStringLiteral("Einstellungen konnten nicht gespeichert werden. Lumtaris trotzdem beenden?");
+
 QString GeneralNumberText(Real48 value) {
     // Shortest decimal form with a decimal comma; whole numbers without
     // decimals and without group separators ("1000", not "1.000").
@@ -579,12 +583,20 @@ void TForm1::ThreadedTimer2Timer() {
 // --- Close -------------------------------------------------------------------------------
 
 bool TForm1::FormClose() {
-    return RunGuarded(this, [this] {
-        IniFile file(SettingsFilePath());
+    const QString path = SettingsFilePath();
+    if (path.isEmpty())
+        SayOnceSettingsInMemory(this);
+    try {
+        IniFile file(path);
         WriteParameters(
             file, ThreadedTimer1->Interval(),
             ParameterTexts{RS1_Cb->Text(), RS2_Cb->Text(), V1_Me->text(), V2_Me->text()});
-    });
+        return true;
+    } catch (const PlatformError& error) {
+        // The window stays open so that the user can mend the cause, but a
+        // file that cannot be mended must not keep the program from ending.
+        return AskErrorYes(this, error.message() + QStringLiteral("\n\n") + kCloseAnywayQuestion);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -49,66 +50,6 @@ bool IsAscii(QByteArrayView bytes) {
             return false;
     }
     return true;
-}
-
-QString DecodeLine(QByteArrayView bytes) {
-    if (IsAscii(bytes))
-        return QString::fromLatin1(bytes);
-    // A byte order mark inside the text is a character of the line, not a
-    // mark to drop (only the file's first three bytes may be one).
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeCp1252(bytes);
-}
-
-// The line in Windows-1252, if that code page holds it and the bytes read
-// back as the same line (a line like "Ã¤" would come back as UTF-8 "ä").
-std::optional<QByteArray> LineInCp1252(const QString& line) {
-    QByteArray bytes;
-    bytes.reserve(line.size());
-    for (QChar ch : line) {
-        const auto byte = EncodeCp1252(ch);
-        if (!byte)
-            return std::nullopt;
-        bytes.append(*byte);
-    }
-    if (!IsAscii(bytes) && DecodeLine(bytes) != line)
-        return std::nullopt;
-    return bytes;
-}
-
-constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
-
-struct LineView {
-    enum Kind { Other, Section, Entry };
-    Kind kind = Other;
-    QStringView name;
-    QStringView value;
-};
-
-LineView Classify(QStringView line) {
-    const QStringView text = line.trimmed();
-    if (text.isEmpty() || text.front() == u';' || text.front() == u'#')
-        return {};
-    if (text.front() == u'[') {
-        QStringView name = text.sliced(1);
-        const auto close = name.indexOf(u']');
-        if (close >= 0)
-            name = name.first(close);
-        return {LineView::Section, name.trimmed(), {}};
-    }
-    const auto equals = text.indexOf(u'=');
-    if (equals <= 0)
-        return {};
-    QStringView key = text.first(equals).trimmed();
-    QStringView value = text.sliced(equals + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    return {LineView::Entry, key, value};
 }
 
 bool NamesMatch(QStringView a, QStringView b) {
@@ -175,79 +116,157 @@ std::optional<std::int32_t> ParseProfileInteger(QStringView text) {
     return ParseDigits(t.sliced(i), base, negative);
 }
 
+namespace {
+
+constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+QByteArrayView TrimmedBytes(QByteArrayView bytes) {
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && IsBlank(bytes[from]))
+        ++from;
+    while (to > from && IsBlank(bytes[to - 1]))
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
+// A name in the file that cannot be `name` even after composition, told
+// from its bytes alone: huge lines are never decoded for a lookup.
+bool TooLongFor(QByteArrayView bytes, QStringView name) {
+    return bytes.size() > 8 * name.size() + 16;
+}
+
+} // namespace
+
 IniDocument IniDocument::Parse(QByteArrayView bytes) {
     IniDocument doc;
-    if (bytes.startsWith(kUtf8Bom)) {
-        doc.utf8Bom_ = true;
-        bytes = bytes.sliced(3);
-    }
-    bool lineEndSeen = false;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        doc.lines_.append(DecodeLine(bytes.sliced(start, i - start)));
-        const bool crlf = c == '\r' && i + 1 < size && bytes[i + 1] == '\n';
-        if (!lineEndSeen) {
-            doc.lineEnd_ = crlf ? QStringLiteral("\r\n") : QString(QLatin1Char(c));
-            lineEndSeen = true;
+    doc.bytes_ = bytes.toByteArray();
+    const bool bom = bytes.startsWith(kUtf8Bom);
+    doc.bodyStart_ = bom ? kUtf8Bom.size() : 0;
+    const QByteArrayView body = bytes.sliced(doc.bodyStart_);
+    // Decided once for the whole file. Plain ASCII reads the same either
+    // way and stays Windows-1252, the code page of a new file.
+    doc.utf8_ = bom || (!IsAscii(body) && body.isValidUtf8());
+    for (qsizetype at = doc.bodyStart_; at < doc.bytes_.size();) {
+        const LineSpan line = doc.LineAt(at);
+        if (line.next > line.end) {
+            doc.lineEnd_ = doc.bytes_.sliced(line.end, line.next - line.end);
+            break;
         }
-        if (crlf)
-            ++i;
-        start = i + 1;
+        at = line.next;
     }
-    if (start < size)
-        doc.lines_.append(DecodeLine(bytes.sliced(start)));
     return doc;
 }
 
 QByteArray IniDocument::ToBytes() const {
-    const QByteArray lineEnd = lineEnd_.toLatin1();
-    QByteArray out;
-    bool cp1252 = true;
-    for (const QString& line : lines_) {
-        const auto bytes = LineInCp1252(line);
-        if (!bytes) {
-            cp1252 = false;
-            break;
-        }
-        out.append(*bytes);
-        out.append(lineEnd);
-    }
-    // Text that begins like a byte order mark must not lose it on the next read.
-    if (cp1252 && !out.startsWith(kUtf8Bom))
-        return out;
-    out.clear();
-    if (utf8Bom_ || cp1252 || (!lines_.isEmpty() && lines_.front().startsWith(QChar(0xFEFF))))
-        out.append(kUtf8Bom);
-    for (const QString& line : lines_) {
-        out.append(line.toUtf8());
-        out.append(lineEnd);
-    }
-    return out;
+    return bytes_;
 }
 
-int IniDocument::FindSection(QStringView section) const {
-    for (int i = 0; i < lines_.size(); ++i) {
-        const LineView view = Classify(lines_[i]);
-        if (view.kind == LineView::Section && NamesMatch(view.name, section))
-            return i;
+IniDocument::LineSpan IniDocument::LineAt(qsizetype start) const {
+    const qsizetype size = bytes_.size();
+    const char* data = bytes_.constData();
+    qsizetype end = start;
+    while (end < size && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    qsizetype next = end;
+    if (next < size) {
+        // "\r\r\n" is one line end, as some editors on Windows write it.
+        if (data[next] == '\r' && next + 2 < size && data[next + 1] == '\r' &&
+            data[next + 2] == '\n')
+            next += 3;
+        else if (data[next] == '\r' && next + 1 < size && data[next + 1] == '\n')
+            next += 2;
+        else
+            next += 1;
     }
-    return -1;
+    return {start, end, next};
+}
+
+QString IniDocument::Decode(QByteArrayView bytes) const {
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
+    return utf8_ ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+}
+
+QByteArray IniDocument::Encode(QStringView text) const {
+    if (utf8_)
+        return text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar ch : text)
+        bytes.append(EncodeCp1252(ch).value_or('?'));
+    return bytes;
+}
+
+IniDocument::LineKind IniDocument::Classify(const LineSpan& line, LineParts* parts) const {
+    const QByteArrayView content = QByteArrayView(bytes_).sliced(line.start, line.end - line.start);
+    const QByteArrayView text = TrimmedBytes(content);
+    if (text.isEmpty() || text.front() == ';' || text.front() == '#')
+        return LineKind::Other;
+    const qsizetype offset = text.data() - bytes_.constData();
+    if (text.front() == '[') {
+        QByteArrayView name = text.sliced(1);
+        const auto close = name.indexOf(']');
+        if (close >= 0)
+            name = name.first(close);
+        if (parts)
+            parts->name = name;
+        return LineKind::Section;
+    }
+    const auto equals = text.indexOf('=');
+    if (equals <= 0)
+        return LineKind::Other;
+    if (parts) {
+        parts->name = TrimmedBytes(text.first(equals));
+        qsizetype valueStart = offset + equals + 1;
+        while (valueStart < offset + text.size() && IsBlank(bytes_[valueStart]))
+            ++valueStart;
+        parts->valueStart = valueStart;
+        parts->valueEnd = offset + text.size();
+    }
+    return LineKind::Entry;
+}
+
+bool IniDocument::NameIs(QByteArrayView bytes, QStringView name) const {
+    if (TooLongFor(bytes, name))
+        return false;
+    return NamesMatch(Decode(bytes).trimmed(), name);
+}
+
+std::optional<qsizetype> IniDocument::FindSection(QStringView section) const {
+    for (qsizetype at = bodyStart_; at < bytes_.size();) {
+        const LineSpan line = LineAt(at);
+        LineParts parts;
+        if (Classify(line, &parts) == LineKind::Section && NameIs(parts.name, section))
+            return line.next;
+        at = line.next;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> IniDocument::Value(QStringView section, QStringView key) const {
-    const int sectionLine = FindSection(section);
-    if (sectionLine < 0)
+    const auto first = FindSection(section);
+    if (!first)
         return std::nullopt;
-    for (int i = sectionLine + 1; i < lines_.size(); ++i) {
-        const LineView view = Classify(lines_[i]);
-        if (view.kind == LineView::Section)
+    for (qsizetype at = *first; at < bytes_.size();) {
+        const LineSpan line = LineAt(at);
+        LineParts parts;
+        const LineKind kind = Classify(line, &parts);
+        if (kind == LineKind::Section)
             break;
-        if (view.kind == LineView::Entry && NamesMatch(view.name, key))
-            return view.value.toString();
+        if (kind == LineKind::Entry && NameIs(parts.name, key)) {
+            QString value = Decode(QByteArrayView(bytes_).sliced(parts.valueStart,
+                                                                 parts.valueEnd - parts.valueStart))
+                                .trimmed();
+            if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                value.back() == value.front())
+                value = value.sliced(1, value.size() - 2);
+            return value;
+        }
+        at = line.next;
     }
     return std::nullopt;
 }
@@ -264,32 +283,70 @@ bool IniDocument::ReadBool(QStringView section, QStringView key, bool fallback) 
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-void IniDocument::SetValue(QStringView section, QStringView key, const QString& value) {
-    QString line = key.toString() + u'=' + value;
+void IniDocument::InsertLine(qsizetype at, QStringView text) {
+    QByteArray insert;
+    // After a last line without a line end, the new line needs one first.
+    if (at == bytes_.size() && at > bodyStart_ && bytes_.back() != '\n' && bytes_.back() != '\r')
+        insert += lineEnd_;
+    QString line = text.toString();
     line.replace(u'\r', u' ').replace(u'\n', u' ');
-    const int sectionLine = FindSection(section);
-    if (sectionLine < 0) {
-        lines_.append(u'[' + section.toString() + u']');
-        lines_.append(line);
-        return;
-    }
-    int insertAt = sectionLine + 1;
-    for (int i = sectionLine + 1; i < lines_.size(); ++i) {
-        const LineView view = Classify(lines_[i]);
-        if (view.kind == LineView::Section)
-            break;
-        if (view.kind == LineView::Entry && NamesMatch(view.name, key)) {
-            lines_[i] = line;
-            return;
-        }
-        if (!QStringView(lines_[i]).trimmed().isEmpty())
-            insertAt = i + 1;
-    }
-    lines_.insert(insertAt, line);
+    insert += Encode(line) + lineEnd_;
+    bytes_.insert(at, insert);
 }
 
+void IniDocument::SetValue(QStringView section, QStringView key, const QString& value) {
+    QString valueText = value;
+    valueText.replace(u'\r', u' ').replace(u'\n', u' ');
+    const auto first = FindSection(section);
+    if (!first) {
+        InsertLine(bytes_.size(), QString(u'[' + section.toString() + u']'));
+        InsertLine(bytes_.size(), QString(key.toString() + u'=' + valueText));
+        return;
+    }
+    qsizetype insertAt = *first;
+    for (qsizetype at = *first; at < bytes_.size();) {
+        const LineSpan line = LineAt(at);
+        LineParts parts;
+        const LineKind kind = Classify(line, &parts);
+        if (kind == LineKind::Section)
+            break;
+        if (kind == LineKind::Entry && NameIs(parts.name, key)) {
+            // The key keeps its spelling and the blanks around "=".
+            bytes_.replace(parts.valueStart, parts.valueEnd - parts.valueStart, Encode(valueText));
+            return;
+        }
+        if (!TrimmedBytes(QByteArrayView(bytes_).sliced(line.start, line.end - line.start))
+                 .isEmpty())
+            insertAt = line.next;
+        at = line.next;
+    }
+    InsertLine(insertAt, QString(key.toString() + u'=' + valueText));
+}
+
+QStringList IniDocument::lines() const {
+    QStringList result;
+    for (qsizetype at = bodyStart_; at < bytes_.size();) {
+        const LineSpan line = LineAt(at);
+        result.append(Decode(QByteArrayView(bytes_).sliced(line.start, line.end - line.start)));
+        at = line.next;
+    }
+    return result;
+}
+
+namespace {
+
+// How long an operation waits for another copy of the program to finish
+// its own read-modify-write of the file.
+constexpr int kLockWaitMs = 5000;
+
+QString LockFilePath(const QString& path) {
+    return path + QStringLiteral(".lock");
+}
+
+} // namespace
+
 IniDocument IniFile::Load() const {
-    if (!QFileInfo(path_).isFile())
+    if (path_.isEmpty() || !QFileInfo(path_).isFile())
         return {};
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
@@ -310,18 +367,33 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool fallback) cons
 }
 
 void IniFile::WriteInteger(QStringView section, QStringView key, std::int32_t value) {
-    WriteValue(section, key, QString::number(value));
+    Update([&](IniDocument& doc) { doc.SetValue(section, key, QString::number(value)); });
 }
 
 void IniFile::WriteBool(QStringView section, QStringView key, bool value) {
-    WriteValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    Update([&](IniDocument& doc) {
+        doc.SetValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
-void IniFile::WriteValue(QStringView section, QStringView key, const QString& value) {
+void IniFile::Update(const std::function<void(IniDocument&)>& change) {
     const auto refused = [this] {
         return PlatformError(WriteRefusedMessage(QDir::toNativeSeparators(path_)));
     };
+    if (path_.isEmpty())
+        throw refused();
     const QFileInfo info(path_);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        throw refused();
+
+    // Another copy of the program may be writing the file: its whole update
+    // comes before or after this one, never into the middle. In a folder
+    // that takes no lock file, no other copy can replace the file either.
+    QLockFile lock(LockFilePath(target));
+    if (!lock.tryLock(kLockWaitMs) && lock.error() != QLockFile::PermissionError)
+        throw refused();
+
     IniDocument doc;
     if (info.exists() || info.isSymLink()) {
         // Whatever is there must be read whole first: replacing a file that
@@ -336,13 +408,10 @@ void IniFile::WriteValue(QStringView section, QStringView key, const QString& va
             throw refused();
         doc = IniDocument::Parse(bytes);
     }
-    doc.SetValue(section, key, value);
+    change(doc);
     const QByteArray bytes = doc.ToBytes();
     // A file the next start would not read is not written at all.
     if (bytes.size() > kMaxFileSize)
-        throw refused();
-
-    if (!QDir().mkpath(QFileInfo(info.isSymLink() ? info.symLinkTarget() : path_).absolutePath()))
         throw refused();
     try {
         WriteWholeFile(path_, bytes);

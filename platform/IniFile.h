@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace lumtaris {
@@ -19,11 +20,14 @@ namespace lumtaris {
 //   composition a Linux editor may choose for "ä").
 // - Lines the program does not write (other keys and sections, comments,
 //   blank or broken lines) are kept as they are.
-// - The file is written in Windows-1252. Each line is read as UTF-8 when it is
-//   valid UTF-8 and as Windows-1252 otherwise, so a file saved by a Linux
-//   editor (with or without BOM) reads the same as one this program wrote.
-//   Only when a kept line holds a character Windows-1252 cannot represent is
-//   the whole file written as UTF-8, so that nothing of it is lost.
+// - The encoding is decided once per file: a file that is wholly valid UTF-8
+//   (with or without a byte order mark) is read and written as UTF-8 and
+//   keeps its mark; any other file, and a new one, is Windows-1252. Plain
+//   ASCII reads the same either way and counts as Windows-1252.
+// - Lines the program does not change are written back byte for byte, each
+//   with its own line end; new lines take the file's first line end
+//   ("\r\n" in a new file). A key that is there keeps its spelling and the
+//   blanks around "="; only its value changes.
 // - Reading never fails: a missing or unreadable file, a missing section or
 //   key, or a value that is not a number gives the caller's default.
 
@@ -33,9 +37,11 @@ namespace lumtaris {
 // 32 signed bits are not numbers.
 std::optional<std::int32_t> ParseProfileInteger(QStringView text);
 
-// One INI text in memory. Parse and ToBytes are pure functions over bytes:
-// any input, binary or huge, gives a document, and ToBytes of an unchanged
-// document gives back the same lines.
+// One INI text in memory: the file's bytes themselves, which lookups scan
+// and changes edit in place, so that the memory a document takes stays that
+// of its file. Parse and ToBytes are pure functions over bytes: any input,
+// binary or huge, gives a document, and ToBytes of an unchanged document
+// gives back the same bytes.
 class IniDocument {
 public:
     static IniDocument Parse(QByteArrayView bytes);
@@ -47,24 +53,49 @@ public:
     std::int32_t ReadInteger(QStringView section, QStringView key, std::int32_t fallback) const;
     bool ReadBool(QStringView section, QStringView key, bool fallback) const;
 
-    // Replaces the line of `key` in `section`; a missing key is added at the
-    // end of its section, a missing section at the end of the text.
+    // Replaces the value of `key` in `section`; a missing key is added after
+    // the last line of its section, a missing section at the end of the text.
     void SetValue(QStringView section, QStringView key, const QString& value);
 
-    const QStringList& lines() const { return lines_; }
+    // The lines as text, without their line ends (for checks and tests).
+    QStringList lines() const;
+    bool isUtf8() const { return utf8_; }
 
 private:
-    int FindSection(QStringView section) const;
+    struct LineSpan {
+        qsizetype start; // first byte of the line
+        qsizetype end;   // its line end (or the end of the text)
+        qsizetype next;  // the next line
+    };
+    enum class LineKind { Other, Section, Entry };
+    struct LineParts {
+        QByteArrayView name;      // a section's or a key's name, bytes
+        qsizetype valueStart = 0; // an entry's value, blanks around it left out
+        qsizetype valueEnd = 0;
+    };
 
-    QStringList lines_;
-    QString lineEnd_ = QStringLiteral("\r\n");
-    bool utf8Bom_ = false;
+    LineSpan LineAt(qsizetype start) const;
+    LineKind Classify(const LineSpan& line, LineParts* parts) const;
+    bool NameIs(QByteArrayView bytes, QStringView name) const;
+    QString Decode(QByteArrayView bytes) const;
+    QByteArray Encode(QStringView text) const;
+    // The start of the line after the section's header.
+    std::optional<qsizetype> FindSection(QStringView section) const;
+    void InsertLine(qsizetype at, QStringView text);
+
+    QByteArray bytes_;
+    qsizetype bodyStart_ = 0; // after a byte order mark
+    bool utf8_ = false;
+    QByteArray lineEnd_ = "\r\n";
 };
 
-// A profile file on disk, opened anew for each operation. Each write
-// replaces the whole file through WriteWholeFile (platform/FileWrite.h); a
-// write that fails leaves the previous file as it was and throws
-// PlatformError "Kann nicht nach %s schreiben".
+// A profile file on disk, opened anew for each operation. Each write is one
+// read-modify-write of the whole file under a lock file beside it
+// ("Lumtaris.ini.lock", waited for a few seconds), written through
+// WriteWholeFile (platform/FileWrite.h): two copies of the program never mix
+// their writes, and a write that fails leaves the previous file as it was and
+// throws PlatformError "Kann nicht nach %s schreiben". An empty path is a
+// file that cannot be written.
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}
@@ -78,6 +109,9 @@ public:
     bool ReadBool(QStringView section, QStringView key, bool fallback) const;
     void WriteInteger(QStringView section, QStringView key, std::int32_t value);
     void WriteBool(QStringView section, QStringView key, bool value);
+    // One operation: `change` edits the file's current contents, which are
+    // then written whole. Nothing is written when `change` throws.
+    void Update(const std::function<void(IniDocument&)>& change);
 
     // Files larger than this are not treated as settings: reads give the
     // defaults and writes are refused rather than replacing what could not
@@ -85,8 +119,6 @@ public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 private:
-    void WriteValue(QStringView section, QStringView key, const QString& value);
-
     QString path_;
 };
 

@@ -76,6 +76,14 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         box.setEscapeButton(QMessageBox::No);
         break;
     }
+    case BoxKind::ErrorQuestion:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     case BoxKind::Plain:
         box.setIcon(QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
@@ -115,6 +123,10 @@ bool AskConfirmationNo(QWidget* parent, const QString& text) {
     // count as a yes: "&Nein" leaves everything as it is.
     const auto answer = runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text);
     return answer == QMessageBox::No || answer == QMessageBox::NoButton;
+}
+
+bool AskErrorYes(QWidget* parent, const QString& text) {
+    return runBox(parent, BoxKind::ErrorQuestion, applicationTitle(), text) == QMessageBox::Yes;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {

@@ -12,7 +12,7 @@ namespace lumtaris {
 
 // The program's message boxes. Every box is modal; the calls return when it
 // is closed. Tests answer boxes through MessageBoxSeam instead of a timer.
-enum class BoxKind { Error, Information, Confirmation, Plain };
+enum class BoxKind { Error, Information, Confirmation, Plain, ErrorQuestion };
 
 struct BoxRequest {
     BoxKind kind;
@@ -37,6 +37,9 @@ void ShowInformation(QWidget* parent, const QString& text);
 // Caption "Bestätigen", question symbol, "&Ja" and "&Nein"; true for "&Nein"
 // and for Escape, false for "&Ja" and for the close box.
 bool AskConfirmationNo(QWidget* parent, const QString& text);
+// The error box with a question: error symbol, "&Ja" and "&Nein"; true only
+// for "&Ja" (Escape and the close box are "&Nein").
+bool AskErrorYes(QWidget* parent, const QString& text);
 // A box with an OK button and no symbol, with the caption given.
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text);
 

@@ -2,12 +2,13 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/DisplayScale.h"
+#include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 
 namespace lumtaris {
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value) {
@@ -16,10 +17,26 @@ std::int32_t SanitizedSetting(SettingKey key, std::int32_t value) {
 }
 
 QString SettingsFilePath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.config");
-    return folder + QStringLiteral("/Lumtaris.ini");
+    // As the XDG rules say: a relative XDG_CONFIG_HOME is ignored, and
+    // without HOME there is no folder of the user's at all (Qt would fall
+    // back to the root folder).
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QString folder;
+    if (!config.isEmpty() && QDir::isAbsolutePath(config)) {
+        folder = config;
+    } else {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return {};
+        folder = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(folder + QStringLiteral("/Lumtaris.ini"));
+}
+
+QString SettingsInMemoryMessage() {
+    return QStringLiteral("Die Einstellungen werden nur bis zum Ende von Lumtaris behalten: Es "
+                          "gibt keinen Ordner für die Datei Lumtaris.ini (weder HOME noch "
+                          "XDG_CONFIG_HOME ist gesetzt).");
 }
 
 StartupSettings ReadSettings(const QString& filePath) {
@@ -62,35 +79,51 @@ StartupSettings ReadSettings(const QString& filePath) {
     return result;
 }
 
+void SayOnceSettingsInMemory(QWidget* parent) {
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    ShowInformation(parent, SettingsInMemoryMessage());
+}
+
 namespace {
 
-void WriteNumber(IniFile& file, SettingKey key, std::int32_t value) {
-    file.WriteInteger(kSettingsSection, QStringView(Setting(key).fileName), value);
+// "Timer" and the four parameters as they go into the file, the texts
+// converted in the keys' order, so that the first text that is not a whole
+// number is the one reported.
+struct ParameterValues {
+    std::int32_t timer, RS1, RS2, V1, V2;
+};
+
+ParameterValues ConvertParameters(int automaticInterval, const ParameterTexts& texts) {
+    ParameterValues values{automaticInterval, 0, 0, 0, 0};
+    values.RS1 = StrToInt(texts.RS1);
+    values.RS2 = StrToInt(texts.RS2);
+    values.V1 = StrToInt(texts.V1);
+    values.V2 = StrToInt(texts.V2);
+    return values;
 }
 
-// One option of the setup dialog taken over into memory, its effect on the
-// windows applied, then its key written.
-void TakeFlag(IniFile& file, SettingKey key, bool& option, bool choice,
-              const std::function<void(bool)>& applied = {}) {
-    option = choice;
-    if (applied)
-        applied(option);
-    file.WriteBool(kSettingsSection, QStringView(Setting(key).fileName), option);
+void SetNumber(IniDocument& doc, SettingKey key, std::int32_t value) {
+    const SettingEntry& entry = Setting(key);
+    doc.SetValue(QStringView(entry.section), QStringView(entry.fileName), QString::number(value));
 }
 
-void TakeNumber(IniFile& file, SettingKey key, std::int32_t& option, std::int32_t choice) {
-    option = choice;
-    WriteNumber(file, key, option);
+void SetParameters(IniDocument& doc, const ParameterValues& values) {
+    SetNumber(doc, SettingKey::Timer, values.timer);
+    SetNumber(doc, SettingKey::RS1, values.RS1);
+    SetNumber(doc, SettingKey::RS2, values.RS2);
+    SetNumber(doc, SettingKey::V1, values.V1);
+    SetNumber(doc, SettingKey::V2, values.V2);
 }
 
-// "Timer" and the four parameters, each text converted just before its key
-// is written, so that a failing conversion leaves the keys before it written.
-void WriteTimerAndParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {
-    WriteNumber(file, SettingKey::Timer, automaticInterval);
-    WriteNumber(file, SettingKey::RS1, StrToInt(texts.RS1));
-    WriteNumber(file, SettingKey::RS2, StrToInt(texts.RS2));
-    WriteNumber(file, SettingKey::V1, StrToInt(texts.V1));
-    WriteNumber(file, SettingKey::V2, StrToInt(texts.V2));
+// The whole operation is one update of the file; with no file to keep
+// them in, the settings stay in memory only.
+void UpdateFile(IniFile& file, const std::function<void(IniDocument&)>& change) {
+    if (file.path().isEmpty())
+        return;
+    file.Update(change);
 }
 
 } // namespace
@@ -98,27 +131,43 @@ void WriteTimerAndParameters(IniFile& file, int automaticInterval, const Paramet
 void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& texts,
                    const OptionChoices& choices, ProgramOptions& options,
                    const WriteSettingsEffects& effects) {
-    WriteTimerAndParameters(file, automaticInterval, texts);
+    const ParameterValues parameters = ConvertParameters(automaticInterval, texts);
+    const std::int32_t decimals = choices.Nachkommastellen.value_or(options.Nachkommastellen);
+    UpdateFile(file, [&](IniDocument& doc) {
+        SetParameters(doc, parameters);
+        SetNumber(doc, SettingKey::Gitter, choices.Gitter);
+        SetNumber(doc, SettingKey::SchwarzAufWeiss, choices.SchwarzAufWeiss);
+        SetNumber(doc, SettingKey::GefaessStruktur, choices.GefaessStruktur);
+        SetNumber(doc, SettingKey::LichtVonVorne, choices.LichtVonVorne);
+        SetNumber(doc, SettingKey::Animation, choices.Animation);
+        SetNumber(doc, SettingKey::Nachkommastellen, decimals);
+        SetNumber(doc, SettingKey::DeckelFlugTimer, choices.DeckelFlugTimer);
+        SetNumber(doc, SettingKey::StechheberTauschTimer, choices.StechheberTauschTimer);
+        SetNumber(doc, SettingKey::DeckelAufloesTimer, choices.DeckelAufloesTimer);
+        SetNumber(doc, SettingKey::GGKonstante, choices.GGKonstante);
+    });
 
-    TakeFlag(file, SettingKey::Gitter, options.Gitter, choices.Gitter);
-    TakeFlag(file, SettingKey::SchwarzAufWeiss, options.SchwarzAufWeiss, choices.SchwarzAufWeiss);
-    TakeFlag(file, SettingKey::GefaessStruktur, options.GefaessStruktur, choices.GefaessStruktur,
-             effects.gefaessStrukturApplied);
-    TakeFlag(file, SettingKey::LichtVonVorne, options.LichtVonVorne, choices.LichtVonVorne);
-    TakeFlag(file, SettingKey::Animation, options.Animation, choices.Animation,
-             effects.animationApplied);
-    TakeNumber(file, SettingKey::Nachkommastellen, options.Nachkommastellen,
-               choices.Nachkommastellen.value_or(options.Nachkommastellen));
-    TakeNumber(file, SettingKey::DeckelFlugTimer, options.DeckelFlugTimer, choices.DeckelFlugTimer);
-    TakeNumber(file, SettingKey::StechheberTauschTimer, options.StechheberTauschTimer,
-               choices.StechheberTauschTimer);
-    TakeNumber(file, SettingKey::DeckelAufloesTimer, options.DeckelAufloesTimer,
-               choices.DeckelAufloesTimer);
-    TakeFlag(file, SettingKey::GGKonstante, options.GGKonstante, choices.GGKonstante);
+    // Taken over only once the file holds them: a refused write changes
+    // nothing, in the file or in memory.
+    options.Gitter = choices.Gitter;
+    options.SchwarzAufWeiss = choices.SchwarzAufWeiss;
+    options.GefaessStruktur = choices.GefaessStruktur;
+    if (effects.gefaessStrukturApplied)
+        effects.gefaessStrukturApplied(options.GefaessStruktur);
+    options.LichtVonVorne = choices.LichtVonVorne;
+    options.Animation = choices.Animation;
+    if (effects.animationApplied)
+        effects.animationApplied(options.Animation);
+    options.Nachkommastellen = decimals;
+    options.DeckelFlugTimer = choices.DeckelFlugTimer;
+    options.StechheberTauschTimer = choices.StechheberTauschTimer;
+    options.DeckelAufloesTimer = choices.DeckelAufloesTimer;
+    options.GGKonstante = choices.GGKonstante;
 }
 
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {
-    WriteTimerAndParameters(file, automaticInterval, texts);
+    const ParameterValues parameters = ConvertParameters(automaticInterval, texts);
+    UpdateFile(file, [&](IniDocument& doc) { SetParameters(doc, parameters); });
 }
 
 std::int32_t ReadDisplayScale(const QString& filePath) {
@@ -129,8 +178,8 @@ std::int32_t ReadDisplayScale(const QString& filePath) {
 }
 
 void WriteDisplayScale(IniFile& file, std::int32_t percent) {
-    const SettingEntry& entry = Setting(SettingKey::Vergroesserung);
-    file.WriteInteger(QStringView(entry.section), QStringView(entry.fileName), percent);
+    UpdateFile(
+        file, [percent](IniDocument& doc) { SetNumber(doc, SettingKey::Vergroesserung, percent); });
 }
 
 } // namespace lumtaris

@@ -13,15 +13,23 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace lumtaris {
 
 // The settings file "Lumtaris.ini": section "Setup" with fifteen keys.
 
 inline constexpr QStringView kSettingsSection = u"Setup";
 
-// "Lumtaris.ini" in the per-user configuration folder ($XDG_CONFIG_HOME,
-// by default ~/.config).
+// "Lumtaris.ini" in the per-user configuration folder ($XDG_CONFIG_HOME
+// when it is an absolute path, else $HOME/.config). Empty when there is no
+// such folder (neither is set): the settings are then kept in memory only,
+// the writes below write nothing, and the windows say so once
+// (SettingsInMemoryMessage).
 QString SettingsFilePath();
+QString SettingsInMemoryMessage();
+// Shows SettingsInMemoryMessage in an information box, the first time only.
+void SayOnceSettingsInMemory(QWidget* parent);
 
 // A number from the file brought into its key's range.
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value);
@@ -65,7 +73,8 @@ struct OptionChoices {
 };
 
 // Effects of WriteSettings on the windows, each called right after its
-// option has been applied and before its key is written.
+// option has been taken over into memory, which happens once the file holds
+// every key.
 struct WriteSettingsEffects {
     // The setup dialog enables LichtVorne_Cb for true, disables it for false.
     std::function<void(bool gefaessStruktur)> gefaessStrukturApplied;
@@ -74,17 +83,18 @@ struct WriteSettingsEffects {
     std::function<void(bool animation)> animationApplied;
 };
 
-// The full write of the setup dialog's OK: applies each option to `options`
-// and writes the fifteen keys in their order. "Timer" gets
-// `automaticInterval` (the interval from before this OK). A refused write or
-// a parameter text that is not a whole number throws PlatformError at that
-// key; nothing after it is applied or written.
+// The full write of the setup dialog's OK: every key in the table's order
+// in one update of the file, then each option taken over into `options`.
+// "Timer" gets `automaticInterval` (the interval from before this OK). The
+// operation is refused as a whole, with PlatformError, when a parameter text
+// is not a whole number (the first such text in key order is named) or the
+// file cannot be written: then neither the file nor `options` changes.
 void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& texts,
                    const OptionChoices& choices, ProgramOptions& options,
                    const WriteSettingsEffects& effects);
 
-// The write when the main window closes: "Timer", "RS1", "RS2", "V1", "V2",
-// stopping with PlatformError at the key that fails.
+// The write when the main window closes: "Timer", "RS1", "RS2", "V1", "V2"
+// in one update of the file, refused as a whole like WriteSettings.
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts);
 
 // The display's magnification ("Vergroesserung" in "Anzeige"), read before

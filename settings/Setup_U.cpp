@@ -395,6 +395,8 @@ OptionChoices TForm2::Choices() const {
 }
 
 void TForm2::SetupOk_BtClick() {
+    if (settingsFile_.isEmpty())
+        SayOnceSettingsInMemory(this);
     IniFile file(settingsFile_);
     WriteSettingsEffects effects;
     effects.gefaessStrukturApplied = [this](bool on) { LichtVorne_Cb->setEnabled(on); };

@@ -361,6 +361,7 @@ private slots:
 
     void closingWithAnEmptyVolumeKeepsTheWindowOpen() {
         BoxLog log;
+        log.answer = [](const BoxRequest&) { return QMessageBox::No; };
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         form.V1_Me->clear();
@@ -368,13 +369,12 @@ private slots:
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
         QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].kind, BoxKind::Error);
-        QCOMPARE(log.boxes[0].text, QStringLiteral("'' ist kein gültiger Integerwert"));
-        const QByteArray file = ReadSettingsFile();
-        for (const char* line : {"Timer=350", "RS1=50", "RS2=45"})
-            QVERIFY2(file.contains(line), line);
-        QVERIFY(!file.contains("V1="));
-        QVERIFY(!file.contains("V2="));
+        QCOMPARE(log.boxes[0].kind, BoxKind::ErrorQuestion);
+        QCOMPARE(log.boxes[0].text, QStringLiteral("'' ist kein gültiger Integerwert\n\n"
+                                                   "Einstellungen konnten nicht gespeichert "
+                                                   "werden. Lumtaris trotzdem beenden?"));
+        // Nothing of the close is written.
+        QVERIFY(!QFile::exists(SettingsFilePath()));
         // The program goes on: with a valid text the window closes.
         form.V1_Me->setText(QStringLiteral("1000"));
         QVERIFY(form.close());

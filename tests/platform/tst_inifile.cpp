@@ -98,9 +98,11 @@ void TestIniFile::lookup_data() {
         << QByteArray("[Setup]\nGefa\xcc\x88\xc3\x9fstruktur=1\n") << gefaess << 1;
     QTest::addRow("upper-case umlaut")
         << QByteArray("[Setup]\nGEF\xc3\x84\xc3\x9fSTRUKTUR=1\n") << gefaess << 1;
-    QTest::addRow("mixed encodings per line")
+    // One byte that is no UTF-8 makes the whole file Windows-1252, where
+    // "Ã¤Ã" is no "äß".
+    QTest::addRow("mixed encodings: the file is Windows-1252")
         << QByteArray("[Setup]\nKommentar=W\xe4rme\nGef\xc3\xa4\xc3\x9fstruktur=1\n") << gefaess
-        << 1;
+        << 77;
 }
 
 void TestIniFile::lookup() {
@@ -118,8 +120,13 @@ void TestIniFile::writeKeepsTheRest_data() {
     QTest::addRow("value replaced, other keys kept")
         << QByteArray("[Setup]\r\nRS1=20\r\nTimer=150\r\nFremd=ja\r\n")
         << QByteArray("[Setup]\r\nRS1=20\r\nTimer=500\r\nFremd=ja\r\n");
-    QTest::addRow("matched without regard to case")
-        << QByteArray("[setup]\r\ntimer = 1\r\n") << QByteArray("[setup]\r\nTimer=500\r\n");
+    QTest::addRow("matched without regard to case, spelling kept")
+        << QByteArray("[setup]\r\ntimer = 1\r\n") << QByteArray("[setup]\r\ntimer = 500\r\n");
+    QTest::addRow("\\r\\r\\n line ends kept and taken")
+        << QByteArray("[Setup]\r\r\nRS1=20\r\r\n")
+        << QByteArray("[Setup]\r\r\nRS1=20\r\r\nTimer=500\r\r\n");
+    QTest::addRow("last line without line end")
+        << QByteArray("[Setup]\nRS1=20") << QByteArray("[Setup]\nRS1=20\nTimer=500\n");
     QTest::addRow("added at the end of its section")
         << QByteArray("; Lumtaris\r\n[Setup]\r\nV1=1000\r\n\r\n[Andere]\r\nTimer=9\r\n")
         << QByteArray(
@@ -135,9 +142,12 @@ void TestIniFile::writeKeepsTheRest_data() {
     QTest::addRow("Windows-1252 foreign line byte for byte")
         << QByteArray("[Setup]\r\nNotiz=W\xe4rme \x80 \x81\r\n")
         << QByteArray("[Setup]\r\nNotiz=W\xe4rme \x80 \x81\r\nTimer=500\r\n");
-    QTest::addRow("UTF-8 file becomes Windows-1252")
+    QTest::addRow("UTF-8 file stays UTF-8 with its BOM")
         << QByteArray("\xef\xbb\xbf[Setup]\nNotiz=W\xc3\xa4rme \xe2\x82\xac\n")
-        << QByteArray("[Setup]\nNotiz=W\xe4rme \x80\nTimer=500\n");
+        << QByteArray("\xef\xbb\xbf[Setup]\nNotiz=W\xc3\xa4rme \xe2\x82\xac\nTimer=500\n");
+    QTest::addRow("Windows-1252 line that is valid UTF-8 kept")
+        << QByteArray("[Setup]\r\nA=\xc3\xa4\r\nB=\xe4\r\n")
+        << QByteArray("[Setup]\r\nA=\xc3\xa4\r\nB=\xe4\r\nTimer=500\r\n");
 }
 
 void TestIniFile::writeKeepsTheRest() {
@@ -167,8 +177,8 @@ void TestIniFile::writesWindows1252() {
 }
 
 void TestIniFile::keepsCharactersOutsideWindows1252() {
-    // Windows-1252 has no check mark: rather than turning a user's comment
-    // into question marks, the file stays UTF-8.
+    // A UTF-8 file without a byte order mark stays UTF-8: the new key is
+    // written in it, and the check mark is kept.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
     WriteBytes(path, "; erledigt \xe2\x9c\x93\n[Setup]\n");

@@ -39,6 +39,8 @@ private slots:
     void confirmationShowsGermanButtons();
     void nestedQuestionIsNotAYes();
     void guardedOperationShowsItsError();
+    void errorQuestionAnswers_data();
+    void errorQuestionAnswers();
 };
 
 void TestMessageBox::confirmationAnswers_data() {
@@ -103,6 +105,41 @@ void TestMessageBox::guardedOperationShowsItsError() {
     MessageBoxSeam::clear();
     QVERIFY(!completed);
     QCOMPARE(shown, QString("'12,5' ist kein gültiger Integerwert"));
+}
+
+void TestMessageBox::errorQuestionAnswers_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+    QTest::addRow("Ja") << "&Ja" << true;
+    QTest::addRow("Nein") << "&Nein" << false;
+    QTest::addRow("Escape") << "Escape" << false;
+    QTest::addRow("Return") << "Return" << false;
+    QTest::addRow("close box") << "" << false;
+}
+
+void TestMessageBox::errorQuestionAnswers() {
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    answerNextBox([&](QMessageBox* box) {
+        icon = box->icon();
+        for (auto* button : box->buttons())
+            if (button->isVisible())
+                buttons << button->text();
+        if (answer.isEmpty())
+            box->close();
+        else if (answer == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == "Return")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            buttonWithText(box, answer)->click();
+    });
+    QCOMPARE(AskErrorYes(nullptr, "Kann nicht nach x schreiben"), yes);
+    QCOMPARE(icon, QMessageBox::Critical);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"&Ja", "&Nein"}));
 }
 
 QTEST_MAIN(TestMessageBox)

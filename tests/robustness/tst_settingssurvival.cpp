@@ -280,10 +280,11 @@ private slots:
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
         QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].kind, BoxKind::Error);
-        QCOMPARE(
-            log.boxes[0].text,
-            QStringLiteral("Kann nicht nach %1 schreiben").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(log.boxes[0].kind, BoxKind::ErrorQuestion);
+        QCOMPARE(log.boxes[0].text,
+                 QStringLiteral("Kann nicht nach %1 schreiben\n\nEinstellungen konnten nicht "
+                                "gespeichert werden. Lumtaris trotzdem beenden?")
+                     .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(form.V1_Me->text(), QStringLiteral("400"));
         if (folder) {
             QVERIFY(QFileInfo(path).isDir());
@@ -299,6 +300,11 @@ private slots:
             const QByteArray after = ReadSettingsFile();
             QCOMPARE(after.size(), before.size());
             QCOMPARE(Digest(after), Digest(before));
+            // A file that cannot be mended: "&Ja" ends the program anyway.
+            log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
+            QVERIFY(form.close());
+            QCOMPARE(log.boxes.size(), 2);
+            QCOMPARE(Digest(ReadSettingsFile()), Digest(before));
         }
     }
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 #include "settings/SettingsFile.h"
 #include "tests/common/SettingsTestFiles.h"
@@ -54,14 +55,17 @@ private slots:
     void handEditedValues_data();
     void handEditedValues();
     void writeParametersLeavesOptions();
-    void writeStopsAtTheFailingKey_data();
-    void writeStopsAtTheFailingKey();
+    void failingTextRefusesTheWholeOperation_data();
+    void failingTextRefusesTheWholeOperation();
     void writeSettingsOrderAndEffects();
     void writeSettingsRefusedHalfWay();
     void capOfAnimationTimers();
     void displayScale_data();
     void displayScale();
     void displayScaleHasItsOwnSection();
+    void pathFollowsTheXdgRules_data();
+    void pathFollowsTheXdgRules();
+    void withoutAFolderSettingsStayInMemory();
 
 private:
     QTemporaryDir dir_;
@@ -216,27 +220,24 @@ void TestSettingsFile::writeParametersLeavesOptions() {
                                           "RS2=10\r\nV1=1000\r\nV2=0\r\n[Andere]\r\nV1=7\r\n"));
 }
 
-void TestSettingsFile::writeStopsAtTheFailingKey_data() {
+void TestSettingsFile::failingTextRefusesTheWholeOperation_data() {
     QTest::addColumn<ParameterTexts>("texts");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("written");
-    const QStringList old{"Timer=1", "RS1=2", "RS2=3", "V1=4", "V2=5"};
     QTest::addRow("empty V1") << ParameterTexts{"20", "10", "", "0"}
-                              << QStringLiteral("'' ist kein gültiger Integerwert")
-                              << QStringList{"Timer=150", "RS1=20", "RS2=10", "V1=4", "V2=5"};
-    QTest::addRow("decimal comma in V2")
-        << ParameterTexts{"20", "10", "1000", "2,5"}
-        << QStringLiteral("'2,5' ist kein gültiger Integerwert")
-        << QStringList{"Timer=150", "RS1=20", "RS2=10", "V1=1000", "V2=5"};
-    QTest::addRow("letter in RS1") << ParameterTexts{"a", "10", "1000", "0"}
-                                   << QStringLiteral("'a' ist kein gültiger Integerwert")
-                                   << QStringList{"Timer=150", "RS1=2", "RS2=3", "V1=4", "V2=5"};
+                              << QStringLiteral("'' ist kein gültiger Integerwert");
+    QTest::addRow("decimal comma in V2") << ParameterTexts{"20", "10", "1000", "2,5"}
+                                         << QStringLiteral("'2,5' ist kein gültiger Integerwert");
+    QTest::addRow("first of two bad texts named")
+        << ParameterTexts{"a", "10", "b", "0"}
+        << QStringLiteral("'a' ist kein gültiger Integerwert");
 }
 
-void TestSettingsFile::writeStopsAtTheFailingKey() {
+// A half-written operation would leave a file that no copy of the program
+// ever held: nothing of it is written.
+void TestSettingsFile::failingTextRefusesTheWholeOperation() {
     QFETCH(ParameterTexts, texts);
     QFETCH(QString, message);
-    QFETCH(QStringList, written);
+    const QStringList written{"Timer=1", "RS1=2", "RS2=3", "V1=4", "V2=5"};
     const QByteArray before = "[Setup]\r\nTimer=1\r\nRS1=2\r\nRS2=3\r\nV1=4\r\nV2=5\r\n";
 
     WriteBytes(path_, before);
@@ -244,7 +245,7 @@ void TestSettingsFile::writeStopsAtTheFailingKey() {
     QCOMPARE(Messages([&] { WriteParameters(file, 150, texts); }), message);
     QCOMPARE(SetupLines(path_), written);
 
-    // The full write stops in the same place, before any option is applied.
+    // The full write is refused in the same way, before any option is applied.
     WriteBytes(path_, before + "Gitter=1\r\n");
     ProgramOptions options;
     bool effectRan = false;
@@ -286,8 +287,9 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     };
     WriteSettings(file, 150, kTexts, choices, options, effects);
 
-    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after Schwarz auf Weiß=1",
-                                "Animation 0 after Licht von Vorne=0"}));
+    // Each option is taken over once the file holds all fourteen keys.
+    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after Deckel-Auflöstimer=50",
+                                "Animation 0 after Deckel-Auflöstimer=50"}));
     // Existing keys in place, the others added in the file's order.
     QCOMPARE(SetupLines(path_),
              (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10",
@@ -319,26 +321,20 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
 }
 
 void TestSettingsFile::writeSettingsRefusedHalfWay() {
+    QVERIFY(QDir().mkdir(path_)); // something in the file's place
     IniFile file(path_);
     ProgramOptions options;
     OptionChoices choices;
     choices.GefaessStruktur = true;
-    choices.LichtVonVorne = true;
     choices.Animation = false;
-    bool animationApplied = false;
-    WriteSettingsEffects effects;
-    // Something takes the file's place while the dialog writes.
-    effects.gefaessStrukturApplied = [&](bool) {
-        QFile::remove(path_);
-        QDir().mkdir(path_);
-    };
-    effects.animationApplied = [&](bool) { animationApplied = true; };
+    bool effectRan = false;
+    const WriteSettingsEffects effects{[&](bool) { effectRan = true; },
+                                       [&](bool) { effectRan = true; }};
     QCOMPARE(Messages([&] { WriteSettings(file, 150, kTexts, choices, options, effects); }),
              QStringLiteral("Kann nicht nach %1 schreiben").arg(path_));
-    QCOMPARE(options.GefaessStruktur, true); // applied just before its key failed
-    QCOMPARE(options.LichtVonVorne, false);
+    QCOMPARE(options.GefaessStruktur, false);
     QCOMPARE(options.Animation, true);
-    QVERIFY(!animationApplied);
+    QVERIFY(!effectRan);
     QDir().rmdir(path_);
 }
 
@@ -399,6 +395,60 @@ void TestSettingsFile::displayScaleHasItsOwnSection() {
     // The writes of the other keys leave it alone.
     WriteParameters(file, 500, kTexts);
     QCOMPARE(ReadDisplayScale(path_), 125);
+}
+
+void TestSettingsFile::pathFollowsTheXdgRules_data() {
+    QTest::addColumn<QByteArray>("xdg");  // "-" unset
+    QTest::addColumn<QByteArray>("home"); // "-" unset
+    QTest::addColumn<QString>("path");
+    QTest::addRow("XDG_CONFIG_HOME")
+        << QByteArray("/etc/xdg-anna") << QByteArray("/home/anna") << "/etc/xdg-anna/Lumtaris.ini";
+    QTest::addRow("relative XDG_CONFIG_HOME is ignored")
+        << QByteArray("konfig") << QByteArray("/home/anna") << "/home/anna/.config/Lumtaris.ini";
+    QTest::addRow("only HOME") << QByteArray("-") << QByteArray("/home/anna")
+                               << "/home/anna/.config/Lumtaris.ini";
+    QTest::addRow("neither: no file at all") << QByteArray("-") << QByteArray("-") << QString();
+    QTest::addRow("relative XDG_CONFIG_HOME, no HOME")
+        << QByteArray("konfig") << QByteArray("-") << QString();
+}
+
+void TestSettingsFile::pathFollowsTheXdgRules() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, path);
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME"), savedHome = qgetenv("HOME");
+    const auto set = [](const char* name, const QByteArray& value) {
+        if (value == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("XDG_CONFIG_HOME", xdg);
+    set("HOME", home);
+    const QString result = SettingsFilePath();
+    qputenv("XDG_CONFIG_HOME", savedXdg);
+    qputenv("HOME", savedHome);
+    QCOMPARE(result, path);
+}
+
+void TestSettingsFile::withoutAFolderSettingsStayInMemory() {
+    IniFile nowhere{QString()};
+    ProgramOptions options;
+    OptionChoices choices;
+    choices.Gitter = false;
+    QCOMPARE(Messages([&] { WriteParameters(nowhere, 150, kTexts); }), QString());
+    QCOMPARE(Messages([&] { WriteSettings(nowhere, 150, kTexts, choices, options, {}); }),
+             QString());
+    QCOMPARE(options.Gitter, false);
+    QStringList said;
+    MessageBoxSeam::setResponder([&](const BoxRequest& box) {
+        said << box.text;
+        return QMessageBox::Ok;
+    });
+    SayOnceSettingsInMemory(nullptr);
+    SayOnceSettingsInMemory(nullptr);
+    MessageBoxSeam::clear();
+    QCOMPARE(said, QStringList{SettingsInMemoryMessage()});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

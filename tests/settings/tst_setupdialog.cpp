@@ -585,7 +585,7 @@ void TestSetupDialog::decimalPlacesOutsideTheButtons() {
 void TestSetupDialog::writeFailingHalfWay_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QStringList>("written");
-    QTest::addRow("empty V1") << "empty-v1" << QStringList{"Timer=350", "RS1=50", "RS2=45"};
+    QTest::addRow("empty V1") << "empty-v1" << QStringList{};
     QTest::addRow("refused write") << "refused" << QStringList{};
 }
 
