@@ -394,11 +394,14 @@ void IniFile::Update(const std::function<void(IniDocument&)>& change) {
     if (!lock.tryLock(kLockWaitMs) && lock.error() != QLockFile::PermissionError)
         throw refused();
 
+    // Looked at again now that the lock is held: another copy may have
+    // made or replaced the file meanwhile.
+    const QFileInfo current(path_);
     IniDocument doc;
-    if (info.exists() || info.isSymLink()) {
+    if (current.exists() || current.isSymLink()) {
         // Whatever is there must be read whole first: replacing a file that
         // could not be read would lose the keys of others.
-        if (!info.isFile())
+        if (!current.isFile())
             throw refused();
         QFile existing(path_);
         if (!existing.open(QIODevice::ReadOnly))
