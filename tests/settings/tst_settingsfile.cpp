@@ -287,9 +287,9 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     };
     WriteSettings(file, 150, kTexts, choices, options, effects);
 
-    // Each option is taken over once the file holds all fourteen keys.
-    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after Deckel-Auflöstimer=50",
-                                "Animation 0 after Deckel-Auflöstimer=50"}));
+    // Each option is taken over once the file holds every key.
+    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after GGKonstante=1",
+                                "Animation 0 after GGKonstante=1"}));
     // Existing keys in place, the others added in the file's order.
     QCOMPARE(SetupLines(path_),
              (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10",
