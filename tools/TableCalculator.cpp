@@ -10,6 +10,7 @@
 #include "simulation/core/TransferModel.h"
 
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 
@@ -78,6 +79,63 @@ bool LooksLikeAnOption(const std::string& arg) {
     return arg.size() >= 2 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]));
 }
 
+// An argument as it may be shown on a terminal: control characters (escape
+// sequences included), C1 controls and bytes that are no UTF-8 as \xHH, the
+// backslash doubled; every other character as it is.
+std::string Shown(const std::string& arg) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    const auto escape = [&](unsigned char byte) {
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xF];
+    };
+    for (std::size_t i = 0; i < arg.size();) {
+        const auto byte = static_cast<unsigned char>(arg[i]);
+        if (byte == '\\') {
+            shown += "\\\\";
+            ++i;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            escape(byte);
+            ++i;
+        } else if (byte < 0x80) {
+            shown += static_cast<char>(byte);
+            ++i;
+        } else {
+            // A whole UTF-8 sequence of a printable character, or its first
+            // byte escaped.
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+            bool whole = length != 0 && length <= 4 && byte < 0xF5 && i + length <= arg.size();
+            std::uint32_t code = length == 2   ? byte & 0x1F
+                                 : length == 3 ? byte & 0x0F
+                                               : byte & 0x07;
+            for (std::size_t k = 1; whole && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(arg[i + k]);
+                whole = (next & 0xC0) == 0x80;
+                code = code << 6 | (next & 0x3F);
+            }
+            const std::uint32_t lowest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            whole = whole && code >= lowest && code <= 0x10FFFF &&
+                    !(code >= 0xD800 && code < 0xE000) && !(code >= 0x80 && code < 0xA0);
+            if (whole) {
+                shown.append(arg, i, length);
+                i += length;
+            } else {
+                escape(byte);
+                ++i;
+            }
+        }
+    }
+    return shown;
+}
+
+// A number of the arguments, blanks before and after it alike.
+std::optional<std::int32_t> ArgumentNumber(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return ParseWholeNumber(text);
+}
+
 int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
     err << kProgram << ": " << message << '\n';
     if (withUsage)
@@ -95,8 +153,8 @@ std::optional<DisturbanceRequest> ParseDisturbance(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
         return std::nullopt;
-    const std::optional<std::int32_t> tub = ParseWholeNumber(text.substr(0, colon));
-    const std::optional<std::int32_t> ml = ParseWholeNumber(text.substr(colon + 1));
+    const std::optional<std::int32_t> tub = ArgumentNumber(text.substr(0, colon));
+    const std::optional<std::int32_t> ml = ArgumentNumber(text.substr(colon + 1));
     if (!tub || !ml || !IsValidDisturbance(*tub, *ml))
         return std::nullopt;
     return DisturbanceRequest{*tub, *ml};
@@ -124,7 +182,11 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
         if (a == "--help" || a == "-h" || a == "--version") {
             out << (a == "--version" ? std::string(kProgramVersionText) + "\n" : kHelp);
             out.flush();
-            return out ? kCalculatorOk : kCalculatorOutputFailed;
+            if (out)
+                return kCalculatorOk;
+            err << kProgram << ": " << (a == "--version" ? "Die Version" : "Die Hilfe")
+                << " konnte nicht geschrieben werden.\n";
+            return kCalculatorOutputFailed;
         }
     }
     std::vector<std::string> positional;
@@ -132,7 +194,7 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != kDisturbanceOption) {
             if (LooksLikeAnOption(args[i]))
-                return BadInput(err, "Unbekannte Option: " + args[i], true);
+                return BadInput(err, "Unbekannte Option: " + Shown(args[i]), true);
             positional.push_back(args[i]);
             continue;
         }
@@ -142,7 +204,7 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
         const std::optional<DisturbanceRequest> d = ParseDisturbance(text);
         if (!d)
             return BadInput(err,
-                            std::string(kDisturbanceOption) + ": '" + text +
+                            std::string(kDisturbanceOption) + ": '" + Shown(text) +
                                 "' ist keine Störung W:ML (W 1 oder 2, ML ganze ml von -1000 "
                                 "bis +1000, nicht 0).",
                             true);
@@ -162,10 +224,11 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     std::int32_t values[5] = {0, 0, 0, 0, kDefaultDecimals};
     for (std::size_t i = 0; i < positional.size(); ++i) {
         const Argument& a = kArguments[i];
-        const std::optional<std::int32_t> value = ParseWholeNumber(positional[i]);
+        const std::optional<std::int32_t> value = ArgumentNumber(positional[i]);
         if (!value)
             return BadInput(
-                err, std::string(a.name) + ": '" + positional[i] + "' ist keine ganze Zahl.", true);
+                err, std::string(a.name) + ": '" + Shown(positional[i]) + "' ist keine ganze Zahl.",
+                true);
         if (*value < a.low || *value > a.high)
             return BadInput(err, RangeMessage(a, *value), false);
         values[i] = *value;

@@ -328,9 +328,48 @@ TEST(TableProgram, VersionIsTheProjectsWithTheDayOfTheBuild) {
 TEST(TableProgram, RefusedOutputIsNotSuccess) {
     if (!std::ifstream("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    const Result r = RunProgram("1000 0 5 5", "/dev/full");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("nicht geschrieben"), std::string::npos);
+    for (const char* args : {"1000 0 5 5", "--help", "--version"}) {
+        const Result r = RunProgram(args, "/dev/full");
+        EXPECT_EQ(r.code, 1) << args;
+        EXPECT_NE(r.err.find("konnte nicht geschrieben werden."), std::string::npos) << args;
+    }
+}
+
+// What a terminal would take for a command is shown, not sent.
+TEST(TableCalculator, BadArgumentsAreShownEscaped) {
+    const struct {
+        std::string arg;
+        std::string shown;
+    } cases[] = {
+        {"\x1b[2J\x1b]0;x\x07", "\\x1B[2J\\x1B]0;x\\x07"},
+        {"zw\xc3\xb6lf", "zw\xc3\xb6lf"}, // ö stays
+        {"a\xff\xc3", "a\\xFF\\xC3"},     // no UTF-8
+        {"\xc2\x9b"
+         "31m",
+         "\\xC2\\x9B31m"},             // C1 control sequence introducer
+        {"a\\x41\n", "a\\\\x41\\x0A"}, // a backslash is not an escape
+    };
+    for (const auto& c : cases) {
+        const Result r = Call({"1000", c.arg, "50", "45"});
+        EXPECT_EQ(r.code, kCalculatorBadInput);
+        EXPECT_NE(r.err.find("V2: '" + c.shown + "' ist keine ganze Zahl."), std::string::npos)
+            << r.err;
+        const Result option = Call({"--" + c.arg});
+        EXPECT_NE(option.err.find("Unbekannte Option: --" + c.shown), std::string::npos)
+            << option.err;
+    }
+}
+
+TEST(TableCalculator, BlanksAroundANumberAlike) {
+    const Result plain = Call({"1000", "0", "50", "45"});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{" 1000", "0 ", " 50 ", "45"},
+          std::vector<std::string>{"1000 ", "0", "50", "45  "}}) {
+        const Result r = Call(args);
+        EXPECT_EQ(r.code, kCalculatorOk) << r.err;
+        EXPECT_EQ(r.out, plain.out);
+    }
+    EXPECT_EQ(Call({"1000", "0", "50", "45", "2", "--stoerung", "1:+100 "}).code, kCalculatorOk);
 }
 
 } // namespace
