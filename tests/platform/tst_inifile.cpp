@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
+
 using namespace lumtaris;
 
 using lumtaris::testing::FileSizeLimit;
@@ -30,6 +32,7 @@ private slots:
     void failedWriteLeavesOldFileWhole();
     void refusedWrite_data();
     void refusedWrite();
+    void fileOfNewlinesTakesTheMemoryOfItsFile();
 };
 
 void TestIniFile::integerSyntax_data() {
@@ -296,6 +299,24 @@ void TestIniFile::refusedWrite() {
     }
     if (!before.isEmpty())
         QCOMPARE(ReadBytes(path), before);
+}
+
+void TestIniFile::fileOfNewlinesTakesTheMemoryOfItsFile() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator is no measure of the heap");
+#endif
+    // Sixteen million empty lines: a line list would take hundreds of MB.
+    const QByteArray bytes(IniFile::kMaxFileSize, '\n');
+    const auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks) + qint64(info.hblkhd);
+    };
+    const qint64 before = inUse();
+    IniDocument doc = IniDocument::Parse(bytes);
+    QCOMPARE(doc.ReadInteger(u"Setup", u"Timer", 150), 150);
+    doc.SetValue(u"Setup", u"Timer", QStringLiteral("700"));
+    QCOMPARE(doc.ReadInteger(u"Setup", u"Timer", 150), 700);
+    QVERIFY2(inUse() - before < 3 * bytes.size(), qPrintable(QString::number(inUse() - before)));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
