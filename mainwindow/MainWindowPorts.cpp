@@ -196,6 +196,10 @@ void MainWindowPorts::ShowContinuationDialog() {
         dialog->ShowModal();
 }
 
+void MainWindowPorts::RunEnded() {
+    form_.RecordEndedRun();
+}
+
 void MainWindowPorts::ShowInformation(const std::string& text) {
     lumtaris::ShowInformation(&form_, QString::fromStdString(text));
 }

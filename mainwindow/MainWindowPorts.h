@@ -60,6 +60,8 @@ public:
 
     void ShowAnimationIntervals() override;
 
+    void RunEnded() override;
+
     void ShowContinuationDialog() override;
     void ShowInformation(const std::string& text) override;
     bool AskConfirmationNo(const std::string& text) override;

@@ -554,6 +554,10 @@ void TForm1::TabelleAlsCSV1Click() {
     SaveRunTable(this, *SaveDialog2, run_->StepsDone(), options_.Nachkommastellen);
 }
 
+void TForm1::RecordEndedRun() {
+    session_.Add(MakeEndedRun(run_->StepsDone(), state_, options_.Nachkommastellen));
+}
+
 // --- Run buttons and timers ----------------------------------------------------------
 
 void TForm1::Handschaltung_BtClick() {

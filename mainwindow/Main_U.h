@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/WindowFrame.h"
+#include "results/RunSession.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
 
@@ -68,6 +69,10 @@ public:
     ProgramOptions& Options() { return options_; }
     RunControl& Run() { return *run_; }
     MainWindowPorts& Ports() { return *ports_; }
+    // The runs that ended in this window, for the comparison.
+    RunSession& Session() { return session_; }
+    // Adds the visible run, which has just ended, to the session.
+    void RecordEndedRun();
     // Draws what was held back first (see MainWindowPorts::HoldScene).
     Scene& SceneDrawing();
     // Draws what the start held back first (see MainWindowPorts::HoldDiagram).
@@ -214,6 +219,7 @@ private:
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<RunControl> run_;
     std::unique_ptr<DisturbanceDialog> disturbanceDialog_;
+    RunSession session_;
     ProgramWindows* windows_ = nullptr;
     PressSwallower* pressSwallower_ = nullptr;
     bool startRefused_ = false;

@@ -199,6 +199,11 @@ void RunControl::StepPhase() {
             state_.ContinueDone = static_cast<std::uint16_t>(state_.ContinueDone + 1);
             if (state_.ContinueDone == state_.ContinueSteps)
                 EndContinuationBlock();
+            // The replay of a continuation counts its steps on from the
+            // block's start; the block is used up, and the run at its new
+            // end, only once the user has stepped through it.
+            if (ContinuationBlockUsedUp())
+                ports_.RunEnded();
         } else if (disturbance == nullptr) {
             // The visible run ends where the silent one did; the bound also
             // keeps a run whose inputs changed without a new preparation
@@ -347,6 +352,7 @@ void RunControl::EndRun(StepOutcome outcome) {
     ports_.ShowPhase(settled ? PhaseCode::Equilibrium : PhaseCode::NoEquilibrium);
     ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
     ports_.SetAbortEnabled(false);
+    ports_.RunEnded();
 }
 
 void RunControl::EndContinuationBlock() {

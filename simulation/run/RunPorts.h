@@ -97,6 +97,11 @@ public:
     // positions and Label10, Label11, Label12 show each position + " ms".
     virtual void ShowAnimationIntervals() = 0;
 
+    // --- Ended runs ---------------------------------------------------------------
+    // The visible run has ended: at equilibrium, at the step bound or at the
+    // end of a continuation block. RunControl::StepsDone holds all its steps.
+    virtual void RunEnded() {}
+
     // --- Modal windows -----------------------------------------------------------
     // Shows TForm5 modally; returns when it has closed. The outcome is in
     // SimulationState::DialogChoice.

@@ -55,6 +55,8 @@ public:
     const SimulationState* state = nullptr;
     // The replay's calls: "Begin", "Frame" and "End", in their order.
     std::vector<std::string> replay;
+    // StepNo at each RunEnded (kept out of `log`).
+    std::vector<int> runsEndedAt;
 
     std::string InputText(ParameterInput input) const override { return inputs.at(input); }
     void ConversionFailed(ConversionKind kind, const std::string& text) override {
@@ -118,6 +120,7 @@ public:
     std::uint16_t TimerInterval() const override { return timerInterval; }
     void SetTimerInterval(std::uint16_t interval) override { timerInterval = interval; }
     void ShowAnimationIntervals() override { ++animationIntervalsShown; }
+    void RunEnded() override { runsEndedAt.push_back(state ? state->StepNo : -1); }
     void ShowContinuationDialog() override {
         ++dialogShown;
         log.push_back("ShowContinuationDialog");

@@ -357,6 +357,21 @@ TEST(Continue, TheReplayShowsAFrameOnlyWhenOneIsDue) {
     EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "PaintScene"), 78 + 2);
 }
 
+TEST(RunEnded, AtEquilibriumAndAtTheEndOfAContinuationBlockButNotInItsReplay) {
+    RunFixture f;
+    RunDefaultsToEquilibrium(f);
+    EXPECT_EQ(f.window.runsEndedAt, std::vector<int>{16});
+    f.answerDialogContinue("10");
+    f.run.Handschaltung_BtClick(); // the replay, then step 17 dipped
+    EXPECT_EQ(f.window.runsEndedAt, std::vector<int>{16});
+    for (int click = 0; click < 28; ++click)
+        f.run.Handschaltung_BtClick();
+    EXPECT_EQ(f.state.StepNo, 26);
+    EXPECT_EQ(f.window.runsEndedAt, std::vector<int>{16});
+    f.run.Handschaltung_BtClick(); // step 26 emptied: the block is used up
+    EXPECT_EQ(f.window.runsEndedAt, (std::vector<int>{16, 26}));
+}
+
 TEST(Continue, NoTickOfTheAutomaticRunGetsIntoTheReplay) {
     // The single-step button opened the dialog at the end of a block while
     // the automatic run was on; the replay processes pending events.
@@ -451,6 +466,7 @@ TEST(StepBound, ARunThatNeverSettlesEndsAtStep999WithoutClaimingEquilibrium) {
     EXPECT_TRUE(f.state.RunHalted);
     EXPECT_TRUE(f.state.NeedsInit);
     EXPECT_FALSE(f.window.timerEnabled);
+    EXPECT_EQ(f.window.runsEndedAt, std::vector<int>{kStepLimit});
     EXPECT_TRUE(f.state.Continuable);
     EXPECT_TRUE(f.window.inputsEnabled);
     // And no continuation beyond it.

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session's list of ended runs: newest first, at most eight, each named
+// by its parameters and keeping its colour while others come and go.
+#include "results/RunSession.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace lumtaris;
+
+namespace {
+
+EndedRun Run(const RunParameters& parameters, std::int32_t decimals = 2) {
+    SimulationState state;
+    state.RS1 = Real48::fromInt(parameters.rs1Mm);
+    state.RS2 = Real48::fromInt(parameters.rs2Mm);
+    return MakeEndedRun(ComputeRun(parameters, decimals).steps, state, decimals);
+}
+
+} // namespace
+
+class TestRunSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesAndListTexts_data();
+    void namesAndListTexts();
+    void newestFirstCappedAtEight();
+    void coloursStayWithTheirRunsAndFreedOnesAreReused();
+    void tickingAndRemovingTellTheListeners();
+};
+
+void TestRunSession::namesAndListTexts_data() {
+    QTest::addColumn<int>("v1");
+    QTest::addColumn<int>("v2");
+    QTest::addColumn<int>("rs1");
+    QTest::addColumn<int>("rs2");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("listText");
+    QTest::addRow("defaults") << 1000 << 0 << 50 << 45 << 2
+                              << "1000 / 0 ml, 50 / 45 mm: GG bei Schritt 16";
+    QTest::addRow("catalyst 20/10")
+        << 1000 << 0 << 20 << 10 << 2 << "1000 / 0 ml, 20 / 10 mm: GG bei Schritt 60";
+    QTest::addRow("never settles")
+        << 1000 << 1 << 45 << 45 << 0 << "1000 / 1 ml, 45 / 45 mm: kein GG bis Schritt 999";
+}
+
+void TestRunSession::namesAndListTexts() {
+    QFETCH(int, v1);
+    QFETCH(int, v2);
+    QFETCH(int, rs1);
+    QFETCH(int, rs2);
+    QFETCH(int, decimals);
+    QFETCH(QString, listText);
+    const EndedRun run = Run({v1, v2, rs1, rs2}, decimals);
+    QCOMPARE(run.parameters.v1Ml, v1);
+    QCOMPARE(run.parameters.v2Ml, v2);
+    QCOMPARE(run.parameters.rs1Mm, rs1);
+    QCOMPARE(run.parameters.rs2Mm, rs2);
+    QCOMPARE(QString::fromStdString(RunListText(run)), listText);
+}
+
+void TestRunSession::newestFirstCappedAtEight() {
+    RunSession session;
+    for (int v1 = 100; v1 <= 1000; v1 += 100)
+        session.Add(Run({v1, 0, 50, 45}));
+    QCOMPARE(session.Runs().size(), RunSession::kCapacity);
+    QStringList names;
+    for (const EndedRun& run : session.Runs())
+        names << QString::fromStdString(RunName(run.parameters, run.disturbed));
+    // The first two runs (100 and 200 ml) have been dropped.
+    QCOMPARE(names, QStringList({"1000 / 0 ml, 50 / 45 mm", "900 / 0 ml, 50 / 45 mm",
+                                 "800 / 0 ml, 50 / 45 mm", "700 / 0 ml, 50 / 45 mm",
+                                 "600 / 0 ml, 50 / 45 mm", "500 / 0 ml, 50 / 45 mm",
+                                 "400 / 0 ml, 50 / 45 mm", "300 / 0 ml, 50 / 45 mm"}));
+    QCOMPARE(QString::fromStdString(RunName({1000, 0, 50, 45}, true)),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm + Störung"));
+}
+
+void TestRunSession::coloursStayWithTheirRunsAndFreedOnesAreReused() {
+    RunSession session;
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < 8; ++i)
+        ids.push_back(session.Add(Run({100 + i, 0, 50, 45})));
+    std::set<int> colours;
+    for (const EndedRun& run : session.Runs())
+        colours.insert(run.colour);
+    QCOMPARE(colours.size(), std::size_t(8));
+    // The newest run holds the last colour given; removing the third oldest
+    // frees its colour for the next run.
+    const int thirdColour = session.Runs()[5].colour;
+    session.Remove(ids[2]);
+    session.Add(Run({500, 0, 50, 45}));
+    QCOMPARE(session.Runs().front().colour, thirdColour);
+    // A ninth run takes the colour of the oldest, which it pushes out.
+    const int oldestColour = session.Runs().back().colour;
+    session.Add(Run({600, 0, 50, 45}));
+    QCOMPARE(session.Runs().size(), std::size_t(8));
+    QCOMPARE(session.Runs().front().colour, oldestColour);
+}
+
+void TestRunSession::tickingAndRemovingTellTheListeners() {
+    RunSession session;
+    int changes = 0;
+    session.setChangedCallback([&] { ++changes; });
+    const std::uint64_t first = session.Add(Run({1000, 0, 20, 10}));
+    const std::uint64_t second = session.Add(Run({1000, 0, 40, 20}));
+    QCOMPARE(changes, 2);
+    QCOMPARE(session.ShownRuns().size(), std::size_t(2));
+    session.SetShown(second, false);
+    session.SetShown(second, false); // no change, no call
+    QCOMPARE(changes, 3);
+    QCOMPARE(session.ShownRuns().size(), std::size_t(1));
+    QCOMPARE(session.ShownRuns().front()->id, first);
+    session.Remove(first);
+    session.Remove(first);
+    QCOMPARE(changes, 4);
+    QVERIFY(session.ShownRuns().empty());
+    QCOMPARE(session.Runs().size(), std::size_t(1));
+}
+
+QTEST_GUILESS_MAIN(TestRunSession)
+#include "tst_runsession.moc"
