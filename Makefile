@@ -13,8 +13,11 @@ PREFIX     ?=
 
 # `make run` installs only what building and running the program needs;
 # `make test` and the other developer targets add the rest.
-RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev libxkbcommon-dev qt6-translations-l10n \
-                 fonts-liberation2 fonts-dejavu-core libxcb1-dev
+# Qt Charts' CMake files need Qt6OpenGL, which qt6-charts-dev does not bring
+# along on Debian 12: libqt6opengl6-dev is named.
+RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
+                 libxkbcommon-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core \
+                 libxcb1-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
                  dpkg-dev file openbox x11-utils

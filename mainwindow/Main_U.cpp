@@ -21,9 +21,11 @@
 #include "platform/WindowFrame.h"
 #include "platform/WindowPosition.h"
 #include "results/BMPBetrachter_U.h"
+#include "results/CompareWindow.h"
 #include "results/Diagram.h"
 #include "results/Export.h"
 #include "results/ImageView.h"
+#include "results/Report.h"
 #include "results/TableExport.h"
 #include "scene/Scene.h"
 #include "scene/SceneWidget.h"
@@ -40,6 +42,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -95,6 +98,9 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), SaveDialog1(std::make_unique<PictureSaveDialog>()),
       SaveDialog2(std::make_unique<PictureSaveDialog>()),
       PrintDialog1(std::make_unique<WindowPrintDialog>()),
+      SaveDialog3(std::make_unique<PictureSaveDialog>(PictureSaveDialog::Kind{
+          QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"), true})),
+      PrintDialog2(std::make_unique<WindowPrintDialog>()),
       outerSize_(QSize(kWindowWidth, kWindowHeight)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumtaris"));
@@ -115,6 +121,11 @@ TForm1::TForm1(QWidget* parent)
     run_ = std::make_unique<RunControl>(state_, options_, *ports_);
     TabSheet3->Table().setWindowFontHook(
         [this] { setFont(FontInPoints(kDialogFace, kTableWindowFontPoints, false)); });
+
+    session_.setChangedCallback([this] {
+        if (comparison_)
+            comparison_->SessionChanged();
+    });
 
     connectInputs();
     pressSwallower_ = new PressSwallower(this);
@@ -228,6 +239,10 @@ void TForm1::createMenu() {
     Datei1 = addMenu("Datei1", "&Datei");
     TabelleAlsCSV1 = addItem(Datei1, "TabelleAlsCSV1", "Tabelle als &CSV speichern …",
                              &TForm1::TabelleAlsCSV1Click);
+    ProtokollAlsPDF1 = addItem(Datei1, "ProtokollAlsPDF1", "Protokoll als &PDF speichern …",
+                               &TForm1::ProtokollAlsPDF1Click);
+    ProtokollDrucken1 = addItem(Datei1, "ProtokollDrucken1", "Protokoll &drucken …",
+                                &TForm1::ProtokollDrucken1Click);
     Drucken1 = addItem(Datei1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
     Beenden1 = addItem(Datei1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
 
@@ -241,6 +256,8 @@ void TForm1::createMenu() {
     Auswahl1->addSeparator();
     BMP_Betrachter =
         addItem(Auswahl1, "BMP_Betrachter", "Bild-Betrachter", &TForm1::BMP_BetrachterClick);
+    VerlaeufeVergleichen1 = addItem(Auswahl1, "VerlaeufeVergleichen1", "Verläufe &vergleichen …",
+                                    &TForm1::VerlaeufeVergleichen1Click);
     Auswahl1->addSeparator();
     GleichgewichtStoeren1 = addItem(Auswahl1, "GleichgewichtStoeren1", "Gleichgewicht &stören …",
                                     &TForm1::GleichgewichtStoeren1Click);
@@ -552,6 +569,32 @@ void TForm1::DiagAlsBMP_SBClick() {
 
 void TForm1::TabelleAlsCSV1Click() {
     SaveRunTable(this, *SaveDialog2, run_->StepsDone(), options_.Nachkommastellen);
+}
+
+ReportData TForm1::CurrentReport() {
+    ReportData report;
+    report.run = MakeEndedRun(run_->StepsDone(), state_, options_.Nachkommastellen);
+    // A run at its end waits for the dialog that would continue it.
+    report.ended = state_.NeedsInit && state_.Continuable;
+    report.made = QDateTime::currentDateTime();
+    report.diagram = DiagramDrawing().Image1();
+    return report;
+}
+
+void TForm1::ProtokollAlsPDF1Click() {
+    SaveReportPdf(this, *SaveDialog3, CurrentReport());
+}
+
+void TForm1::ProtokollDrucken1Click() {
+    PrintReport(this, *PrintDialog2, CurrentReport());
+}
+
+void TForm1::VerlaeufeVergleichen1Click() {
+    if (!comparison_)
+        comparison_ = new CompareWindow(session_, this);
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
 }
 
 void TForm1::RecordEndedRun() {

@@ -20,6 +20,7 @@ namespace lumtaris {
 
 class ComboBox;
 class DisturbanceDialog;
+class CompareWindow;
 class Diagram;
 class DiagramPage;
 class GrunddatenPage;
@@ -35,6 +36,7 @@ class TForm5;
 class ThreadedTimer;
 class UpDown;
 class WindowPrintDialog;
+struct ReportData;
 struct SetupPort;
 struct ProgramWindows;
 enum class ParameterInput;
@@ -98,10 +100,16 @@ public:
     // The CSV export's own save dialog, so that each keeps its last name.
     std::unique_ptr<PictureSaveDialog> SaveDialog2;
     std::unique_ptr<WindowPrintDialog> PrintDialog1;
+    // The report's save dialog (PDF files, asks before replacing one) and
+    // its printer, kept apart from the window print's.
+    std::unique_ptr<PictureSaveDialog> SaveDialog3;
+    std::unique_ptr<WindowPrintDialog> PrintDialog2;
 
     // Menu.
     QMenu* Datei1;
     QAction* TabelleAlsCSV1;
+    QAction* ProtokollAlsPDF1;
+    QAction* ProtokollDrucken1;
     QAction* Drucken1;
     QAction* Beenden1;
     QMenu* Auswahl1;
@@ -110,6 +118,7 @@ public:
     QAction* DiagrammTabelle1;
     QAction* BMP_Betrachter;
     QAction* GleichgewichtStoeren1; // "Gleichgewicht &stören …"
+    QAction* VerlaeufeVergleichen1;
     QMenu* Setup1;
     QAction* GrunddatenEingabe2;
     // "&Vergrößerung": one radio item for each offered magnification and
@@ -153,6 +162,14 @@ public:
     void VergroesserungClick(int percent);
     void DiagAlsBMP_SBClick();
     void TabelleAlsCSV1Click(); // also the table button of the diagram page
+    void ProtokollAlsPDF1Click();
+    void ProtokollDrucken1Click();
+    void VerlaeufeVergleichen1Click();
+
+    // The window "Verläufe vergleichen"; null until first opened.
+    CompareWindow* Comparison() const { return comparison_; }
+    // The report of the run as it stands now.
+    ReportData CurrentReport();
 
     // Run buttons and timers.
     void Handschaltung_BtClick();
@@ -220,6 +237,7 @@ private:
     std::unique_ptr<RunControl> run_;
     std::unique_ptr<DisturbanceDialog> disturbanceDialog_;
     RunSession session_;
+    CompareWindow* comparison_ = nullptr;
     ProgramWindows* windows_ = nullptr;
     PressSwallower* pressSwallower_ = nullptr;
     bool startRefused_ = false;

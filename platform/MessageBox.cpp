@@ -129,6 +129,11 @@ bool AskErrorYes(QWidget* parent, const QString& text) {
     return runBox(parent, BoxKind::ErrorQuestion, applicationTitle(), text) == QMessageBox::Yes;
 }
 
+bool AskConfirmationYes(QWidget* parent, const QString& text) {
+    return runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text) ==
+           QMessageBox::Yes;
+}
+
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {
     runBox(parent, BoxKind::Plain, caption, text);
 }

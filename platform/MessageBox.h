@@ -40,6 +40,9 @@ bool AskConfirmationNo(QWidget* parent, const QString& text);
 // The error box with a question: error symbol, "&Ja" and "&Nein"; true only
 // for "&Ja" (Escape and the close box are "&Nein").
 bool AskErrorYes(QWidget* parent, const QString& text);
+// The same question for a step that changes something: true only for
+// "&Ja"; "&Nein", Escape and the close box leave everything as it is.
+bool AskConfirmationYes(QWidget* parent, const QString& text);
 // A box with an OK button and no symbol, with the caption given.
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text);
 

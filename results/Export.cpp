@@ -39,13 +39,13 @@ int divideNearest(long long numerator, long long denominator) {
     return static_cast<int>(quotient);
 }
 
-QString printRefusedMessage(const QPrinter& printer) {
+} // namespace
+
+QString PrintRefusedMessage(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return FileCreateMessage(printer.outputFileName());
     return QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.");
 }
-
-} // namespace
 
 QString BmpFileName(const QString& chosen) {
     for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
@@ -78,7 +78,14 @@ std::optional<QString> PictureSaveDialog::Execute(QWidget* parent) {
     if (const Seam& seam = saveSeam())
         return seam(fileName_);
     QFileDialog dialog(parent);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+    if (!kind_.confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
+    if (!kind_.nameFilter.isEmpty())
+        dialog.setNameFilter(kind_.nameFilter);
+    if (!kind_.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(kind_.defaultSuffix);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!fileName_.isEmpty())
@@ -151,13 +158,13 @@ bool PrintWindowImage(QWidget* parent, WindowPrintDialog& dialog, QWidget* sourc
     // top-left corner and its device is that area.
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowErrorBox(parent, printRefusedMessage(printer));
+        ShowErrorBox(parent, PrintRefusedMessage(printer));
         return false;
     }
     const QSize size = PrintedSize(capture.size(), QSize(printer.width(), printer.height()));
     painter.drawImage(QRect(QPoint(0, 0), size), capture);
     if (!painter.end()) {
-        ShowErrorBox(parent, printRefusedMessage(printer));
+        ShowErrorBox(parent, PrintRefusedMessage(printer));
         return false;
     }
     return true;

@@ -40,6 +40,17 @@ void WriteBmpFile(const QImage& picture, const QString& fileName);
 // name stored into it.
 class PictureSaveDialog {
 public:
+    // What a save dialog of the lesson tools adds to SaveDialog1's plain one:
+    // a filter such as "PDF-Dateien (*.pdf)", an extension for a name typed
+    // without one, and the dialog's question before an existing file is named.
+    struct Kind {
+        QString nameFilter;
+        QString defaultSuffix;
+        bool confirmOverwrite = false;
+    };
+    PictureSaveDialog() = default;
+    explicit PictureSaveDialog(Kind kind) : kind_(std::move(kind)) {}
+
     // Test seam: while set, no dialog is shown; the seam receives the text of
     // the name field and returns the chosen name, or nullopt for "cancelled".
     using Seam = std::function<std::optional<QString>(const QString& nameField)>;
@@ -53,6 +64,7 @@ public:
     void setFileName(const QString& name) { fileName_ = name; }
 
 private:
+    Kind kind_;
     QString fileName_;
 };
 
@@ -66,6 +78,9 @@ bool SaveShownPicture(QWidget* parent, PictureSaveDialog& dialog, const QImage* 
 // pixels, keeping its proportions: w x PH / h wide if that is narrower than
 // PW, else PW wide (divisions rounded to the nearest, halves to even).
 QSize PrintedSize(QSize image, QSize printable);
+
+// The error box's text for a printer that refused the job.
+QString PrintRefusedMessage(const QPrinter& printer);
 
 // PrintDialog1: the print dialog with the platform's default settings. The
 // printer object lives with it, so the choices of one print are offered

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "results/Diagram.h"
+#include "results/RunSession.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+#include <string>
+#include <vector>
+
+class QChart;
+class QPainter;
+
+namespace lumtaris {
+
+// The comparison diagram: V1 (solid) and V2 (dashed) of every shown run over
+// the step number, each run in its own colour, drawn with Qt Charts.
+
+// The palette of Okabe and Ito, which readers with any common colour vision
+// deficiency tell apart; the yellow, weakest on white, comes last.
+QColor RunColour(int index);
+
+// Both axes scaled to the runs shown, by the rules of the main window's
+// diagram: the x range covers the longest run, the y range the largest
+// volume any of them reached (in whole ml).
+struct CompareScales {
+    AxisScale steps;
+    AxisScale volume;
+};
+CompareScales CompareScalesFor(const std::vector<const EndedRun*>& runs);
+
+// Options of the picture.
+struct CompareOptions {
+    bool predictedLines = false; // the equilibrium each run's total settles at
+};
+
+// Fills `chart` (emptied first) with the runs' curves, axes and legend.
+void FillCompareChart(QChart& chart, const std::vector<const EndedRun*>& runs,
+                      const CompareOptions& options);
+
+// The comparison drawn into a picture of `size` pixels, white background.
+QImage RenderCompareChart(const std::vector<const EndedRun*>& runs, const CompareOptions& options,
+                          QSize size);
+// The same, scaled into `target` of an open painter (a printer's page).
+void PaintCompareChart(QPainter& painter, const QRectF& target,
+                       const std::vector<const EndedRun*>& runs, const CompareOptions& options);
+
+// The picture's size when it is saved.
+inline constexpr QSize kComparePictureSize{1000, 700};
+
+// One CSV of the runs: for each, a line naming it and its table in the
+// calculator's format (RunTableText); the blocks are separated by an empty
+// line.
+std::string CompareCsvText(const std::vector<const EndedRun*>& runs);
+
+} // namespace lumtaris

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/CompareWindow.h"
+
+#include "platform/FileWrite.h"
+#include "platform/MessageBox.h"
+#include "results/Export.h"
+#include "results/RunSession.h"
+#include "results/TableExport.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumtaris {
+namespace {
+
+constexpr int kListWidth = 250;
+constexpr QSize kWindowSize{780, 540};
+constexpr int kSwatchSize = 12;
+constexpr int kIdRole = Qt::UserRole;
+
+QIcon Swatch(const QColor& colour) {
+    QPixmap pixmap(kSwatchSize, kSwatchSize);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+bool HasExtension(const QString& name, const char* extension) {
+    return name.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
+           BmpFileName(name).chopped(4) == name.chopped(4);
+}
+
+} // namespace
+
+QString ComparePictureFileName(const QString& chosen) {
+    if (HasExtension(chosen, ".bmp") || HasExtension(chosen, ".png"))
+        return chosen;
+    return BmpFileName(chosen).chopped(4) + QStringLiteral(".png");
+}
+
+CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), PictureDialog(std::make_unique<PictureSaveDialog>()),
+      CsvDialog(std::make_unique<PictureSaveDialog>()),
+      PrintDialog(std::make_unique<WindowPrintDialog>()), session_(session) {
+    setObjectName(QStringLiteral("CompareWindow"));
+    setWindowTitle(QStringLiteral("Verläufe vergleichen"));
+    resize(kWindowSize);
+
+    Laeufe_Lb = new QListWidget;
+    Laeufe_Lb->setObjectName(QStringLiteral("Laeufe_Lb"));
+    Laeufe_Lb->setFixedWidth(kListWidth);
+    Laeufe_Lb->setWordWrap(true);
+    Entfernen_Bt = new QPushButton(QStringLiteral("Entfernen"));
+    Entfernen_Bt->setObjectName(QStringLiteral("Entfernen_Bt"));
+    Gleichgewicht_Cb = new QCheckBox(QStringLiteral("Vorhergesagtes Gleichgewicht"));
+    Gleichgewicht_Cb->setObjectName(QStringLiteral("Gleichgewicht_Cb"));
+    Diagramm_View = new QChartView;
+    Diagramm_View->setObjectName(QStringLiteral("Diagramm_View"));
+    Diagramm_View->setRenderHint(QPainter::Antialiasing);
+    Diagramm_View->chart()->setAnimationOptions(QChart::NoAnimation);
+    BildSpeichern_Bt = new QPushButton(QStringLiteral("Bild speichern …"));
+    BildSpeichern_Bt->setObjectName(QStringLiteral("BildSpeichern_Bt"));
+    CsvSpeichern_Bt = new QPushButton(QStringLiteral("Als CSV speichern …"));
+    CsvSpeichern_Bt->setObjectName(QStringLiteral("CsvSpeichern_Bt"));
+    Drucken_Bt = new QPushButton(QStringLiteral("Drucken …"));
+    Drucken_Bt->setObjectName(QStringLiteral("Drucken_Bt"));
+    Schliessen_Bt = new QPushButton(QStringLiteral("Schließen"));
+    Schliessen_Bt->setObjectName(QStringLiteral("Schliessen_Bt"));
+
+    auto* left = new QVBoxLayout;
+    auto* listLabel = new QLabel(QStringLiteral("&Beendete Läufe (die letzten 8):"));
+    listLabel->setBuddy(Laeufe_Lb);
+    left->addWidget(listLabel);
+    left->addWidget(Laeufe_Lb, 1);
+    left->addWidget(Entfernen_Bt);
+    left->addWidget(Gleichgewicht_Cb);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(Diagramm_View, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BildSpeichern_Bt);
+    buttons->addWidget(CsvSpeichern_Bt);
+    buttons->addWidget(Drucken_Bt);
+    buttons->addStretch(1);
+    buttons->addWidget(Schliessen_Bt);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+
+    connect(Laeufe_Lb, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { Laeufe_LbItemChanged(item); });
+    connect(Laeufe_Lb, &QListWidget::currentRowChanged, this,
+            [this](int row) { Entfernen_Bt->setEnabled(row >= 0); });
+    connect(Entfernen_Bt, &QPushButton::clicked, this, [this] { Entfernen_BtClick(); });
+    connect(Gleichgewicht_Cb, &QCheckBox::clicked, this, [this] { Gleichgewicht_CbClick(); });
+    connect(BildSpeichern_Bt, &QPushButton::clicked, this, [this] { BildSpeichern_BtClick(); });
+    connect(CsvSpeichern_Bt, &QPushButton::clicked, this, [this] { CsvSpeichern_BtClick(); });
+    connect(Drucken_Bt, &QPushButton::clicked, this, [this] { Drucken_BtClick(); });
+    connect(Schliessen_Bt, &QPushButton::clicked, this, &QWidget::close);
+
+    SessionChanged();
+}
+
+CompareWindow::~CompareWindow() = default;
+
+QChart* CompareWindow::Chart() const {
+    return Diagramm_View->chart();
+}
+
+CompareOptions CompareWindow::Options() const {
+    return CompareOptions{Gleichgewicht_Cb->isChecked()};
+}
+
+void CompareWindow::SessionChanged() {
+    fillList();
+    redraw();
+}
+
+void CompareWindow::fillList() {
+    filling_ = true;
+    const QVariant current =
+        Laeufe_Lb->currentItem() ? Laeufe_Lb->currentItem()->data(kIdRole) : QVariant();
+    Laeufe_Lb->clear();
+    for (const EndedRun& run : session_.Runs()) {
+        auto* item = new QListWidgetItem(Swatch(RunColour(run.colour)),
+                                         QString::fromStdString(RunListText(run)), Laeufe_Lb);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(run.shown ? Qt::Checked : Qt::Unchecked);
+        item->setData(kIdRole, QVariant::fromValue<qulonglong>(run.id));
+        if (item->data(kIdRole) == current)
+            Laeufe_Lb->setCurrentItem(item);
+    }
+    Entfernen_Bt->setEnabled(Laeufe_Lb->currentItem() != nullptr);
+    filling_ = false;
+}
+
+void CompareWindow::redraw() {
+    const std::vector<const EndedRun*> shown = session_.ShownRuns();
+    FillCompareChart(*Chart(), shown, Options());
+    const bool any = !shown.empty();
+    BildSpeichern_Bt->setEnabled(any);
+    CsvSpeichern_Bt->setEnabled(any);
+    Drucken_Bt->setEnabled(any);
+}
+
+void CompareWindow::Laeufe_LbItemChanged(QListWidgetItem* item) {
+    if (filling_ || !item)
+        return;
+    session_.SetShown(item->data(kIdRole).toULongLong(), item->checkState() == Qt::Checked);
+}
+
+void CompareWindow::Entfernen_BtClick() {
+    if (QListWidgetItem* item = Laeufe_Lb->currentItem())
+        session_.Remove(item->data(kIdRole).toULongLong());
+}
+
+void CompareWindow::Gleichgewicht_CbClick() {
+    redraw();
+}
+
+void CompareWindow::BildSpeichern_BtClick() {
+    const std::optional<QString> chosen = PictureDialog->Execute(this);
+    if (!chosen)
+        return;
+    const QString fileName = ComparePictureFileName(*chosen);
+    PictureDialog->setFileName(fileName);
+    const QImage picture = RenderCompareChart(session_.ShownRuns(), Options(), kComparePictureSize);
+    const QByteArray format =
+        fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
+    RunGuarded(this, [&] {
+        WriteWholeFile(fileName, [&](QIODevice& file) {
+            QImageWriter writer(&file, format);
+            return writer.write(picture);
+        });
+    });
+}
+
+void CompareWindow::CsvSpeichern_BtClick() {
+    const std::optional<QString> chosen = CsvDialog->Execute(this);
+    if (!chosen)
+        return;
+    const QString fileName = CsvFileName(*chosen);
+    CsvDialog->setFileName(fileName);
+    RunGuarded(this, [&] { WriteTableFile(CompareCsvText(session_.ShownRuns()), fileName); });
+}
+
+void CompareWindow::Drucken_BtClick() {
+    QPrinter& printer = PrintDialog->printer();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!PrintDialog->Execute(this))
+        return;
+    printer.setDocName(windowTitle());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowErrorBox(this, PrintRefusedMessage(printer));
+        return;
+    }
+    const QSize page(printer.width(), printer.height());
+    const QSize printed = PrintedSize(kComparePictureSize, page);
+    PaintCompareChart(painter, QRectF(QPointF(0, 0), QSizeF(printed)), session_.ShownRuns(),
+                      Options());
+    painter.end();
+}
+
+} // namespace lumtaris

@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "results/Report.h"
+
+#include "platform/FileWrite.h"
+#include "platform/MessageBox.h"
+#include "results/Export.h"
+#include "simulation/core/MassAction.h"
+#include "simulation/core/TransferModel.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <optional>
+
+namespace lumtaris {
+namespace {
+
+const QString kTitle = QStringLiteral("Lumtaris – Protokoll");
+const QString kFace = QStringLiteral("Liberation Sans");
+
+// Layout in points (1/72 inch); A4 portrait with margins of 20 mm at the
+// sides and 15 mm at top and bottom.
+const QMarginsF kMarginsMm{20, 15, 20, 15};
+constexpr double kTitlePoints = 18;
+constexpr double kHeadingPoints = 12;
+constexpr double kTextPoints = 10;
+constexpr double kTablePoints = 9;
+constexpr double kTitleHeight = 30;
+constexpr double kHeadingHeight = 22;
+constexpr double kLineHeight = 15;
+constexpr double kGap = 10;
+constexpr double kRowHeight = 13;
+constexpr double kTableHeaderHeight = 17;
+constexpr double kRunningHeadHeight = 20;
+constexpr double kFooterHeight = 20;
+// The table starts on the first page only when this many rows fit there.
+constexpr std::size_t kFewestFirstPageRows = 3;
+// The diagram is stored at this multiple of its pixels, each copied, so
+// that viewers and printers that smooth a picture they enlarge still show
+// its lines and texts sharp.
+constexpr int kDiagramMagnification = 3;
+
+// Right edges of the table's columns, in points from the left margin.
+constexpr double kColumnRight[] = {50, 140, 230, 320, 410};
+const QStringList kColumnHeaders = {QStringLiteral("Schritt"), QStringLiteral("V1 (ml)"),
+                                    QStringLiteral("V2 (ml)"), QStringLiteral("VS1 (ml)"),
+                                    QStringLiteral("VS2 (ml)")};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString Volume(Real48 volume, std::int32_t decimals) {
+    return Text(VolumeText(volume, decimals)) + QStringLiteral(" ml");
+}
+
+QFont Font(double points, bool bold = false) {
+    QFont font(kFace);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+double DiagramHeightFor(double width) {
+    return width * 479.0 / 605.0;
+}
+
+// What stands above the table on the first page.
+double FirstPageHeadHeight(const ReportData& data, double width) {
+    const auto lines = double(ReportParameterLines(data).size() + ReportResultLines(data).size());
+    return kTitleHeight + kLineHeight + 2 * kGap + 2 * kHeadingHeight + lines * kLineHeight + kGap +
+           kHeadingHeight + DiagramHeightFor(width) + kGap;
+}
+
+QStringList TableRow(const StepRecord& record, std::int32_t decimals) {
+    QStringList cells{QString::number(record.step), Text(VolumeText(record.V1, decimals)),
+                      Text(VolumeText(record.V2, decimals))};
+    // Step 0 is the start situation: no pipette has carried anything yet.
+    if (record.step != 0)
+        cells << Text(VolumeText(record.VS1, decimals)) << Text(VolumeText(record.VS2, decimals));
+    return cells;
+}
+
+// Points to device pixels.
+class PageScale {
+public:
+    explicit PageScale(const QPaintDevice& device)
+        : x_(device.logicalDpiX() / 72.0), y_(device.logicalDpiY() / 72.0) {}
+    QRectF rect(double x, double y, double w, double h) const {
+        return {x * x_, y * y_, w * x_, h * y_};
+    }
+    QSizeF points(const QPaintDevice& device) const {
+        return {device.width() / x_, device.height() / y_};
+    }
+
+private:
+    double x_, y_;
+};
+
+class ReportPainter {
+public:
+    ReportPainter(QPagedPaintDevice& device, const ReportData& data)
+        : device_(device), data_(data), scale_(device), size_(scale_.points(device)) {}
+
+    // False when the device refused the painter (a printer that cannot
+    // start the job).
+    bool paint() {
+        const ReportPages pages = LayOutReport(data_, size_);
+        if (!painter_.begin(&device_))
+            return false;
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (std::size_t page = 0; page < pages.pageCount(); ++page) {
+            if (page > 0)
+                device_.newPage();
+            double y = page == 0 ? firstPageHead() : runningHead();
+            const std::size_t begin = pages.first[page], end = pages.first[page + 1];
+            if (begin < end)
+                table(y, begin, end);
+            footer(page + 1, pages.pageCount());
+        }
+        return painter_.end();
+    }
+
+private:
+    void text(double x, double y, double w, double h, const QString& s, const QFont& font,
+              int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+        painter_.setFont(font);
+        painter_.drawText(scale_.rect(x, y, w, h), flags, s);
+    }
+
+    double section(double y, const QString& heading, const QStringList& lines) {
+        text(0, y, size_.width(), kHeadingHeight, heading, Font(kHeadingPoints, true));
+        y += kHeadingHeight;
+        for (const QString& line : lines) {
+            text(0, y, size_.width(), kLineHeight, line, Font(kTextPoints));
+            y += kLineHeight;
+        }
+        return y;
+    }
+
+    double firstPageHead() {
+        double y = 0;
+        text(0, y, size_.width(), kTitleHeight, kTitle, Font(kTitlePoints, true));
+        y += kTitleHeight;
+        const QString made = QLocale(QLocale::German, QLocale::Germany)
+                                 .toString(data_.made, QStringLiteral("'Erstellt am' dd.MM.yyyy "
+                                                                      "'um' HH:mm 'Uhr'"));
+        text(0, y, size_.width(), kLineHeight, made, Font(kTextPoints));
+        y += kLineHeight + kGap;
+        y = section(y, QStringLiteral("Parameter"), ReportParameterLines(data_));
+        y = section(y + kGap, QStringLiteral("Ergebnis"), ReportResultLines(data_));
+        y += kGap;
+        text(0, y, size_.width(), kHeadingHeight, QStringLiteral("Diagramm"),
+             Font(kHeadingPoints, true));
+        y += kHeadingHeight;
+        const double height = DiagramHeightFor(size_.width());
+        if (!data_.diagram.isNull()) {
+            const QImage sharp =
+                data_.diagram.scaled(data_.diagram.size() * kDiagramMagnification,
+                                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            painter_.drawImage(scale_.rect(0, y, size_.width(), height), sharp);
+        }
+        return y + height + kGap;
+    }
+
+    double runningHead() {
+        text(0, 0, size_.width(), kRunningHeadHeight,
+             kTitle + QStringLiteral(": ") +
+                 Text(RunName(data_.run.parameters, data_.run.disturbed)),
+             Font(kTablePoints));
+        return kRunningHeadHeight;
+    }
+
+    void table(double y, std::size_t begin, std::size_t end) {
+        if (begin == 0) {
+            text(0, y, size_.width(), kHeadingHeight, QStringLiteral("Wertetabelle"),
+                 Font(kHeadingPoints, true));
+            y += kHeadingHeight;
+        }
+        row(y, kColumnHeaders, Font(kTablePoints, true));
+        y += kTableHeaderHeight;
+        const QFont font = Font(kTablePoints);
+        for (std::size_t i = begin; i < end; ++i) {
+            row(y, TableRow(data_.run.steps[i], data_.run.decimals), font);
+            y += kRowHeight;
+        }
+    }
+
+    void row(double y, const QStringList& cells, const QFont& font) {
+        painter_.setFont(font);
+        double left = 0;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const double right = kColumnRight[c];
+            painter_.drawText(scale_.rect(left, y, right - left, kRowHeight),
+                              Qt::AlignRight | Qt::AlignVCenter, cells[c]);
+            left = right;
+        }
+    }
+
+    void footer(std::size_t page, std::size_t pages) {
+        text(0, size_.height() - kFooterHeight, size_.width(), kFooterHeight,
+             QStringLiteral("Seite %1 von %2").arg(page).arg(pages), Font(kTablePoints),
+             Qt::AlignHCenter | Qt::AlignBottom);
+    }
+
+    QPagedPaintDevice& device_;
+    const ReportData& data_;
+    PageScale scale_;
+    QSizeF size_;
+    QPainter painter_;
+};
+
+QPageLayout ReportPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QStringList ReportParameterLines(const ReportData& data) {
+    const RunParameters& p = data.run.parameters;
+    return {QStringLiteral("V1 (Volumen Wanne 1): %1 ml").arg(p.v1Ml),
+            QStringLiteral("V2 (Volumen Wanne 2): %1 ml").arg(p.v2Ml),
+            QStringLiteral("RS1 (Radius Stechheber 1): %1 mm").arg(p.rs1Mm),
+            QStringLiteral("RS2 (Radius Stechheber 2): %1 mm").arg(p.rs2Mm),
+            QStringLiteral("Nachkommastellen: %1").arg(data.run.decimals)};
+}
+
+QStringList ReportResultLines(const ReportData& data) {
+    const EndedRun& run = data.run;
+    QStringList lines;
+    if (run.steps.empty())
+        return lines;
+    const StepRecord& last = run.steps.back();
+    if (const std::optional<std::int32_t> step = EquilibriumStep(run.steps, run.decimals))
+        lines << QStringLiteral("Gleichgewicht erreicht bei Schritt %1").arg(*step);
+    else if (data.ended)
+        lines << QStringLiteral("Kein Gleichgewicht bis Schritt %1").arg(last.step);
+    else
+        lines << QStringLiteral("Gleichgewicht noch nicht erreicht");
+    if (!data.ended)
+        lines << QStringLiteral("Lauf nicht beendet: Stand nach Schritt %1").arg(last.step);
+    lines << QStringLiteral("V1 nach Schritt %1: %2")
+                 .arg(last.step)
+                 .arg(Volume(last.V1, run.decimals))
+          << QStringLiteral("V2 nach Schritt %1: %2")
+                 .arg(last.step)
+                 .arg(Volume(last.V2, run.decimals));
+
+    const Real48 rs1 = Real48::fromInt(run.parameters.rs1Mm);
+    const Real48 rs2 = Real48::fromInt(run.parameters.rs2Mm);
+    lines << QStringLiteral("Gleichgewichtskonstante K = (RS1/RS2)² = %1")
+                 .arg(Text(RatioText(EquilibriumConstant(rs1, rs2))));
+    if (const std::optional<PredictedVolumes> predicted =
+            PredictedEquilibrium(last.V1, last.V2, rs1, rs2))
+        lines << QStringLiteral("Vorhergesagtes Gleichgewicht: V1 = %1, V2 = %2")
+                     .arg(Volume(predicted->V1, run.decimals), Volume(predicted->V2, run.decimals));
+    return lines;
+}
+
+ReportPages LayOutReport(const ReportData& data, QSizeF content) {
+    ReportPages pages;
+    const std::size_t rows = data.run.steps.size();
+    const auto fitting = [](double room) {
+        return room <= 0 ? std::size_t(0) : std::size_t(room / kRowHeight);
+    };
+    const double firstRoom = content.height() - FirstPageHeadHeight(data, content.width()) -
+                             kHeadingHeight - kTableHeaderHeight - kFooterHeight;
+    const std::size_t perPage = std::max<std::size_t>(
+        1, fitting(content.height() - kRunningHeadHeight - kTableHeaderHeight - kFooterHeight));
+    std::size_t firstRows = fitting(firstRoom);
+    if (firstRows < std::min(kFewestFirstPageRows, rows))
+        firstRows = 0;
+    pages.first.push_back(0);
+    std::size_t next = std::min(rows, firstRows);
+    if (next > 0 || rows == 0)
+        pages.first.push_back(next);
+    else
+        pages.first.push_back(0); // the first page holds only the head
+    while (next < rows) {
+        next = std::min(rows, next + perPage);
+        pages.first.push_back(next);
+    }
+    return pages;
+}
+
+bool PaintReport(QPagedPaintDevice& device, const ReportData& data) {
+    return ReportPainter(device, data).paint();
+}
+
+QByteArray ReportPdf(const ReportData& data) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(ReportPageLayout());
+        writer.setResolution(300);
+        writer.setTitle(kTitle);
+        writer.setCreator(QStringLiteral("Lumtaris"));
+        PaintReport(writer, data);
+    }
+    return buffer.data();
+}
+
+QString PdfFileName(const QString& chosen) {
+    // BmpFileName always ends in its ".BMP"; what stands before it is the
+    // name the rule keeps.
+    return BmpFileName(chosen).chopped(4) + QStringLiteral(".pdf");
+}
+
+bool SaveReportPdf(QWidget* parent, PictureSaveDialog& dialog, const ReportData& data) {
+    const std::optional<QString> chosen = dialog.Execute(parent);
+    if (!chosen)
+        return false;
+    const QString fileName = PdfFileName(*chosen);
+    // The dialog asked about the name it returned; a different name that
+    // the extension made has not been asked about.
+    if (fileName != *chosen && QFileInfo::exists(fileName) &&
+        !AskConfirmationYes(parent, QStringLiteral("%1 existiert bereits.\nSoll die Datei "
+                                                   "ersetzt werden?")
+                                        .arg(fileName)))
+        return false;
+    dialog.setFileName(fileName);
+    return RunGuarded(parent, [&] { WriteWholeFile(fileName, ReportPdf(data)); });
+}
+
+bool PrintReport(QWidget* parent, WindowPrintDialog& dialog, const ReportData& data) {
+    dialog.printer().setPageLayout(ReportPageLayout());
+    if (!dialog.Execute(parent))
+        return false;
+    QPrinter& printer = dialog.printer();
+    printer.setDocName(kTitle);
+    if (!PaintReport(printer, data)) {
+        ShowErrorBox(parent, PrintRefusedMessage(printer));
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumtaris

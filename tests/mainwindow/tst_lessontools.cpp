@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lesson tools from the main window's menu: runs that end are listed in
+// "Verläufe vergleichen", which stays open beside the main window and
+// follows new runs, and the report of the current run is saved as a PDF.
+#include "MainWindowFixture.h"
+#include "platform/ComboBox.h"
+#include "results/CompareWindow.h"
+#include "results/Export.h"
+#include "simulation/dialog/Dialog_U.h"
+
+#include <QAction>
+#include <QChart>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace lumtaris;
+using namespace lumtaris::testing;
+
+namespace {
+
+// Starts a run through "NEU STARTEN" and single-steps it `steps` steps on.
+void RunSteps(TForm1& form, int steps) {
+    WhenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<TForm5*>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
+    });
+    for (int click = 0; click < 3 * steps; ++click)
+        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+}
+
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+} // namespace
+
+class TestLessonTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+    void init() { RemoveSettingsFile(); }
+    void cleanup() { PictureSaveDialog::clearSeam(); }
+
+    void menuItemsStandBelowTheirNeighbours() {
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        const QStringList datei = Captions(form.Datei1);
+        QCOMPARE(datei.mid(0, 3),
+                 QStringList({"Tabelle als &CSV speichern …", "Protokoll als &PDF speichern …",
+                              "Protokoll &drucken …"}));
+        const QStringList auswahl = Captions(form.Auswahl1);
+        QCOMPARE(auswahl.indexOf("Verläufe &vergleichen …"),
+                 auswahl.indexOf("Bild-Betrachter") + 1);
+        // Made when first opened.
+        QVERIFY(!form.Comparison());
+    }
+
+    void endedRunsAreComparedInAWindowThatStaysBesideTheMainWindow() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.RS1_Cb->SetText(QStringLiteral("20"));
+        form.RS2_Cb->SetText(QStringLiteral("10"));
+        RunSteps(form, 60);
+        QCOMPARE(form.State().StepNo, 60);
+        QCOMPARE(form.Session().Runs().size(), std::size_t(1));
+
+        form.VerlaeufeVergleichen1->trigger();
+        CompareWindow* window = form.Comparison();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Verläufe vergleichen"));
+        QCOMPARE(window->Laeufe_Lb->count(), 1);
+
+        // The main window goes on with the open window beside it.
+        form.RS1_Cb->SetText(QStringLiteral("40"));
+        form.RS2_Cb->SetText(QStringLiteral("20"));
+        RunSteps(form, 12);
+        QCOMPARE(form.State().StepNo, 12);
+        QCOMPARE(window->Laeufe_Lb->count(), 2);
+        QCOMPARE(window->Laeufe_Lb->item(0)->text(),
+                 QStringLiteral("1000 / 0 ml, 40 / 20 mm: GG bei Schritt 12"));
+        QCOMPARE(window->Laeufe_Lb->item(1)->text(),
+                 QStringLiteral("1000 / 0 ml, 20 / 10 mm: GG bei Schritt 60"));
+        QCOMPARE(window->Chart()->series().size(), 4);
+
+        // Opened again, it is the same window.
+        form.VerlaeufeVergleichen1->trigger();
+        QCOMPARE(form.Comparison(), window);
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void reportOfTheCurrentRunIsSavedFromTheMenu() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        RunSteps(form, 16);
+        QTemporaryDir folder;
+        PictureSaveDialog::setSeam(
+            [&](const QString&) { return std::optional<QString>(folder.filePath("bericht")); });
+        form.ProtokollAlsPDF1->trigger();
+        const QString pdf = folder.filePath("bericht.pdf");
+        QVERIFY(QFile::exists(pdf));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString report = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(report.contains("V1 (Volumen Wanne 1): 1000 ml"));
+        QVERIFY(report.contains("RS2 (Radius Stechheber 2): 45 mm"));
+        QVERIFY(report.contains("Gleichgewicht erreicht bei Schritt 16"));
+        QVERIFY(!report.contains("Lauf nicht beendet"));
+        QVERIFY(report.contains("Seite 2 von 2"));
+        QVERIFY(log.boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLessonTools)
+#include "tst_lessontools.moc"
