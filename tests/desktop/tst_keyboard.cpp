@@ -117,16 +117,22 @@ private slots:
         const K down(Qt::Key_Down), up(Qt::Key_Up), enter(Qt::Key_Return);
         QTest::addRow("Alt+D, C") << QList<K>{K(Qt::AltModifier, Qt::Key_D), K(Qt::Key_C)}
                                   << "TabelleAlsCSV1";
-        QTest::addRow("Alt+D, Down, Return")
-            << QList<K>{K(Qt::AltModifier, Qt::Key_D), down, enter} << "Drucken1";
+        QTest::addRow("Alt+D, P") << QList<K>{K(Qt::AltModifier, Qt::Key_D), K(Qt::Key_P)}
+                                  << "ProtokollAlsPDF1";
+        QTest::addRow("Alt+D, D") << QList<K>{K(Qt::AltModifier, Qt::Key_D), K(Qt::Key_D)}
+                                  << "ProtokollDrucken1";
+        QTest::addRow("Alt+D, Down, Down, Down, Return")
+            << QList<K>{K(Qt::AltModifier, Qt::Key_D), down, down, down, enter} << "Drucken1";
         QTest::addRow("Alt+D, Up, Return")
             << QList<K>{K(Qt::AltModifier, Qt::Key_D), up, enter} << "Beenden1";
         QTest::addRow("Alt+A, Return")
             << QList<K>{K(Qt::AltModifier, Qt::Key_A), enter} << "Grunddateneingabe1";
         QTest::addRow("Alt+A, Down, Down, Return")
             << QList<K>{K(Qt::AltModifier, Qt::Key_A), down, down, enter} << "DiagrammTabelle1";
-        QTest::addRow("Alt+A, Up, Return")
-            << QList<K>{K(Qt::AltModifier, Qt::Key_A), up, enter} << "BMP_Betrachter";
+        QTest::addRow("Alt+A, V") << QList<K>{K(Qt::AltModifier, Qt::Key_A), K(Qt::Key_V)}
+                                  << "VerlaeufeVergleichen1";
+        QTest::addRow("Alt+A, Up, Up, Return")
+            << QList<K>{K(Qt::AltModifier, Qt::Key_A), up, up, enter} << "BMP_Betrachter";
         QTest::addRow("Alt+S, Return")
             << QList<K>{K(Qt::AltModifier, Qt::Key_S), enter} << "GrunddatenEingabe2";
         QTest::addRow("Alt+I, Return")

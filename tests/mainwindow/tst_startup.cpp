@@ -169,12 +169,15 @@ private slots:
                 result << (action->isSeparator() ? QStringLiteral("-") : action->text());
             return result;
         };
-        // The table export sits before the two items of the platform's menu.
-        QCOMPARE(texts(form.Datei1).mid(1), QStringList({"Drucken", "Beenden"}));
-        QCOMPARE(
-            texts(form.Auswahl1),
-            QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle", "-",
-                         "Bild-Betrachter", "-", QString::fromUtf8("Gleichgewicht &stören …")}));
+        // The table export and the report sit before the two items of the
+        // platform's menu.
+        QCOMPARE(texts(form.Datei1).mid(1),
+                 QStringList({"Protokoll als &PDF speichern …", "Protokoll &drucken …", "Drucken",
+                              "Beenden"}));
+        QCOMPARE(texts(form.Auswahl1),
+                 QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
+                              "-", "Bild-Betrachter", "Verläufe &vergleichen …", "-",
+                              QString::fromUtf8("Gleichgewicht &stören …")}));
         QVERIFY(!form.GleichgewichtStoeren1->isEnabled()); // no run has ended yet
         QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen", "&Vergrößerung"}));
         QCOMPARE(texts(form.Info1), QStringList({"Hilfe", "Programminformation"}));
