@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "results/Export.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/MassAction.h"
 #include "simulation/core/TransferModel.h"
 
@@ -51,6 +52,8 @@ constexpr int kDiagramMagnification = 3;
 
 // Right edges of the table's columns, in points from the left margin.
 constexpr double kColumnRight[] = {50, 140, 230, 320, 410};
+// A disturbance's event stands where the pipette amounts would.
+constexpr qsizetype kEventColumn = 3;
 const QStringList kColumnHeaders = {QStringLiteral("Schritt"), QStringLiteral("V1 (ml)"),
                                     QStringLiteral("V2 (ml)"), QStringLiteral("VS1 (ml)"),
                                     QStringLiteral("VS2 (ml)")};
@@ -84,8 +87,11 @@ double FirstPageHeadHeight(const ReportData& data, double width) {
 QStringList TableRow(const StepRecord& record, std::int32_t decimals) {
     QStringList cells{QString::number(record.step), Text(VolumeText(record.V1, decimals)),
                       Text(VolumeText(record.V2, decimals))};
-    // Step 0 is the start situation: no pipette has carried anything yet.
-    if (record.step != 0)
+    // Step 0 and a disturbance have no pipette amounts; a disturbance shows
+    // its event in their place.
+    if (record.isDisturbance())
+        cells << Text(DisturbanceEventText(record.event));
+    else if (record.step != 0)
         cells << Text(VolumeText(record.VS1, decimals)) << Text(VolumeText(record.VS2, decimals));
     return cells;
 }
@@ -200,6 +206,11 @@ private:
         painter_.setFont(font);
         double left = 0;
         for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c == kEventColumn && cells.size() == kEventColumn + 1) {
+                painter_.drawText(scale_.rect(left + kGap, y, size_.width() - left, kRowHeight),
+                                  Qt::AlignLeft | Qt::AlignVCenter, cells[c]);
+                break;
+            }
             const double right = kColumnRight[c];
             painter_.drawText(scale_.rect(left, y, right - left, kRowHeight),
                               Qt::AlignRight | Qt::AlignVCenter, cells[c]);
@@ -250,6 +261,12 @@ QStringList ReportResultLines(const ReportData& data) {
         lines << QStringLiteral("Gleichgewicht noch nicht erreicht");
     if (!data.ended)
         lines << QStringLiteral("Lauf nicht beendet: Stand nach Schritt %1").arg(last.step);
+    for (const StepRecord& record : run.steps)
+        if (record.isDisturbance())
+            lines << QStringLiteral("Störung bei Schritt %1: Wanne %2 %3 ml")
+                         .arg(record.step)
+                         .arg(record.event.Tub)
+                         .arg(Text(DisturbanceAmountText(record.event.Ml)));
     lines << QStringLiteral("V1 nach Schritt %1: %2")
                  .arg(last.step)
                  .arg(Volume(last.V1, run.decimals))

@@ -19,6 +19,8 @@ EndedRun MakeEndedRun(const std::vector<StepRecord>& steps, const SimulationStat
     run.parameters.rs2Mm = NearestInt(Extended(state.RS2));
     run.decimals = decimals;
     run.steps = steps;
+    run.disturbed = std::any_of(steps.begin(), steps.end(),
+                                [](const StepRecord& r) { return r.isDisturbance(); });
     return run;
 }
 
@@ -32,17 +34,24 @@ std::string RunName(const RunParameters& p, bool disturbed) {
 
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals) {
-    // As in the run: step 1 is compared with the start marker -1 of the
-    // previous volumes.
+    // As in the run: the step after the start and after each disturbance is
+    // compared with the start marker -1 of the previous volumes. A disturbed
+    // run counts the equilibrium after its last disturbance.
     const Real48 marker = Real48::fromInt(-1);
+    std::optional<std::int32_t> found;
     for (std::size_t i = 1; i < steps.size(); ++i) {
-        const Real48 before1 = i == 1 ? marker : steps[i - 1].V1;
-        const Real48 before2 = i == 1 ? marker : steps[i - 1].V2;
-        if (VolumeText(steps[i].V1, decimals) == VolumeText(before1, decimals) &&
+        if (steps[i].isDisturbance()) {
+            found.reset();
+            continue;
+        }
+        const bool afresh = i == 1 || steps[i - 1].isDisturbance();
+        const Real48 before1 = afresh ? marker : steps[i - 1].V1;
+        const Real48 before2 = afresh ? marker : steps[i - 1].V2;
+        if (!found && VolumeText(steps[i].V1, decimals) == VolumeText(before1, decimals) &&
             VolumeText(steps[i].V2, decimals) == VolumeText(before2, decimals))
-            return steps[i].step;
+            found = steps[i].step;
     }
-    return std::nullopt;
+    return found;
 }
 
 std::string RunListText(const EndedRun& run) {

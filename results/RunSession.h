@@ -35,7 +35,7 @@ EndedRun MakeEndedRun(const std::vector<StepRecord>& steps, const SimulationStat
 std::string RunName(const RunParameters& parameters, bool disturbed);
 
 // The first step at which both volume texts equal those of the step before
-// (the equilibrium test of the run), or none.
+// (the equilibrium test of the run), after the last disturbance; or none.
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals);
 

@@ -80,6 +80,7 @@ private slots:
 
     void pdfHoldsTheRunAsText_data();
     void pdfHoldsTheRunAsText();
+    void aDisturbanceIsInTheResultAndTheTable();
     void anUnfinishedRunSaysWhereItStands();
     void pdfFileName_data();
     void pdfFileName();
@@ -179,6 +180,27 @@ void TestReport::pdfHoldsTheRunAsText() {
     QCOMPARE(image.value(3), QStringLiteral("1815"));
     QCOMPARE(image.value(4), QStringLiteral("1437"));
     QCOMPARE(image.value(8), QStringLiteral("image")); // Flate, not "jpeg"
+}
+
+void TestReport::aDisturbanceIsInTheResultAndTheTable() {
+    ReportData data = Report({1000, 0, 50, 45}, 2);
+    SimulationState state;
+    state.RS1 = Real48::fromInt(50);
+    state.RS2 = Real48::fromInt(45);
+    data.run = MakeEndedRun(ComputeRun({1000, 0, 50, 45}, 2, {{1, 100}}).steps, state, 2);
+    const QString pdf = path("gestoert.pdf");
+    QVERIFY(WriteFile(pdf, ReportPdf(data)));
+    const QString text = Tool("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(text.contains(QStringLiteral("Störung bei Schritt 16: Wanne 1 +100 ml")));
+    QVERIFY(text.contains(QStringLiteral("Gleichgewicht erreicht bei Schritt 31")));
+    // The predicted equilibrium of the total after the disturbance.
+    QVERIFY(text.contains(QStringLiteral("V1 = 492,27 ml, V2 = 607,73 ml")));
+    const QStringList lines = Fields(text);
+    const qsizetype step16 = lines.indexOf(QStringLiteral("16;447,51;552,49;351,48;351,48"));
+    QVERIFY(step16 >= 0);
+    QCOMPARE(lines.indexOf(QStringLiteral("16;547,51;552,49;Störung:;Wanne;1;+100;ml")),
+             step16 + 1);
+    QVERIFY(lines.contains(QStringLiteral("31;492,27;607,73;386,62;386,62")));
 }
 
 void TestReport::anUnfinishedRunSaysWhereItStands() {

@@ -26,6 +26,7 @@ class TestRunSession : public QObject {
 private slots:
     void namesAndListTexts_data();
     void namesAndListTexts();
+    void aDisturbedRunCountsTheEquilibriumAfterItsDisturbance();
     void newestFirstCappedAtEight();
     void coloursStayWithTheirRunsAndFreedOnesAreReused();
     void tickingAndRemovingTellTheListeners();
@@ -59,6 +60,17 @@ void TestRunSession::namesAndListTexts() {
     QCOMPARE(run.parameters.rs1Mm, rs1);
     QCOMPARE(run.parameters.rs2Mm, rs2);
     QCOMPARE(QString::fromStdString(RunListText(run)), listText);
+}
+
+void TestRunSession::aDisturbedRunCountsTheEquilibriumAfterItsDisturbance() {
+    SimulationState state;
+    state.RS1 = Real48::fromInt(50);
+    state.RS2 = Real48::fromInt(45);
+    // +100 ml into tub 1 at the equilibrium of step 16; the next is at 31.
+    const EndedRun run = MakeEndedRun(ComputeRun({1000, 0, 50, 45}, 2, {{1, 100}}).steps, state, 2);
+    QVERIFY(run.disturbed);
+    QCOMPARE(QString::fromStdString(RunListText(run)),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm + Störung: GG bei Schritt 31"));
 }
 
 void TestRunSession::newestFirstCappedAtEight() {
