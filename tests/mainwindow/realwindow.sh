@@ -92,6 +92,19 @@ click_at() {
     xdotool mousemove --sync $((CX + $2)) $((CY + $3)) click 1
 }
 
+# Starts the program and waits up to 20 s for its main window: the process in
+# $pid, the window in $window, its top-left corner in $wx, $wy.
+start_main_window() {
+    "$program" &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumtaris$' | head -1) ||
+        fail "no main window"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+}
+
 # Waits up to 10 s for a visible window named $1; its id in $found.
 wait_for_window() {
     found=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
@@ -272,14 +285,7 @@ fi
 if [[ $scenario == unsettled ]]; then
     printf '[Setup]\r\nTimer=350\r\nRS1=45\r\nRS2=45\r\nV1=1000\r\nV2=1\r\nAnimation=0\r\nNachkommastellen=0\r\n' \
         >"$settings"
-    "$program" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumtaris$' | head -1) ||
-        fail "no main window"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
+    start_main_window
     # Pure-colour pixels of a part of the first page (page coordinates; the
     # page lies 1 pixel left of and 53 below the window's corner).
     count() { # shot, width, height, x, y, colour
@@ -327,14 +333,7 @@ if [[ $scenario == disturbed ]]; then
     [[ -x $tabelle ]] || tabelle=$(dirname "$program")/lumtaris-tabelle
     [[ -x $tabelle ]] || { echo "lumtaris-tabelle missing"; exit 77; }
     printf '[Setup]\r\nTimer=350\r\nRS1=50\r\nRS2=45\r\nV1=1000\r\nV2=0\r\nAnimation=0\r\n' >"$settings"
-    "$program" &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lumtaris$' | head -1) ||
-        fail "no main window"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
+    start_main_window
     xdotool mousemove --sync $((wx + 600)) $((wy + 450)) click 1
     sleep 6 # the splash
     step_x=$((wx + 149))

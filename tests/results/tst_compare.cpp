@@ -6,6 +6,7 @@
 #include "results/CompareWindow.h"
 #include "results/Export.h"
 #include "tests/common/BoxLog.h"
+#include "tests/common/EndedRuns.h"
 #include "tools/TableCalculator.h"
 
 #include <QChart>
@@ -26,15 +27,9 @@
 #include <sstream>
 
 using namespace lumtaris;
+using lumtaris::testing::Run;
 
 namespace {
-
-EndedRun Run(const RunParameters& parameters, std::int32_t decimals = 2) {
-    SimulationState state;
-    state.RS1 = Real48::fromInt(parameters.rs1Mm);
-    state.RS2 = Real48::fromInt(parameters.rs2Mm);
-    return MakeEndedRun(ComputeRun(parameters, decimals).steps, state, decimals);
-}
 
 std::string Calculator(const RunParameters& p, std::int32_t decimals) {
     std::ostringstream out, err;

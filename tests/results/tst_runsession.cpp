@@ -2,23 +2,14 @@
 // The session's list of ended runs: newest first, at most eight, each named
 // by its parameters and keeping its colour while others come and go.
 #include "results/RunSession.h"
+#include "tests/common/EndedRuns.h"
 
 #include <QTest>
 
 #include <set>
 
 using namespace lumtaris;
-
-namespace {
-
-EndedRun Run(const RunParameters& parameters, std::int32_t decimals = 2) {
-    SimulationState state;
-    state.RS1 = Real48::fromInt(parameters.rs1Mm);
-    state.RS2 = Real48::fromInt(parameters.rs2Mm);
-    return MakeEndedRun(ComputeRun(parameters, decimals).steps, state, decimals);
-}
-
-} // namespace
+using lumtaris::testing::Run;
 
 class TestRunSession : public QObject {
     Q_OBJECT
