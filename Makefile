@@ -74,13 +74,15 @@ bench: build
 	XDG_RUNTIME_DIR=$$runtime $(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2; \
 	status=$$?; rm -rf "$$runtime"; exit $$status
 
-# The whole suite under AddressSanitizer (leak check included: Qt needs no
-# suppressions here) and UndefinedBehaviorSanitizer, optimised so that it stays
-# quick; tests labelled no-sanitize (a real X server) are left out.
+# The whole suite under AddressSanitizer (leak check included; the only
+# suppressions, in tests/sanitizer/lsan.supp, are for fontconfig's caches) and
+# UndefinedBehaviorSanitizer, optimised so that it stays quick; tests labelled
+# no-sanitize (a real X server) are left out.
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMTARIS_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE no-sanitize
 
 # libFuzzer programs built by clang in their own folder, each run for FUZZ_SECONDS;
