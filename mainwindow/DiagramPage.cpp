@@ -21,4 +21,11 @@ DiagramPage::DiagramPage(Diagram& diagram, QWidget* parent) : QWidget(parent) {
     TabelleAlsCSV_SB = MakeTableSaveButton(this, "TabelleAlsCSV_SB");
 }
 
+// The table's grids cost the start a noticeable part of its time and are not
+// seen before this page is.
+void DiagramPage::showEvent(QShowEvent* event) {
+    table_->EnsureGrids();
+    QWidget::showEvent(event);
+}
+
 } // namespace lumtaris

@@ -25,6 +25,9 @@ public:
     QToolButton* DiagAlsBMP_SB;
     QToolButton* TabelleAlsCSV_SB; // beside it: the value table as a CSV file
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     ValueTable* table_;
 };

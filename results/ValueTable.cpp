@@ -142,57 +142,8 @@ QString ValueTableModel::cell(int dataRow, int column) const {
     return rows_[dataRow][column];
 }
 
-ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableModel(this)) {
-    for (int column = 0; column < ValueTableModel::kColumns; ++column) {
-        const GridLook& look = kGrids[column];
-        auto* grid = new QTableView(page);
-        grid->setObjectName(QLatin1String(look.name));
-        grid->setGeometry(look.left, kTableTop, look.width, kTableHeight);
-        grid->setModel(model_);
-        for (int other = 0; other < ValueTableModel::kColumns; ++other)
-            grid->setColumnHidden(other, other != column);
-        grid->setFrameShape(QFrame::NoFrame);
-        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        grid->setFocusPolicy(Qt::ClickFocus);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setTabKeyNavigation(false);
-        grid->setShowGrid(true);
-        grid->setWordWrap(false);
-        grid->setCornerButtonEnabled(false);
-        grid->setFont(FontInPoints(kDialogFace, 6, look.bold));
-
-        QHeaderView* rows = grid->verticalHeader();
-        rows->hide();
-        rows->setMinimumSectionSize(1);
-        rows->setSectionResizeMode(QHeaderView::Fixed);
-        rows->setDefaultSectionSize(kRowHeight + kGridLineWidth);
-
-        QHeaderView* header = grid->horizontalHeader();
-        header->setMinimumSectionSize(1);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setDefaultSectionSize(kColumnWidth);
-        header->setStretchLastSection(false);
-        header->setSectionsClickable(false);
-        header->setHighlightSections(false);
-        header->setFixedHeight(kRowHeight + kGridLineWidth);
-        header->setFont(FontInPoints(kDialogFace, 6, look.bold));
-
-        // The font colours are the same in both background schemes.
-        QPalette palette = grid->palette();
-        palette.setColor(QPalette::Text, look.colour);
-        palette.setColor(QPalette::Base, colours::clBlack);
-        grid->setPalette(palette);
-        QPalette headerPalette = header->palette();
-        headerPalette.setColor(QPalette::ButtonText, look.colour);
-        headerPalette.setColor(QPalette::WindowText, look.colour);
-        header->setPalette(headerPalette);
-        grid->viewport()->installEventFilter(this);
-        grids_[column] = grid;
-    }
-
+ValueTable::ValueTable(QWidget* page)
+    : QObject(page), page_(page), model_(new ValueTableModel(this)), background_(colours::clBlack) {
     scrollBar_ = new ScrollBar(Qt::Vertical, page);
     scrollBar_->setObjectName(QStringLiteral("ScrollBar1"));
     scrollBar_->setGeometry(kScrollBarLeft, kTableTop, kScrollBarWidth, kTableHeight);
@@ -206,6 +157,76 @@ ValueTable::ValueTable(QWidget* page) : QObject(page), model_(new ValueTableMode
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this] { ScrollBar1Scroll(); });
 }
 
+const std::array<QTableView*, 3>& ValueTable::grids() const {
+    if (grids_[0])
+        return grids_;
+    for (int column = 0; column < ValueTableModel::kColumns; ++column)
+        grids_[column] = makeGrid(column);
+    showCurrentRow();
+    // Children made after their page was shown do not show with it.
+    if (page_->isVisible()) {
+        for (QTableView* grid : grids_)
+            grid->show();
+    }
+    return grids_;
+}
+
+QTableView* ValueTable::makeGrid(int column) const {
+    const GridLook& look = kGrids[column];
+    auto* grid = new QTableView(page_);
+    grid->setObjectName(QLatin1String(look.name));
+    grid->setGeometry(look.left, kTableTop, look.width, kTableHeight);
+    grid->setModel(model_);
+    for (int other = 0; other < ValueTableModel::kColumns; ++other)
+        grid->setColumnHidden(other, other != column);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grid->setFocusPolicy(Qt::ClickFocus);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
+    grid->setShowGrid(true);
+    grid->setWordWrap(false);
+    grid->setCornerButtonEnabled(false);
+    grid->setFont(FontInPoints(kDialogFace, 6, look.bold));
+
+    QHeaderView* rows = grid->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight + kGridLineWidth);
+
+    QHeaderView* header = grid->horizontalHeader();
+    header->setMinimumSectionSize(1);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultSectionSize(kColumnWidth);
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setFixedHeight(kRowHeight + kGridLineWidth);
+    header->setFont(FontInPoints(kDialogFace, 6, look.bold));
+
+    // The font colours are the same in both background schemes.
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Text, look.colour);
+    grid->setPalette(palette);
+    setGridBackground(grid);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::ButtonText, look.colour);
+    headerPalette.setColor(QPalette::WindowText, look.colour);
+    header->setPalette(headerPalette);
+    grid->viewport()->installEventFilter(const_cast<ValueTable*>(this));
+    return grid;
+}
+
+void ValueTable::setGridBackground(QTableView* grid) const {
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, background_);
+    grid->setPalette(palette);
+}
+
 // The grids scroll only through ScrollBar1: a wheel turn over any of them is
 // the bar's, so all three move together.
 bool ValueTable::eventFilter(QObject* watched, QEvent* event) {
@@ -217,11 +238,10 @@ bool ValueTable::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ValueTable::FillValueTable(const SimulationState& state, const ProgramOptions& options) {
-    const QColor background = options.SchwarzAufWeiss ? colours::clWhite : colours::clBlack;
-    for (QTableView* grid : grids_) {
-        QPalette palette = grid->palette();
-        palette.setColor(QPalette::Base, background);
-        grid->setPalette(palette);
+    background_ = options.SchwarzAufWeiss ? colours::clWhite : colours::clBlack;
+    if (grids_[0]) {
+        for (QTableView* grid : grids_)
+            setGridBackground(grid);
     }
     if (windowFontHook_)
         windowFontHook_();
@@ -277,6 +297,18 @@ void ValueTable::ScrollBar1Scroll() {
 
 void ValueTable::setCurrentRow(int row) {
     const int dataRow = row - 1;
+    if (dataRow < 0 || dataRow >= model_->rowCount())
+        return;
+    currentRow_ = row;
+    if (grids_[0])
+        showCurrentRow();
+}
+
+// The current row only ever moves down within a fill (steps, disturbances)
+// or back to row 1 with a new one, so scrolling it into view from the top
+// leaves the grids where the step-by-step scrolling would have.
+void ValueTable::showCurrentRow() const {
+    const int dataRow = currentRow_ - 1;
     if (dataRow < 0 || dataRow >= model_->rowCount())
         return;
     for (int column = 0; column < ValueTableModel::kColumns; ++column) {

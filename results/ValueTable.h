@@ -6,6 +6,7 @@
 #include "simulation/core/SimulationState.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -74,6 +75,11 @@ QColor DisturbanceMarkColour(bool schwarzAufWeiss);
 //   ScrollBar1Scroll the scroll bar's own signal; not called from outside
 // Step 2 of the fill sets the main window's font to 6 points: the window
 // owns its font, so it passes that change in as setWindowFontHook.
+//
+// The three grids are made when first needed (their page shown, or asked for
+// through StringGrid and the row queries): until then the model, the scroll
+// bar and the current row carry everything the grids show, so grids made
+// late show what grids made at start would.
 class ValueTable : public QObject {
 public:
     explicit ValueTable(QWidget* page);
@@ -87,7 +93,7 @@ public:
     void TableAddDisturbance(const SimulationState& state, const ProgramOptions& options);
     void ScrollBar1Scroll();
 
-    QTableView* StringGrid(int number) const { return grids_.at(number - 1); } // 1..3
+    QTableView* StringGrid(int number) const { return grids().at(number - 1); } // 1..3
     QScrollBar* ScrollBar1() const { return scrollBar_; }
     ValueTableModel* model() const { return model_; }
 
@@ -97,16 +103,26 @@ public:
     bool RowVisible(int gridNumber, int row) const;
     QString Cell(int gridNumber, int row) const;
 
+    // Makes the grids if they are not there yet; called when the page shows.
+    void EnsureGrids() const { grids(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const std::array<QTableView*, 3>& grids() const;
+    QTableView* makeGrid(int column) const;
+    void setGridBackground(QTableView* grid) const;
     void setCurrentRow(int row);
+    void showCurrentRow() const;
     void writeVolumes(int row, const SimulationState& state, const ProgramOptions& options);
 
+    QWidget* page_;
     ValueTableModel* model_;
-    std::array<QTableView*, 3> grids_{};
+    mutable std::array<QTableView*, 3> grids_{}; // all null until made
     QScrollBar* scrollBar_;
+    QColor background_;
+    int currentRow_ = 0; // grid row; 0 before the first fill
     std::function<void()> windowFontHook_;
 };
 

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 
 using namespace lumtaris;
 using namespace lumtaris::testing;
@@ -143,6 +144,56 @@ private slots:
         QVERIFY(heldBack->Form1->SceneDrawing().Image2() ==
                 shownFirst->Form1->SceneDrawing().Image2());
         QVERIFY(heldBack->Form1->SceneDrawing().Image2() != QImage());
+    }
+
+    void valueTableOnAHiddenPageIsShownAsMadeAtStart_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("continued");
+        QTest::addColumn<bool>("schwarzAufWeiss");
+        QTest::addRow("start") << 0 << false << false;
+        QTest::addRow("three steps") << 9 << false << false;
+        QTest::addRow("three steps, white") << 9 << false << true;
+        QTest::addRow("equilibrium") << 48 << false << false;
+        // Ten more steps than the page has rows: the grids have scrolled.
+        QTest::addRow("continued") << 48 << true << false;
+    }
+    void valueTableOnAHiddenPageIsShownAsMadeAtStart() {
+        // The grids of a page not yet shown are made when it is; they show
+        // what grids made at start and kept up to date at every step show.
+        QFETCH(int, clicks);
+        QFETCH(bool, continued);
+        QFETCH(bool, schwarzAufWeiss);
+        BoxLog log;
+        auto shownFirst = StartProgram();
+        auto heldBack = StartProgram();
+        shownFirst->Form1->DiagrammTabelle1->trigger();
+        QVERIFY(!heldBack->Form1->TabSheet3->findChild<QTableView*>());
+        for (auto* windows : {shownFirst.get(), heldBack.get()}) {
+            TForm1& form = *windows->Form1;
+            form.Options().SchwarzAufWeiss = schwarzAufWeiss;
+            if (clicks > 0) {
+                AnswerDialog(Choice::Neu);
+                ClickSingleSteps(form, clicks);
+            }
+            if (continued) {
+                AnswerDialog(Choice::Weiter, QStringLiteral("10"));
+                ClickSingleSteps(form, 30);
+                QCOMPARE(form.State().StepNo, 26);
+            }
+        }
+        QVERIFY(!heldBack->Form1->TabSheet3->findChild<QTableView*>());
+        heldBack->Form1->DiagrammTabelle1->trigger();
+        QCOMPARE(heldBack->Form1->TabSheet3->findChildren<QTableView*>().size(), 3);
+        const ValueTable& late = heldBack->Form1->TabSheet3->Table();
+        const ValueTable& early = shownFirst->Form1->TabSheet3->Table();
+        for (int grid = 1; grid <= 3; ++grid) {
+            QCOMPARE(late.CurrentRow(grid), early.CurrentRow(grid));
+            QCOMPARE(late.TopRow(grid), early.TopRow(grid));
+        }
+        if (continued)
+            QVERIFY(early.TopRow(1) > 1);
+        QCOMPARE(heldBack->Form1->TabSheet3->grab().toImage(),
+                 shownFirst->Form1->TabSheet3->grab().toImage());
     }
 
     void initTestCase() { PrepareApplication(*qApp); }
