@@ -493,8 +493,8 @@ void TForm1::Beenden1Click() {
 }
 
 void TForm1::BMP_BetrachterClick() {
-    if (windows_ && windows_->Form6)
-        windows_->Form6->exec();
+    if (windows_)
+        windows_->PictureViewer().exec();
 }
 
 void TForm1::UpdateDisturbanceCommand() {
@@ -526,8 +526,8 @@ void TForm1::GleichgewichtStoeren1Click() {
 }
 
 void TForm1::GrunddatenEingabe2Click() {
-    if (windows_ && windows_->Form2)
-        windows_->Form2->Open();
+    if (windows_)
+        windows_->SetupDialog().Open();
 }
 
 void TForm1::Hilfe1Click() {

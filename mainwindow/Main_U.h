@@ -65,6 +65,7 @@ public:
     SetupPort MakeSetupPort();
     // The continuation dialog; null until the windows are attached.
     TForm5* ContinuationDialog() const;
+    // The setup dialog; null until its first opening.
     TForm2* SetupDialog() const;
 
     SimulationState& State() { return state_; }

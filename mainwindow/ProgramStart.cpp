@@ -106,6 +106,18 @@ ProgramWindows::~ProgramWindows() {
     Form1.reset();
 }
 
+TForm2& ProgramWindows::SetupDialog() {
+    if (!Form2)
+        Form2 = std::make_unique<TForm2>(Form1->Options(), Form1->MakeSetupPort());
+    return *Form2;
+}
+
+TForm6& ProgramWindows::PictureViewer() {
+    if (!Form6)
+        Form6 = std::make_unique<TForm6>();
+    return *Form6;
+}
+
 bool ScreenLargeEnough(QSize screen) {
     return screen.width() >= kMinScreenWidth && screen.height() >= kMinScreenHeight;
 }
@@ -162,12 +174,9 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form1 = std::make_unique<TForm1>();
     if (windows->Form1->StartRefused())
         return windows;
-    TForm1& main = *windows->Form1;
-    windows->Form2 = std::make_unique<TForm2>(main.Options(), main.MakeSetupPort());
     windows->Form3 = std::make_unique<TForm3>();
     windows->Form4 = std::make_unique<TForm4>();
     windows->Form5 = std::make_unique<TForm5>(windows->Form1->Run());
-    windows->Form6 = std::make_unique<TForm6>();
     windows->Form1->AttachWindows(windows.get(), splash);
     return windows;
 }
