@@ -39,21 +39,23 @@ const ShapePlace kShapes[] = {
 constexpr int kReadoutPixelHeight = 43;
 
 // Liberation Mono stands in for Courier New: same advance for every glyph,
-// so the leading blanks of the fields line the digits up on the right.
-QFont readoutFont(bool fixedPitch) {
+// so the leading blanks of the fields line the digits up on the right. The
+// phase label asks for no fixed pitch but gets the same face; it shares the
+// numbers' font, so the start loads and rasterises that face once, not twice.
+QFont readoutFont() {
     QFont font = FontInPixels(kTypewriterFace, kReadoutPixelHeight, true);
     font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(fixedPitch);
+    font.setFixedPitch(true);
     return font;
 }
 
-QLabel* makeLabel(QWidget* page, const char* name, const QColor& colour, bool fixedPitch) {
+QLabel* makeLabel(QWidget* page, const char* name, const QColor& colour) {
     auto* label = new QLabel(page);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(false);
-    label->setFont(readoutFont(fixedPitch));
+    label->setFont(readoutFont());
     label->setAutoFillBackground(false); // transparent over its black shape
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -62,7 +64,7 @@ QLabel* makeLabel(QWidget* page, const char* name, const QColor& colour, bool fi
 }
 
 QLabel* makeFixedLabel(QWidget* page, const char* name, const QColor& colour, const QRect& rect) {
-    QLabel* label = makeLabel(page, name, colour, true);
+    QLabel* label = makeLabel(page, name, colour);
     label->setGeometry(rect);
     return label;
 }
@@ -153,7 +155,7 @@ ReadoutPanel::ReadoutPanel(QWidget* page) {
     s2_ = makeFixedLabel(page, "S2_Lb", colours::clRed, kS2Label);
     aktionNr_ = makeFixedLabel(page, "AktionNr_Lb", colours::clFuchsia, kAktionNrLabel);
     gGbei_ = makeFixedLabel(page, "GGbei_Lb", colours::clYellow, kGGbeiLabel);
-    aktion_ = makeLabel(page, "Aktion_Lb", colours::clFuchsia, false);
+    aktion_ = makeLabel(page, "Aktion_Lb", colours::clFuchsia);
     aktion_->move(kAktionLabel);
 }
 
