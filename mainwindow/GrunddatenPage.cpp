@@ -67,7 +67,6 @@ ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
 
 GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet1"));
-    setFont(FontInPixels(kDialogFace, 17, false));
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
     setPalette(black);
@@ -92,6 +91,10 @@ GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     RS1_Cb = makeRadiusBox(this, "RS1_Cb", 184, 51);
     V2_Me = makeVolumeEdit(this, "V2_Me", 660, 12);
     RS2_Cb = makeRadiusBox(this, "RS2_Cb", 660, 52);
+    // Every text on the page has a font of its own. Set before them, the
+    // page's font would be loaded at start only for the inputs' first
+    // layout, before they take theirs.
+    setFont(FontInPixels(kDialogFace, 17, false));
 }
 
 GrunddatenPage::~GrunddatenPage() = default;

@@ -17,17 +17,27 @@ void InstallFaceSubstitutes() {
     (void)installed;
 }
 
-QFont FontInPixels(const char* face, int pixels, bool bold) {
+namespace {
+
+// The installed face that stands in for `face`. A font that names a face
+// which is not installed costs the font database a search for that face's
+// fallbacks besides those of its substitute; the windows use many such fonts.
+QString StandInFace(const char* face) {
     InstallFaceSubstitutes();
-    QFont font(QString::fromLatin1(face));
+    return QFont::substitute(QString::fromLatin1(face));
+}
+
+} // namespace
+
+QFont FontInPixels(const char* face, int pixels, bool bold) {
+    QFont font(StandInFace(face));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
 }
 
 QFont FontInPoints(const char* face, int points, bool bold) {
-    InstallFaceSubstitutes();
-    QFont font(QString::fromLatin1(face), points);
+    QFont font(StandInFace(face), points);
     font.setBold(bold);
     return font;
 }

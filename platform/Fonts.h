@@ -7,7 +7,7 @@ namespace lumtaris {
 
 // The faces the windows and pictures were laid out with. Neither is
 // installed here: InstallFaceSubstitutes maps them to the metric-compatible
-// Liberation faces, and every font made below installs the mapping first.
+// Liberation faces. The fonts made below name the stand-in face itself.
 inline constexpr const char* kDialogFace = "MS Sans Serif";
 inline constexpr const char* kTypewriterFace = "Courier New";
 

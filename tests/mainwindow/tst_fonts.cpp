@@ -26,7 +26,7 @@ QStringList FixedPitchControls(QWidget* window) {
     for (QWidget* widget : widgets) {
         // As before it is first shown.
         widget->ensurePolished();
-        if (widget->font().family() == QLatin1String(kTypewriterFace))
+        if (widget->font().family() == FontInPixels(kTypewriterFace, 1).family())
             continue;
         const QFontInfo shown(widget->font());
         if (shown.fixedPitch())
