@@ -79,7 +79,9 @@ void TypingLimitedLineEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), edit_(new TypingLimitedLineEdit(this)) {
-    setEditable(true);
+    // Setting the line edit makes the box editable. setEditable(true) would
+    // first make one of Qt's own, with its completer and the list's popup,
+    // only to have it replaced: a noticeable part of the program's start.
     setLineEdit(edit_);
     setInsertPolicy(QComboBox::NoInsert);
     // The platform's combo box does not complete what is typed: a typed "1"
