@@ -64,9 +64,27 @@ QImage OutflowPicture() {
 }
 
 Scene::Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer)
-    : state_(state), options_(options), timer_(timer), image2_(blank(kSceneWidth, kSceneHeight)),
-      image3_(blank(kSceneWidth, kSpriteHeight)), image5_(blank(281, 225)), canvas2_(image2_),
-      canvas3_(image3_), canvas5_(image5_) {}
+    : state_(state), options_(options), timer_(timer), canvas2_(image2_), canvas3_(image3_),
+      canvas5_(image5_) {}
+
+void Scene::makePictures() {
+    if (picturesMade_)
+        return;
+    picturesMade_ = true;
+    image2_ = blank(kSceneWidth, kSceneHeight);
+    image3_ = blank(kSceneWidth, kSpriteHeight);
+    image5_ = blank(281, 225);
+    for (const std::function<void()>& drawing : drawingBeforePictures_)
+        drawing();
+    drawingBeforePictures_.clear();
+}
+
+const Scene& Scene::madePictures() const {
+    // Making them changes nothing a caller could see before: the pictures
+    // are, to the outside, there from the start.
+    const_cast<Scene*>(this)->makePictures();
+    return *this;
+}
 
 void Scene::notifyChanged() {
     if (Changed)
@@ -74,6 +92,14 @@ void Scene::notifyChanged() {
 }
 
 void Scene::LayoutImages() {
+    if (!picturesMade_) {
+        drawingBeforePictures_.emplace_back([this] { layoutImages(); });
+        return;
+    }
+    layoutImages();
+}
+
+void Scene::layoutImages() {
     for (Canvas* canvas : {&canvas2_, &canvas3_}) {
         canvas->pen = Pen{};
         canvas->brush.color = clWhite;
@@ -218,8 +244,18 @@ void Scene::drawTubLiquid(int xt, int h) {
 }
 
 void Scene::DrawTubPicture() {
-    Canvas& c = canvas3_;
     const bool structure = options_.GefaessStruktur;
+    const bool lightFromFront = options_.LichtVonVorne;
+    if (!picturesMade_) {
+        drawingBeforePictures_.emplace_back(
+            [this, structure, lightFromFront] { drawTubPicture(structure, lightFromFront); });
+        return;
+    }
+    drawTubPicture(structure, lightFromFront);
+}
+
+void Scene::drawTubPicture(bool structure, bool lightFromFront) {
+    Canvas& c = canvas3_;
     const QColor wallFill = structure ? clSilver : clWhite;
     const QColor sideFill = structure ? clGray : clWhite;
     auto line = [&c](int x1, int y1, int x2, int y2) {
@@ -234,7 +270,7 @@ void Scene::DrawTubPicture() {
     c.pen = Pen{clWhite, 1};
     c.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
     c.pen.color = clGray;
-    if (options_.LichtVonVorne) {
+    if (lightFromFront) {
         c.brush.color = wallFill;
         c.Polygon({{130, 395}, {370, 395}, {370, 235}, {130, 235}});
         c.brush.color = sideFill;
@@ -303,12 +339,14 @@ void Scene::DrawOutflow() {
 }
 
 void Scene::SaveOutflowBackground() {
+    makePictures();
     canvas5_.copyMode = CopyMode::SrcCopy;
     canvas5_.CopyRect(BoxRect(5, 10, 125, 209), image2_, BoxRect(505, 201, 625, 400));
     canvas5_.CopyRect(BoxRect(155, 10, 280, 209), image2_, BoxRect(150, 201, 275, 400));
 }
 
 void Scene::RestoreOutflowBackground() {
+    makePictures();
     canvas2_.copyMode = CopyMode::SrcCopy;
     canvas2_.CopyRect(BoxRect(505, 201, 625, 400), image5_, BoxRect(5, 10, 125, 209));
     canvas2_.CopyRect(BoxRect(150, 201, 275, 400), image5_, BoxRect(155, 10, 280, 209));
@@ -333,6 +371,7 @@ void Scene::drawStartTexts(const QString& radius1Text, const QString& radius2Tex
 }
 
 void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text) {
+    makePictures();
     Canvas& c = canvas2_;
     c.brush.color = clWhite;
     c.font.pointSize = kCaptionPoints;
@@ -374,6 +413,7 @@ bool Scene::PaintStartsAnimation() const {
 }
 
 void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
+    makePictures();
     Globals& g = globals_;
     Canvas& c = canvas2_;
     setInsets();
@@ -432,6 +472,7 @@ void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
 // ---- Animation --------------------------------------------------------------
 
 void Scene::ThreadedTimer2Timer() {
+    makePictures();
     switch (state_.Phase) {
     case 1:
         lidFlightFrame();
@@ -476,6 +517,7 @@ void Scene::lidFlightFrame() {
 }
 
 void Scene::DrawPipetteSprites() {
+    makePictures();
     Canvas& c = canvas3_;
     const PipetteLook sprites[] = {pipette1(kLeftSlot), pipette2(kRightSlot)};
     for (const PipetteLook& p : sprites) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace lumtaris {
 
@@ -76,9 +77,10 @@ public:
     void SaveOutflowBackground();
     void RestoreOutflowBackground();
 
-    const QImage& Image2() const { return image2_; }
-    const QImage& Image3() const { return image3_; }
-    const QImage& Image5() const { return image5_; }
+    // The pictures as they stand, each drawing asked for so far done.
+    const QImage& Image2() const { return madePictures().image2_; }
+    const QImage& Image3() const { return madePictures().image3_; }
+    const QImage& Image5() const { return madePictures().image5_; }
     const Globals& globals() const { return globals_; }
     // What Image2 got drawn since the last call: the part to repaint.
     QRect TakeChangedRect() { return canvas2_.TakeChangedRect(); }
@@ -120,6 +122,16 @@ private:
     void notifyChanged();
     const QImage& outflowPicture();
 
+    // The pictures are made when they are first drawn on or looked at, not
+    // with the scene: the start shows page 1, and clearing three pictures of
+    // up to 1.5 MB costs it a noticeable part of its time. The start's own
+    // drawing (LayoutImages, DrawTubPicture) waits with them, in its order
+    // and with the options of its call.
+    void makePictures();
+    const Scene& madePictures() const;
+    void layoutImages();
+    void drawTubPicture(bool structure, bool lightFromFront);
+
     const SimulationState& state_;
     const ProgramOptions& options_;
     ThreadedTimer& timer_;
@@ -131,6 +143,8 @@ private:
     Canvas canvas2_;
     Canvas canvas3_;
     Canvas canvas5_;
+    bool picturesMade_ = false;
+    std::vector<std::function<void()>> drawingBeforePictures_;
     Globals globals_;
 };
 

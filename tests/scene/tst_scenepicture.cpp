@@ -50,6 +50,7 @@ private slots:
     void tubPicture_data();
     void tubPicture();
     void tubWallsChangeOnlyWithTubPicture();
+    void picturesMadeLateShowTheDrawingOfTheirTime();
     void pipettes_data();
     void pipettes();
     void liftedColumns();
@@ -196,6 +197,23 @@ void ScenePictureTest::tubWallsChangeOnlyWithTubPicture() {
     f.paintPhase(3);
     QCOMPARE(f.scene.Image3(), tubBefore);
     QCOMPARE(f.scene.Image2(), before);
+}
+
+// The start's drawing waits until the pictures are first needed; what they
+// show then is what they would have shown had it been done at once.
+void ScenePictureTest::picturesMadeLateShowTheDrawingOfTheirTime() {
+    SceneFixture atOnce;
+    (void)atOnce.scene.Image2();
+    SceneFixture late;
+    for (SceneFixture* f : {&atOnce, &late}) {
+        // Changed after the tub picture was asked for, and not drawn again.
+        f->options.GefaessStruktur = true;
+        f->options.LichtVonVorne = true;
+        f->paintPhase(3);
+    }
+    QCOMPARE(late.scene.Image3(), atOnce.scene.Image3());
+    QCOMPARE(late.scene.Image2(), atOnce.scene.Image2());
+    QCOMPARE(late.scene.Image5(), atOnce.scene.Image5());
 }
 
 // Which pipette hangs where and how it ends at the top, by phase.
