@@ -11,7 +11,7 @@ namespace lumtaris {
 
 DiagramPage::DiagramPage(Diagram& diagram, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet3"));
-    Image1 = new ImageView(diagram.Image1(), this);
+    Image1 = new ImageView([&diagram]() -> const QImage& { return diagram.Image1(); }, this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, Diagram::kWidth, Diagram::kHeight);
     diagram.setChangedCallback(

@@ -128,10 +128,19 @@ DiagramColours DiagramColoursFor(bool schwarzAufWeiss) {
             colours::clWhite};
 }
 
-Diagram::Diagram()
-    : image_(kWidth, kHeight, QImage::Format_RGB32), canvas_(image_),
-      colours_(DiagramColoursFor(false)) {
+Diagram::Diagram() : canvas_(image_), colours_(DiagramColoursFor(false)) {}
+
+void Diagram::makeImage() {
+    if (!image_.isNull())
+        return;
+    image_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
     image_.fill(colours::clBlack);
+}
+
+const QImage& Diagram::Image1() const {
+    // To the outside the picture is there from the start.
+    const_cast<Diagram*>(this)->makeImage();
+    return image_;
 }
 
 void Diagram::line(int x1, int y1, int x2, int y2) {
@@ -164,6 +173,7 @@ void Diagram::notify() {
 }
 
 void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& options) {
+    makeImage();
     colours_ = DiagramColoursFor(options.SchwarzAufWeiss);
     Canvas& c = canvas_;
 
@@ -246,6 +256,7 @@ void Diagram::drawForecast(const SimulationState& state) {
 
 void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
                                  const ProgramOptions& options) {
+    makeImage();
     Canvas& c = canvas_;
     c.font.pointSize = kHeaderPoints;
     c.font.color = colours::clFuchsia;
@@ -276,6 +287,7 @@ void Diagram::volumeHeaders(const SimulationState& state, const ProgramOptions& 
 }
 
 void Diagram::DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options) {
+    makeImage();
     const Disturbance* d = DisturbanceAtStep(state, state.StepNo);
     if (d == nullptr)
         return;
@@ -316,6 +328,7 @@ void Diagram::curveSegment(std::int32_t& lastX, std::int32_t& lastY, int x, std:
 
 void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1Ml,
                              std::int32_t typedV2Ml) {
+    makeImage();
     const std::int32_t s = state.StepNo;
     const Extended thousandth = constants::thousandth();
     const int x = stepX(s);
@@ -333,10 +346,12 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
 }
 
 void Diagram::DiagramEquilibriumBanner() {
+    makeImage();
     banner(QStringLiteral("Gleichgewicht erreicht "));
 }
 
 void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
+    makeImage();
     banner(QStringLiteral("kein Gleichgewicht bis Schritt %1").arg(state.StepNo));
 }
 

@@ -80,7 +80,7 @@ public:
     void DiagramEquilibriumBanner();
     void DiagramNoEquilibriumBanner(const SimulationState& state);
 
-    const QImage& Image1() const { return image_; }
+    const QImage& Image1() const;
     // What Image1 got drawn since the last call: the part to repaint.
     QRect TakeChangedRect() { return canvas_.TakeChangedRect(); }
     double DiagramXScale() const { return xScale_.toDouble(); }
@@ -103,6 +103,9 @@ private:
                       std::int32_t typedMl, Real48 volume);
     void banner(const QString& text);
     void notify();
+    // The picture is made black when first drawn on or looked at: the start
+    // shows page 1, and clearing 1.1 MB costs it a noticeable part of its time.
+    void makeImage();
 
     QImage image_;
     Canvas canvas_; // keeps pen, brush and font between the calls, like the bitmap

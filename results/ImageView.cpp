@@ -6,14 +6,19 @@
 
 namespace lumtaris {
 
-ImageView::ImageView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+ImageView::ImageView(const QImage& picture, QWidget* parent)
+    : ImageView([&picture]() -> const QImage& { return picture; }, parent) {
+    resize(picture.size());
+}
+
+ImageView::ImageView(std::function<const QImage&()> picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(picture_.size());
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+    painter.drawImage(event->rect().topLeft(), picture(), event->rect());
 }
 
 } // namespace lumtaris
