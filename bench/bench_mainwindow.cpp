@@ -63,7 +63,7 @@ BENCHMARK(BM_StepPhase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_Replay999(benchmark::State& bench) {
     Program program(static_cast<int>(bench.range(0)));
     TForm1& form = program.form();
-    TForm5& dialog = *program.windows->Form5;
+    TForm5& dialog = program.windows->ContinuationDialog();
     RunControl& run = form.Run();
     // The default run to its end at step 16.
     run.PrepareRun();

@@ -347,7 +347,7 @@ SetupPort TForm1::MakeSetupPort() {
 }
 
 TForm5* TForm1::ContinuationDialog() const {
-    return windows_ ? windows_->Form5.get() : nullptr;
+    return windows_ ? &windows_->ContinuationDialog() : nullptr;
 }
 
 TForm2* TForm1::SetupDialog() const {
@@ -535,8 +535,8 @@ void TForm1::Hilfe1Click() {
 }
 
 void TForm1::Programminformation1Click() {
-    if (windows_ && windows_->Form3)
-        windows_->Form3->exec();
+    if (windows_)
+        windows_->ProgramInformation().exec();
 }
 
 void TForm1::VergroesserungClick(int percent) {

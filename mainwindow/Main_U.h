@@ -63,7 +63,8 @@ public:
 
     // What the setup dialog needs of this window.
     SetupPort MakeSetupPort();
-    // The continuation dialog; null until the windows are attached.
+    // The continuation dialog, made when first asked for; null until the
+    // windows are attached.
     TForm5* ContinuationDialog() const;
     // The setup dialog; null until its first opening.
     TForm2* SetupDialog() const;

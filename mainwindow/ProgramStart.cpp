@@ -112,6 +112,18 @@ TForm2& ProgramWindows::SetupDialog() {
     return *Form2;
 }
 
+TForm3& ProgramWindows::ProgramInformation() {
+    if (!Form3)
+        Form3 = std::make_unique<TForm3>();
+    return *Form3;
+}
+
+TForm5& ProgramWindows::ContinuationDialog() {
+    if (!Form5)
+        Form5 = std::make_unique<TForm5>(Form1->Run());
+    return *Form5;
+}
+
 TForm6& ProgramWindows::PictureViewer() {
     if (!Form6)
         Form6 = std::make_unique<TForm6>();
@@ -174,9 +186,7 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form1 = std::make_unique<TForm1>();
     if (windows->Form1->StartRefused())
         return windows;
-    windows->Form3 = std::make_unique<TForm3>();
     windows->Form4 = std::make_unique<TForm4>();
-    windows->Form5 = std::make_unique<TForm5>(windows->Form1->Run());
     windows->Form1->AttachWindows(windows.get(), splash);
     return windows;
 }

@@ -18,24 +18,25 @@ class TForm4;
 class TForm5;
 class TForm6;
 
-// The six windows of the program, alive until it ends. The main window,
-// the program information, the splash window and the continuation dialog are
-// created at start in this order; the setup dialog and the picture viewer,
-// which nothing shows before their menu command, at their first opening.
+// The six windows of the program, alive until it ends. The main window and
+// the splash window are created at start; the others, which nothing shows
+// before a menu command or a run asks for them, when first needed.
 struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
 
     // Made if need be; only after a start the screen check let through.
     TForm2& SetupDialog();
+    TForm3& ProgramInformation();
+    TForm5& ContinuationDialog();
     TForm6& PictureViewer();
 
     std::unique_ptr<TForm1> Form1; // main window
-    std::unique_ptr<TForm2> Form2; // setup dialog; empty before its first opening
+    std::unique_ptr<TForm2> Form2; // setup dialog
     std::unique_ptr<TForm3> Form3; // program information
     std::unique_ptr<TForm4> Form4; // splash window
     std::unique_ptr<TForm5> Form5; // continuation dialog
-    std::unique_ptr<TForm6> Form6; // picture viewer; empty before its first opening
+    std::unique_ptr<TForm6> Form6; // picture viewer
 };
 
 // The screen check of the start: at least 800 x 600 pixels.

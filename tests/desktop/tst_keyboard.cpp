@@ -248,7 +248,7 @@ private slots:
         QVERIFY2(closed, "program information");
 
         // Also while the wire figure turns, from inside its frame loop.
-        TForm3& info = *windows->Form3;
+        TForm3& info = windows->ProgramInformation();
         info.onFrame = [&info](int frame) {
             if (frame == 3)
                 QTest::keyClick(&info, Qt::Key_Escape);

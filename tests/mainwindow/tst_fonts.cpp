@@ -60,7 +60,7 @@ private slots:
         QStringList fixed = FixedPitchControls(&form);
         for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
             fixed << FixedPitchControls(menu);
-        fixed << FixedPitchControls(windows->Form5.get());
+        fixed << FixedPitchControls(&windows->ContinuationDialog());
         // A context menu, made when the user asks for it.
         std::unique_ptr<QMenu> contextMenu(form.V1_Me->createStandardContextMenu());
         fixed << FixedPitchControls(contextMenu.get());

@@ -109,7 +109,7 @@ private slots:
 
         // Each window is looked at before the other replays: the other's
         // events would let this one's animation tick on.
-        ReplayThroughTheDialog(*paced->Form1, *paced->Form5, 10);
+        ReplayThroughTheDialog(*paced->Form1, paced->ContinuationDialog(), 10);
         const Shown got = WhatIsShown(*paced->Form1);
         ReplayPhaseByPhase(*reference->Form1, 10);
         const Shown want = WhatIsShown(*reference->Form1);

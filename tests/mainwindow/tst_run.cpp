@@ -303,7 +303,7 @@ private slots:
         ClickSingleSteps(form, 48);
         QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
 
-        TForm5& dialog = *windows->Form5;
+        TForm5& dialog = windows->ContinuationDialog();
         QList<int> painted;
         struct PaintLog : QObject {
             QList<int>& painted;

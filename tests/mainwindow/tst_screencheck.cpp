@@ -44,12 +44,16 @@ private slots:
             QVERIFY(!form.StartRefused());
             QVERIFY(log.boxes.isEmpty());
             QCOMPARE(form.V1_Me->text(), QStringLiteral("500"));
-            QVERIFY(windows->Form3 && windows->Form4 && windows->Form5);
-            // The setup dialog and the picture viewer wait for their first opening.
-            QVERIFY(!windows->Form2 && !windows->Form6);
+            QVERIFY(windows->Form4);
+            // The other windows wait until they are first needed.
+            QVERIFY(!windows->Form2 && !windows->Form3 && !windows->Form5 && !windows->Form6);
             TForm2* setup = &windows->SetupDialog();
+            TForm3* information = &windows->ProgramInformation();
+            TForm5* continuation = &windows->ContinuationDialog();
             TForm6* viewer = &windows->PictureViewer();
             QCOMPARE(windows->Form2.get(), setup);
+            QCOMPARE(windows->Form3.get(), information);
+            QCOMPARE(windows->Form5.get(), continuation);
             QCOMPARE(windows->Form6.get(), viewer);
             return;
         }

@@ -107,7 +107,7 @@ const KeyPress kKeys[] = {
 class Monkey : public QObject {
 public:
     Monkey(ProgramWindows& windows, quint32 seed)
-        : rng_(seed), form_(*windows.Form1), dialog_(*windows.Form5) {
+        : rng_(seed), form_(*windows.Form1), dialog_(windows.ContinuationDialog()) {
         MessageBoxSeam::setResponder([this](const BoxRequest& box) { return answerBox(box); });
         dialogPoll_.setInterval(0);
         connect(&dialogPoll_, &QTimer::timeout, this, [this] { answerModal(); });
