@@ -16,6 +16,12 @@
 // the font configuration and loading a face, which the empty window never
 // does. It shows how much of the program's start is that toll.
 //
+// BM_StartUpAgainstTextWindow starts the program and the text window in
+// turn, so that both meet the same machine: on a shared one the seconds in
+// which BM_StartUp and BM_StartUpTextWindow run can differ by more than the
+// two programs do. Its counters are the median start of each and their
+// quotient.
+//
 // The ...InProcess pair does the same inside this process, where loading is
 // already paid for: the windows are created, shown, waited for until
 // exposed, and destroyed outside the measured time.
@@ -31,11 +37,14 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,28 +124,50 @@ void StartUpChild(benchmark::State& bench) {
     qEnvironmentVariableIsSet(kModeVariable) &&
     benchmark::RegisterBenchmark(kChildBenchmark, StartUpChild);
 
-void TimeProcessStart(benchmark::State& bench, const char* mode) {
-    PrivateSettingsFolder settings;
+QProcessEnvironment StartUpEnvironment(const char* mode) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kModeVariable), QString::fromLatin1(mode));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// Seconds from starting a child in the environment's mode until it reports
+// its window shown; nothing when it does not.
+std::optional<double> TimeOneStart(const QProcessEnvironment& environment) {
     const QStringList arguments{QStringLiteral("--benchmark_filter=^%1$").arg(kChildBenchmark)};
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const auto start = std::chrono::steady_clock::now();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+    }
+    const auto end = std::chrono::steady_clock::now();
+    const QByteArray line = child.readLine();
+    child.waitForFinished(10000);
+    if (line != "shown\n")
+        return std::nullopt;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+void TimeProcessStart(benchmark::State& bench, const char* mode) {
+    PrivateSettingsFolder settings;
+    const QProcessEnvironment environment = StartUpEnvironment(mode);
     for (auto _ : bench) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        const auto start = std::chrono::steady_clock::now();
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        while (!child.canReadLine() && child.waitForReadyRead(10000)) {
-        }
-        const auto end = std::chrono::steady_clock::now();
-        const QByteArray line = child.readLine();
-        child.waitForFinished(10000);
-        if (line != "shown\n") {
+        const std::optional<double> seconds = TimeOneStart(environment);
+        if (!seconds) {
             bench.SkipWithError("the child did not show its window");
             break;
         }
-        bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        bench.SetIterationTime(*seconds);
     }
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 void BM_StartUp(benchmark::State& bench) {
@@ -154,6 +185,34 @@ void BM_StartUpTextWindow(benchmark::State& bench) {
     TimeProcessStart(bench, "text");
 }
 BENCHMARK(BM_StartUpTextWindow)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpAgainstTextWindow(benchmark::State& bench) {
+    PrivateSettingsFolder settings;
+    const QProcessEnvironment program = StartUpEnvironment("program");
+    const QProcessEnvironment text = StartUpEnvironment("text");
+    std::vector<double> programSeconds;
+    std::vector<double> textSeconds;
+    for (auto _ : bench) {
+        const std::optional<double> programStart = TimeOneStart(program);
+        const std::optional<double> textStart = TimeOneStart(text);
+        if (!programStart || !textStart) {
+            bench.SkipWithError("a child did not show its window");
+            break;
+        }
+        programSeconds.push_back(*programStart);
+        textSeconds.push_back(*textStart);
+        bench.SetIterationTime(*programStart + *textStart);
+    }
+    const double programMedian = Median(programSeconds);
+    const double textMedian = Median(textSeconds);
+    bench.counters["program_ms"] = programMedian * 1000.0;
+    bench.counters["text_ms"] = textMedian * 1000.0;
+    bench.counters["ratio"] = textMedian > 0.0 ? programMedian / textMedian : 0.0;
+}
+BENCHMARK(BM_StartUpAgainstTextWindow)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 // --- Inside this process ------------------------------------------------------------
 
