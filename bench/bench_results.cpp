@@ -73,6 +73,8 @@ void BM_FillValueTable999(benchmark::State& bench) {
     QWidget page;
     page.resize(793, 515);
     ValueTable table(&page);
+    // The grids as on the shown page.
+    table.EnsureGrids();
     page.show();
     SimulationState state = longRun();
     ProgramOptions options;
