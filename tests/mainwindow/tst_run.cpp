@@ -196,6 +196,25 @@ private slots:
                  shownFirst->Form1->TabSheet3->grab().toImage());
     }
 
+    void tabLeavesAClickedGridForTheRunButtons() {
+        // The grids are made when their page is first shown, after every
+        // other control of the window; Tab and Shift+Tab out of one still
+        // reach the run buttons, as they did from grids made with the page.
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.DiagrammTabelle1->trigger();
+        QApplication::processEvents();
+        QTableView* grid = form.TabSheet3->Table().StringGrid(2);
+        UserClick(grid->viewport(), QPoint(10, 30));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Handschaltung_Bt);
+        UserClick(grid->viewport(), QPoint(10, 30));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.UpDown1);
+    }
+
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { RemoveSettingsFile(); }
 
