@@ -28,7 +28,7 @@ constexpr LabelPlace kLabels[] = {
     {"Label9", 740, 16, "ml"},
     {"Label4", 492, 56, "Radius Stechheber 2:"},
     {"Label14", 740, 56, "mm"},
-    {"Label10", 296, 104, "momentaner Prozeßschritt"},
+    {"Label10", 296, 104, "momentaner Prozessschritt"},
     {"Label19", 356, 180, "Schritt-Nr."},
     {"Label18", 116, 279, "Wanne 1"},
     {"Label6", 609, 279, "Wanne 2"},

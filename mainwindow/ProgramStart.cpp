@@ -140,7 +140,7 @@ QString ScreenRefusedCaption() {
 
 QString ScreenRefusedText() {
     return QString(7, QLatin1Char(' ')) +
-           QStringLiteral("Die minimalen Systemvorraussetzungen sind nicht erfüllt.") +
+           QStringLiteral("Die minimalen Systemvoraussetzungen sind nicht erfüllt.") +
            QStringLiteral("\r\r") + QString(18, QLatin1Char(' ')) +
            QStringLiteral("Bildschirmauflösung mind: 800 x 600 Pixel") + QStringLiteral("\r");
 }

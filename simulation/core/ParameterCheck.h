@@ -13,7 +13,7 @@ inline constexpr std::string_view kIdenticalParametersText =
     "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
     "Ändern Sie mindestens einen Parameter!";
 inline constexpr std::string_view kNoLiquidText =
-    "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
+    "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer. "
     "Ändern Sie mindestens einen Parameter!";
 
 // The plausibility check of a run's parameters (exact comparisons of the

@@ -124,6 +124,9 @@ void TForm5::LayoutDialog() {
     Label2 = new QLabel(QStringLiteral("BITTE WARTEN - Darstellungen werden neu skaliert."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(68, 304, 316, 16);
+    // Only while a continuation lays the displays out anew: standing there
+    // from the opening on it said "wait" to a class that had nothing to wait for.
+    Label2->setVisible(false);
 }
 
 void TForm5::ShowModal() {
@@ -190,6 +193,8 @@ void TForm5::SetGaugeMaxValue(int maxValue) {
 }
 void TForm5::SetGaugeProgress(int progress) {
     Skalieren_Gauge->SetProgress(progress);
+    // The replay sets the gauge from 1 on and back to 0 when it has ended.
+    Label2->setVisible(progress > 0);
 }
 void TForm5::ProcessPendingEvents() {
     QCoreApplication::processEvents();
@@ -217,6 +222,9 @@ void TForm5::reject() {
 
 void TForm5::showEvent(QShowEvent* event) {
     closing_ = false;
+    // Every opening starts at "NEU STARTEN", whichever control held the
+    // focus when the dialog last closed: Space then starts the run.
+    Neu_Bt->setFocus(Qt::OtherFocusReason);
     RequestTitleBarWithoutButtons(*this);
     QDialog::showEvent(event);
     if (!event->spontaneous())

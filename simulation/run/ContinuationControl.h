@@ -14,7 +14,7 @@ inline constexpr std::array<std::string_view, 17> kFurtherStepsEntries{
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "15", "20", "25", "30", "40", "50", "100"};
 inline constexpr int kPreselectedStepsEntry = 4;
 
-inline constexpr std::string_view kStepLimitMessage = "Bei 1000 ist Schluß - Ungläubiger !!!";
+inline constexpr std::string_view kStepLimitMessage = "Bei 1000 ist Schluss - Ungläubiger !!!";
 
 // What the continuation dialog TForm5 does; its handlers of the same names
 // call these methods.

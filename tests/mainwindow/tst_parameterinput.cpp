@@ -81,7 +81,7 @@ private slots:
         QTest::addRow("700") << "700" << false << none << "700" << true << none << false << 700;
         // With V2 at 0 as well the run is refused, though the input is not.
         QTest::addRow("0") << "0" << false << none << "0" << true
-                           << QStringList{"Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen "
+                           << QStringList{"Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen "
                                           "sind leer. Ändern Sie mindestens einen Parameter!"}
                            << false << 0;
         // A blank typed first is no number yet; pasted in one piece it passes.

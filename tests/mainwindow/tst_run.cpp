@@ -397,7 +397,7 @@ private slots:
             QVERIFY(dialog);
             PickSteps(dialog, QStringLiteral("10"));
             QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
-            QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluß - Ungläubiger !!!"});
+            QCOMPARE(log.texts(), QStringList{"Bei 1000 ist Schluss - Ungläubiger !!!"});
             QVERIFY(dialog->isVisible());
             QVERIFY(dialog->Weiter_Bt->isEnabled());
             PickSteps(dialog, QStringLiteral("9"));

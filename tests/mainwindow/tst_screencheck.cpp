@@ -62,7 +62,7 @@ private slots:
         const BoxRequest& box = log.boxes[0];
         QCOMPARE(box.kind, BoxKind::Plain);
         QCOMPARE(box.caption, QStringLiteral("Programmstart LUMTARIS nicht möglich!"));
-        QCOMPARE(box.text, QStringLiteral("       Die minimalen Systemvorraussetzungen sind nicht "
+        QCOMPARE(box.text, QStringLiteral("       Die minimalen Systemvoraussetzungen sind nicht "
                                           "erfüllt.\r\r                  Bildschirmauflösung mind: "
                                           "800 x 600 Pixel\r"));
         // Nothing was read or shown, and no other window was created.

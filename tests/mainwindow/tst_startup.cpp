@@ -137,6 +137,9 @@ private slots:
         QCOMPARE(label->pos(), QPoint(306, 365));
         QCOMPARE(label->font().pixelSize(), 13);
         QVERIFY(label->font().bold());
+        auto* phaseHeading = form.findChild<QLabel*>(QStringLiteral("Label10"));
+        QVERIFY(phaseHeading);
+        QCOMPARE(phaseHeading->text(), QStringLiteral("momentaner Prozessschritt"));
     }
 
     void tabOrderRunsThroughButtonsAndInputs() {

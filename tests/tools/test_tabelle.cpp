@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "erreicht. Ändern Sie mindestens einen Parameter!"},
         BadCase{"empty_tubs",
                 {"0", "0", "20", "25"},
-                "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. Ändern Sie "
+                "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer. Ändern Sie "
                 "mindestens einen Parameter!"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 

@@ -95,6 +95,8 @@ private slots:
     void escapeAndCloseDoNotEndTheDialog();
     void returnInTheListDoesNothing();
     void conversionErrorKeepsTheDialogOpen();
+    void waitNoticeOnlyWhileReplaying();
+    void opensWithTheFocusOnNeuStarten();
 };
 
 void DialogTest::layout() {
@@ -232,7 +234,7 @@ void DialogTest::stepLimitKeepsTheDialogOpen() {
     p.form.ShowModal();
     QCOMPARE(boxes.size(), std::size_t(1));
     QCOMPARE(boxes[0].kind, BoxKind::Plain);
-    QCOMPARE(boxes[0].text, QString("Bei 1000 ist Schluß - Ungläubiger !!!"));
+    QCOMPARE(boxes[0].text, QString("Bei 1000 ist Schluss - Ungläubiger !!!"));
     QVERIFY(!enabledBehindBox);
     QVERIFY(openAfterRefusal);
     QCOMPARE(keptEntry, QString("10"));
@@ -315,6 +317,73 @@ void DialogTest::conversionErrorKeepsTheDialogOpen() {
     QCOMPARE(boxes[0].text, QString("'1E3' ist kein gültiger Integerwert"));
     QCOMPARE(p.state.DialogChoice, ContinuationChoice::Abbrechen);
     QCOMPARE(p.state.StepNo, 0);
+}
+
+void DialogTest::waitNoticeOnlyWhileReplaying() {
+    Program p;
+    WhileOpen start(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    for (int click = 1; click < 48; ++click)
+        p.run.Handschaltung_BtClick();
+
+    bool shownAtOpen = true;
+    bool shownWithHundredChosen = true;
+    bool shownDuringReplay = false;
+    // Looked at while the replay lets pending events through.
+    QTimer during;
+    connect(&during, &QTimer::timeout, this, [&] {
+        if (p.form.Skalieren_Gauge->Progress() > 0)
+            shownDuringReplay = shownDuringReplay || p.form.Label2->isVisible();
+    });
+    WhileOpen script(p.form, {[&] {
+                                  shownAtOpen = p.form.Label2->isVisible();
+                                  ClickEntry(p.form.WievielSchritte_LB, "100");
+                              },
+                              [&] {
+                                  shownWithHundredChosen = p.form.Label2->isVisible();
+                                  during.start(0);
+                                  QTest::mouseClick(p.form.Weiter_Bt, Qt::LeftButton);
+                              }});
+    p.run.Handschaltung_BtClick();
+    during.stop();
+    QCOMPARE(p.state.PlannedSteps, 116);
+    QVERIFY(!shownAtOpen);
+    QVERIFY(!shownWithHundredChosen);
+    QVERIFY(shownDuringReplay);
+    QVERIFY(!p.form.Label2->isVisible());
+}
+
+void DialogTest::opensWithTheFocusOnNeuStarten() {
+    // Closed last time from the list and "ABBRECHEN", opened again: the
+    // focus is on "NEU STARTEN", Return does nothing and Space presses it.
+    Program p;
+    p.state.Continuable = true;
+    QWidget* focusAtFirstOpening = nullptr;
+    WhileOpen first(p.form, {[&] {
+                                 QVERIFY(QTest::qWaitForWindowActive(&p.form));
+                                 focusAtFirstOpening = QApplication::focusWidget();
+                                 ClickEntry(p.form.WievielSchritte_LB, "10");
+                             },
+                             [&] { QTest::mouseClick(p.form.Abbruch_Bt, Qt::LeftButton); }});
+    p.form.ShowModal();
+    QCOMPARE(focusAtFirstOpening, p.form.Neu_Bt);
+
+    QWidget* focusAtSecondOpening = nullptr;
+    bool openAfterReturn = false;
+    WhileOpen second(p.form, {[&] {
+                                  QVERIFY(QTest::qWaitForWindowActive(&p.form));
+                                  focusAtSecondOpening = QApplication::focusWidget();
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                              },
+                              [&] {
+                                  openAfterReturn = p.form.isVisible();
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                              }});
+    p.form.ShowModal();
+    QCOMPARE(focusAtSecondOpening, p.form.Neu_Bt);
+    QVERIFY(openAfterReturn);
+    QCOMPARE(p.state.DialogChoice, ContinuationChoice::NeuStarten);
+    QVERIFY(!p.form.isVisible());
 }
 
 QTEST_MAIN(DialogTest)

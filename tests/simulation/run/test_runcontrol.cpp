@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ParameterCase{"500", "500", "20", "20", "Alle Parameter sind identisch."},
                     ParameterCase{"0", "0", "20", "20", "Alle Parameter sind identisch."},
                     ParameterCase{"0", "0", "20", "25",
-                                  "Keine Flüssigkeit zum Lumtaris vorhanden."},
+                                  "Keine Flüssigkeit zum Umfüllen vorhanden."},
                     ParameterCase{"500", "500", "20", "25", nullptr},
                     ParameterCase{"0", "1", "20", "20", nullptr}));
 
@@ -104,7 +104,7 @@ TEST(CheckParameters, MessagesAreExact) {
               (std::vector<std::string>{
                   "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start "
                   "erreicht. Ändern Sie mindestens einen Parameter!",
-                  "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. Ändern Sie "
+                  "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer. Ändern Sie "
                   "mindestens einen Parameter!"}));
 }
 
@@ -418,7 +418,7 @@ TEST_P(StepLimitTest, TotalsBeyond999AreRefused) {
         EXPECT_EQ(f.dialogPort.closed, 1);
     } else {
         EXPECT_EQ(f.dialogPort.plainMessages,
-                  (std::vector<std::string>{"Bei 1000 ist Schluß - Ungläubiger !!!"}));
+                  (std::vector<std::string>{"Bei 1000 ist Schluss - Ungläubiger !!!"}));
         EXPECT_EQ(f.state.PlannedSteps, c.planned);
         EXPECT_FALSE(f.state.ContinueMode);
         EXPECT_TRUE(f.dialogPort.gaugeProgress.empty());
