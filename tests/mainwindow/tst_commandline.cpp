@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/CommandLine.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <sstream>
+
+using namespace lumtaris;
+
+namespace {
+
+struct Answer {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The program itself, with no display and no platform chosen: an
+// application object made by then would abort it (exit code 134).
+Answer RunWithoutDisplay(const QStringList& args) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMTARIS_PROGRAM), args);
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void noArgumentsStartTheProgram();
+    void programAnswersWithoutADisplay_data();
+    void programAnswersWithoutADisplay();
+};
+
+void CommandLineTest::answers_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString version = QStringLiteral("Lumtaris Version " LUMTARIS_PROJECT_VERSION " / ");
+    const QString usage = QStringLiteral("Aufruf: lumtaris [--help | --version]\n");
+    QTest::addRow("--version") << QStringList{"--version"} << 0 << version << QString();
+    QTest::addRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+    QTest::addRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+    QTest::addRow("--help after an unknown option")
+        << QStringList{"--xyz", "--help"} << 0 << usage << QString();
+    QTest::addRow("unknown option")
+        << QStringList{"--xyz"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekannte Option: --xyz\n") + usage;
+    QTest::addRow("Qt's own option is not ours")
+        << QStringList{"-platform", "offscreen"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekannte Option: -platform\n") + usage;
+    QTest::addRow("a file name") << QStringList{"Versuch.ini"} << 2 << QString()
+                                 << QStringLiteral(
+                                        "lumtaris: Unbekanntes Argument: Versuch.ini\n") +
+                                        usage;
+    QTest::addRow("control bytes are named, not sent")
+        << QStringList{"--\x1b[2J"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekannte Option: --\\x1B[2J\n") + usage;
+}
+
+void CommandLineTest::answers() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    std::vector<std::string> arguments;
+    for (const QString& a : args)
+        arguments.push_back(a.toStdString());
+    std::ostringstream printed;
+    std::ostringstream complaint;
+    const std::optional<int> answer = AnswerCommandLine(arguments, printed, complaint);
+    QCOMPARE(answer, std::optional<int>(code));
+    // The version line ends with the build day, the help goes on below its
+    // first line.
+    QVERIFY2(QString::fromStdString(printed.str()).startsWith(out), printed.str().c_str());
+    QCOMPARE(printed.str().empty(), out.isEmpty());
+    QCOMPARE(QString::fromStdString(complaint.str()), err);
+}
+
+void CommandLineTest::noArgumentsStartTheProgram() {
+    std::ostringstream printed;
+    std::ostringstream complaint;
+    QCOMPARE(AnswerCommandLine({}, printed, complaint), std::nullopt);
+    QVERIFY(printed.str().empty() && complaint.str().empty());
+}
+
+void CommandLineTest::programAnswersWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<bool>("onStandardOutput");
+    QTest::addRow("--version") << QStringList{"--version"} << 0
+                               << QStringLiteral("Lumtaris Version " LUMTARIS_PROJECT_VERSION " / ")
+                               << true;
+    QTest::addRow("--help") << QStringList{"--help"} << 0
+                            << QStringLiteral("Aufruf: lumtaris [--help | --version]") << true;
+    QTest::addRow("--xyz") << QStringList{"--xyz"} << 2
+                           << QStringLiteral("lumtaris: Unbekannte Option: --xyz") << false;
+}
+
+void CommandLineTest::programAnswersWithoutADisplay() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, firstLine);
+    QFETCH(bool, onStandardOutput);
+    const Answer answer = RunWithoutDisplay(args);
+    QCOMPARE(answer.code, code);
+    QVERIFY2((onStandardOutput ? answer.out : answer.err).startsWith(firstLine),
+             qPrintable(answer.out + answer.err));
+    QVERIFY2((onStandardOutput ? answer.err : answer.out).isEmpty(),
+             qPrintable(answer.out + answer.err));
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "tst_commandline.moc"
