@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson tools: the comparison of eight runs drawn into a picture, and
 // the report of the longest run the program allows written as a PDF.
-#include "results/CompareChart.h"
+#include "lessons/CompareChart.h"
+#include "lessons/Report.h"
 #include "results/Diagram.h"
-#include "results/Report.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lessons/RunSession.h"
 #include "platform/WindowFrame.h"
-#include "results/RunSession.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
 

@@ -4,7 +4,7 @@
 // An ended run of the session list, computed from its parameters as the
 // calculator computes it: for the tests of the session list and of the
 // comparison window.
-#include "results/RunSession.h"
+#include "lessons/RunSession.h"
 #include "simulation/core/RunTable.h"
 
 namespace lumtaris::testing {

@@ -3,8 +3,8 @@
 // "Verläufe vergleichen", which stays open beside the main window and
 // follows new runs, and the report of the current run is saved as a PDF.
 #include "MainWindowFixture.h"
+#include "lessons/CompareWindow.h"
 #include "platform/ComboBox.h"
-#include "results/CompareWindow.h"
 #include "results/Export.h"
 #include "simulation/dialog/Dialog_U.h"
 

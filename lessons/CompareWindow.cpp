@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "results/CompareWindow.h"
+#include "lessons/CompareWindow.h"
 
+#include "lessons/RunSession.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "results/Export.h"
-#include "results/RunSession.h"
 #include "results/TableExport.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "results/CompareChart.h"
+#include "lessons/CompareChart.h"
 
 #include <QWidget>
 

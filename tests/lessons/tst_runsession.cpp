@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session's list of ended runs: newest first, at most eight, each named
 // by its parameters and keeping its colour while others come and go.
-#include "results/RunSession.h"
+#include "lessons/RunSession.h"
 #include "tests/common/EndedRuns.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "results/CompareChart.h"
+#include "lessons/CompareChart.h"
 
 #include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"

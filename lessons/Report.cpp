@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "results/Report.h"
+#include "lessons/Report.h"
 
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"

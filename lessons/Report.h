@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "results/RunSession.h"
+#include "lessons/RunSession.h"
 
 #include <QByteArray>
 #include <QDateTime>

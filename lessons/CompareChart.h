@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lessons/RunSession.h"
 #include "results/Diagram.h"
-#include "results/RunSession.h"
 
 #include <QColor>
 #include <QImage>

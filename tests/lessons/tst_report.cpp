@@ -3,10 +3,10 @@
 // every table row, the header and "Seite n von m" on each page), the page
 // count, the picture stored without loss, the name rule, the question before
 // a name the extension made replaces a file, and a refused write.
+#include "lessons/Report.h"
 #include "platform/MessageBox.h"
 #include "results/Diagram.h"
 #include "results/Export.h"
-#include "results/Report.h"
 #include "simulation/core/TransferModel.h"
 #include "tests/common/BoxLog.h"
 

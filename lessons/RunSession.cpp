@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "results/RunSession.h"
+#include "lessons/RunSession.h"
 
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"

@@ -2,8 +2,8 @@
 // The comparison of runs: the axes for chosen sets of runs, the curves and
 // legend of the chart, its CSV against the calculator run by run, the
 // picture's name rule and formats, and the window following the session.
-#include "results/CompareChart.h"
-#include "results/CompareWindow.h"
+#include "lessons/CompareChart.h"
+#include "lessons/CompareWindow.h"
 #include "results/Export.h"
 #include "tests/common/BoxLog.h"
 #include "tests/common/EndedRuns.h"
