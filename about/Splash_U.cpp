@@ -8,10 +8,11 @@
 #include "platform/WindowFrame.h"
 #include "platform/WindowPosition.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QWindow>
 
 namespace lumtaris {
 
@@ -30,7 +31,6 @@ TForm4::TForm4(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(kCaption);
-    setModal(true);
     QPalette blue = palette();
     blue.setColor(QPalette::Window, colours::clBlue);
     setPalette(blue);
@@ -75,40 +75,64 @@ void TForm4::showEvent(QShowEvent* event) {
     }
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
     }
-    QDialog::keyPressEvent(event);
+    // Each input reaches the filter once as the window's and once as the
+    // widget's: the widget's decides.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isVisible())
+        return QDialog::eventFilter(watched, event);
+    const bool onSplash = widget->window() == this;
+    done(QDialog::Accepted);
+    // Input on the splash only closes it; in another window it goes on to
+    // its control, so that a click on "Einzelschritt" is not lost.
+    return onSplash;
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
-    // A close asked for by the window system comes from the user.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TForm4::ShowSplash(ThreadedTimer& timer3) {
+void TForm4::ShowSplash(ThreadedTimer& timer3, QWidget* mainWindow) {
     if (wasShown_)
         return;
     wasShown_ = true;
+    timer3_ = &timer3;
+    mainWindow_ = mainWindow;
     timer3.SetInterval(kShowMilliseconds);
     timer3.SetEnabled(true);
-    exec();
+    if (mainWindow && mainWindow->windowHandle()) {
+        // Kept above the main window by the window manager.
+        winId();
+        windowHandle()->setTransientParent(mainWindow->windowHandle());
+    }
+    qApp->installEventFilter(this);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm4::CloseSplash(ThreadedTimer& timer3, QWidget* mainWindow) {
+    timer3_ = &timer3;
+    mainWindow_ = mainWindow;
     done(QDialog::Accepted);
-    if (mainWindow) {
-        mainWindow->show();
-        mainWindow->raise();
-        mainWindow->activateWindow();
+}
+
+void TForm4::done(int result) {
+    qApp->removeEventFilter(this);
+    const bool wasVisible = isVisible();
+    QDialog::done(result);
+    if (timer3_)
+        timer3_->SetEnabled(false);
+    if (wasVisible && mainWindow_) {
+        mainWindow_->show();
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
     }
-    timer3.SetEnabled(false);
 }
 
 } // namespace lumtaris

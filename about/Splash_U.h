@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +15,10 @@ namespace lumtaris {
 class ThreadedTimer;
 
 // The splash window shown once, right after start, for four seconds in front
-// of the main window. It has no close button and the user cannot close it
-// (Escape and the window manager's close are ignored): the main window's
-// splash timer closes it, through CloseSplash or close().
+// of the main window. It has no close button; a click or a key on it, the
+// window manager's close, or a click or key in the main window closes it at
+// once (the main window's click or key then does what it does), else the
+// main window's splash timer closes it through CloseSplash.
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
@@ -38,20 +40,21 @@ public:
 
     // ShowSplash, the main window's FormActivate action: on the first call
     // only, sets the timer to four seconds, enables it and shows the splash
-    // modally; returns when the timer's tick has closed it. Later calls
-    // return at once, so activations after a dialog or message box has closed
-    // show nothing. The main window calls it from its activation handler,
-    // best through a zero-delay single shot so that the activation event has
-    // been handled before the modal loop starts.
-    void ShowSplash(ThreadedTimer& timer3);
+    // in front of `mainWindow`; returns at once. Later calls show nothing, so
+    // activations after a dialog or message box has closed show nothing.
+    void ShowSplash(ThreadedTimer& timer3, QWidget* mainWindow = nullptr);
     // CloseSplash, the main window's ThreadedTimer3Timer action: closes the
     // splash, brings the main window to the front and disables the timer.
     void CloseSplash(ThreadedTimer& timer3, QWidget* mainWindow);
 
+public slots:
+    // Every way of closing it ends here: the timer is stopped and the main
+    // window comes to the front.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPicture(QImage picture) const;
@@ -61,6 +64,8 @@ private:
     // window draws it anew with its own pages before showing the splash.
     mutable QImage picture_;
     bool wasShown_ = false;
+    ThreadedTimer* timer3_ = nullptr;
+    QPointer<QWidget> mainWindow_;
     bool placed_ = false;
 };
 

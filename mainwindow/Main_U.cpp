@@ -424,8 +424,8 @@ bool TForm1::event(QEvent* event) {
         break;
     }
     if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
-        // Shown once, when the window first becomes active; the modal splash
-        // runs from the event loop, not from inside the activation.
+        // Shown once, when the window first becomes active; from the event
+        // loop, once the activation has been handled.
         splashShown_ = true;
         QMetaObject::invokeMethod(
             this, [this] { FormActivate(); }, Qt::QueuedConnection);
@@ -443,7 +443,7 @@ void TForm1::FormActivate() {
     for (int i = 0; i < PageControl1->count(); ++i)
         pages.push_back(PageControl1->page(i)->grab().toImage());
     windows_->Form4->SetPagePictures(pages);
-    windows_->Form4->ShowSplash(*ThreadedTimer3);
+    windows_->Form4->ShowSplash(*ThreadedTimer3, this);
 }
 
 void TForm1::ThreadedTimer3Timer() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The splash window: shown once, modal, closed by the splash timer.
+// The splash window: shown once, closed by the splash timer or at once by the user.
 #include "about/Splash_U.h"
 #include "platform/ThreadedTimer.h"
 
@@ -36,8 +36,10 @@ class TestSplash : public QObject {
     Q_OBJECT
 private slots:
     void layout();
-    void shownOnceAndClosedByItsTimer();
-    void escapeDoesNotCloseItButTheProgramCan();
+    void untouchedItStaysFourSeconds();
+    void closedAtOnceByTheUser_data();
+    void closedAtOnceByTheUser();
+    void clickInTheMainWindowIsNotLost();
 };
 
 void TestSplash::layout() {
@@ -54,58 +56,81 @@ void TestSplash::layout() {
     QVERIFY(splash.width() < 491 && splash.height() < 491);
 }
 
-void TestSplash::shownOnceAndClosedByItsTimer() {
+void TestSplash::untouchedItStaysFourSeconds() {
     MainWindowStandIn main;
     main.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&main.window));
 
-    bool modalWhileShown = false;
-    bool timerRunning = false;
-    QTimer::singleShot(1000, &main.window, [&] {
-        // An application-modal window keeps all input from the main window.
-        modalWhileShown = QApplication::activeModalWidget() == &main.splash &&
-                          main.splash.windowModality() == Qt::ApplicationModal &&
-                          main.splash.isVisible() && main.window.isVisible();
-        timerRunning = main.timer3.Enabled() && main.timer3.Interval() == 4000;
-    });
     QElapsedTimer clock;
     clock.start();
-    main.splash.ShowSplash(main.timer3);
-    const qint64 shownFor = clock.elapsed();
-
+    main.splash.ShowSplash(main.timer3, &main.window);
     QVERIFY(main.splash.WasShown());
-    QVERIFY(modalWhileShown);
-    QVERIFY(timerRunning);
+    QVERIFY(main.splash.isVisible());
+    QVERIFY(main.timer3.Enabled() && main.timer3.Interval() == 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.splash.isVisible(), 8000);
+    const qint64 shownFor = clock.elapsed();
     QVERIFY2(shownFor >= 3900 && shownFor < 6000, qPrintable(QString::number(shownFor)));
-    QVERIFY(!main.splash.isVisible());
     QVERIFY(!main.timer3.Enabled());
     QTRY_COMPARE(QApplication::activeWindow(), &main.window);
     QTest::mouseClick(main.button, Qt::LeftButton);
     QCOMPARE(main.clicks, 1);
 
     // Later activations (after a dialog or message box) show nothing.
-    clock.restart();
-    main.splash.ShowSplash(main.timer3);
-    QVERIFY(clock.elapsed() < 500);
+    main.splash.ShowSplash(main.timer3, &main.window);
     QVERIFY(!main.splash.isVisible());
     QVERIFY(!main.timer3.Enabled());
 }
 
-void TestSplash::escapeDoesNotCloseItButTheProgramCan() {
+void TestSplash::closedAtOnceByTheUser_data() {
+    QTest::addColumn<int>("way");
+    QTest::addRow("click on the picture") << 0;
+    QTest::addRow("a key") << 1;
+    QTest::addRow("Escape") << 2;
+    QTest::addRow("the window manager's close") << 3;
+}
+
+void TestSplash::closedAtOnceByTheUser() {
+    QFETCH(int, way);
     MainWindowStandIn main;
     main.window.show();
-    bool stillShown = false;
-    QTimer::singleShot(300, &main.window, [&] {
+    QVERIFY(QTest::qWaitForWindowActive(&main.window));
+    main.splash.ShowSplash(main.timer3, &main.window);
+    QVERIFY(QTest::qWaitForWindowActive(&main.splash));
+    switch (way) {
+    case 0:
+        QTest::mouseClick(main.splash.Image1, Qt::LeftButton, {}, QPoint(200, 200));
+        break;
+    case 1:
+        QTest::keyClick(&main.splash, Qt::Key_A);
+        break;
+    case 2:
         QTest::keyClick(&main.splash, Qt::Key_Escape);
-        stillShown = main.splash.isVisible();
-        main.splash.close(); // as the main window's timer handler may do
-    });
-    QElapsedTimer clock;
-    clock.start();
-    main.splash.ShowSplash(main.timer3);
-    QVERIFY(stillShown);
-    QVERIFY(clock.elapsed() < 3000);
+        break;
+    default:
+        main.splash.close();
+        break;
+    }
     QVERIFY(!main.splash.isVisible());
+    QVERIFY(!main.timer3.Enabled());
+    QTRY_COMPARE(QApplication::activeWindow(), &main.window);
+    // The closing input did nothing in the main window.
+    QCOMPARE(main.clicks, 0);
+}
+
+void TestSplash::clickInTheMainWindowIsNotLost() {
+    // "Einzelschritt" clicked one second into the splash: it closes and the
+    // click is the button's.
+    MainWindowStandIn main;
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main.window));
+    main.splash.ShowSplash(main.timer3, &main.window);
+    QVERIFY(QTest::qWaitForWindowActive(&main.splash));
+    QTest::qWait(1000);
+    QVERIFY(main.splash.isVisible());
+    QTest::mouseClick(main.button, Qt::LeftButton);
+    QCOMPARE(main.clicks, 1);
+    QVERIFY(!main.splash.isVisible());
+    QVERIFY(!main.timer3.Enabled());
 }
 
 QTEST_MAIN(TestSplash)

@@ -328,17 +328,13 @@ private slots:
         TForm1& form = *windows->Form1;
         QElapsedTimer clock;
         clock.start();
-        bool shownModally = false;
-        WhenModalOpens([&](QWidget* modal) {
-            shownModally = modal == windows->Form4.get();
-            // The pages it shows were taken with the start's diagram drawn.
-            QVERIFY(form.TabSheet3->Image1->picture() != Diagram().Image1());
-            QVERIFY(form.ThreadedTimer3->Enabled());
-            QCOMPARE(int(form.ThreadedTimer3->Interval()), 4000);
-        });
         form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->isVisible(), 8000);
+        // The pages it shows were taken with the start's diagram drawn.
+        QVERIFY(form.TabSheet3->Image1->picture() != Diagram().Image1());
+        QVERIFY(form.ThreadedTimer3->Enabled());
+        QCOMPARE(int(form.ThreadedTimer3->Interval()), 4000);
         QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->WasShown() && !windows->Form4->isVisible(), 8000);
-        QVERIFY(shownModally);
         QVERIFY(clock.elapsed() >= 3900);
         QVERIFY(!form.ThreadedTimer3->Enabled());
         QTRY_VERIFY(form.isActiveWindow());

@@ -40,23 +40,18 @@ private slots:
         QSKIP("AddressSanitizer's shadow memory is no measure of the program");
 #endif
         BoxLog log;
-        bool splashShown = false;
-        TForm1* main = nullptr;
-        // The splash closes at the tick of its timer, given at once; the
-        // continuation dialog is answered "NEU STARTEN".
+        // The continuation dialog is answered "NEU STARTEN".
         ModalWatch modal([&](QWidget* window) {
-            if (qobject_cast<TForm4*>(window)) {
-                splashShown = true;
-                main->ThreadedTimer3Timer();
-            } else if (auto* dialog = qobject_cast<TForm5*>(window)) {
+            if (auto* dialog = qobject_cast<TForm5*>(window))
                 QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
-            }
         });
         auto windows = CreateProgramWindows();
         TForm1& form = *windows->Form1;
-        main = &form;
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(splashShown && !windows->Form4->isVisible(), 10000);
+        // The splash closes at the tick of its timer, given at once.
+        QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->isVisible(), 10000);
+        form.ThreadedTimer3Timer();
+        QVERIFY(!windows->Form4->isVisible());
 
         QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
         QVERIFY(form.ThreadedTimer1->Enabled());
