@@ -76,6 +76,17 @@ const QString kRestartQuestion =
 const QString kRestartFailed = QStringLiteral(
     "Lumtaris konnte nicht neu gestartet werden. Die Vergrößerung gilt beim nächsten Start.");
 
+const QString kSingleStepTip =
+    QStringLiteral("Führt die nächste Phase des Versuchs aus: Eintauchen, Vertauschen oder "
+                   "Entleeren. Der erste Klick öffnet die Ablaufsteuerung.");
+const QString kAutomaticTip =
+    QStringLiteral("Lässt den Versuch von selbst ablaufen, eine Phase je Intervall; "
+                   "ein weiterer Klick hält ihn an.");
+const QString kIntervalTip =
+    QStringLiteral("Ändert das Intervall der Automatik (Pfeiltasten, wenn ausgewählt).");
+const QString kAbortTip = QStringLiteral(
+    "Bricht den Versuch nach einer Rückfrage ab und setzt ihn auf die Startsituation zurück.");
+
 constexpr int kPageInput = 0;
 constexpr int kPageScene = 1;
 constexpr int kPageDiagram = 2;
@@ -191,6 +202,11 @@ void TForm1::createRunControls() {
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(711, 520, 17, 22);
     Abbruch_Bt = makeButton("Abbruch_Bt", {321, 521, 150, 22}, "Abbruch / Zurücksetzen");
+    // As in "Ablaufsteuerung": a first-time user learns what each one does.
+    Handschaltung_Bt->setToolTip(kSingleStepTip);
+    Automatik_Bt->setToolTip(kAutomaticTip);
+    UpDown1->setToolTip(kIntervalTip);
+    Abbruch_Bt->setToolTip(kAbortTip);
     // The buttons lie over the lower edge of the page control.
     for (QWidget* control :
          {static_cast<QWidget*>(Handschaltung_Bt), static_cast<QWidget*>(Automatik_Bt),
@@ -271,8 +287,12 @@ void TForm1::createMenu() {
 
     Info1 = addMenu("Info1", "&Info");
     Hilfe1 = addItem(Info1, "Hilfe1", "Hilfe", &TForm1::Hilfe1Click);
+    Hilfe1->setShortcut(QKeySequence(Qt::Key_F1));
     Programminformation1 = addItem(Info1, "Programminformation1", "Programminformation",
                                    &TForm1::Programminformation1Click);
+    // F1 belongs to the menu: locked with it while a run is under way.
+    connect(Info1->menuAction(), &QAction::changed, this,
+            [this] { Hilfe1->setEnabled(Info1->menuAction()->isEnabled()); });
 }
 
 void TForm1::createScaleMenu() {

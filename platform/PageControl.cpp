@@ -2,8 +2,8 @@
 #include "platform/PageControl.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -18,6 +18,20 @@ PageControl::PageControl(QWidget* parent)
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
     tabBar_->installEventFilter(this);
+    // Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PgDown / Ctrl+PgUp from anywhere in
+    // the window, its run buttons included; they pass the changing handler
+    // like a click on a tab. Shift+Tab arrives as Backtab from X11.
+    const auto addStep = [this](QKeyCombination key, int step) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { stepPage(step); });
+    };
+    addStep(Qt::CTRL | Qt::Key_Tab, 1);
+    addStep(Qt::CTRL | Qt::Key_PageDown, 1);
+    addStep(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
+    addStep(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1);
+    addStep(Qt::CTRL | Qt::Key_Backtab, -1);
+    addStep(Qt::CTRL | Qt::Key_PageUp, -1);
     stack_->setFrameShape(QFrame::StyledPanel);
     stack_->setFrameShadow(QFrame::Raised);
     stack_->setLineWidth(1);
@@ -100,23 +114,9 @@ bool PageControl::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void PageControl::keyPressEvent(QKeyEvent* event) {
-    // Ctrl+Tab and Ctrl+Shift+Tab from a control on a page, as the platform's
-    // page control offers them; they pass the changing handler like a click.
-    if (event->modifiers() & Qt::ControlModifier) {
-        int step = 0;
-        if (event->key() == Qt::Key_Backtab ||
-            (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier)))
-            step = -1;
-        else if (event->key() == Qt::Key_Tab)
-            step = 1;
-        if (step != 0 && count() > 1) {
-            requestPage((current_ + step + count()) % count());
-            event->accept();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+void PageControl::stepPage(int step) {
+    if (count() > 1)
+        requestPage((current_ + step + count()) % count());
 }
 
 void PageControl::resizeEvent(QResizeEvent* event) {

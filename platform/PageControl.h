@@ -43,11 +43,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layoutParts();
+    // The next (1) or previous (-1) page, round the end, as the user's change.
+    void stepPage(int step);
 
     QTabBar* tabBar_;
     QStackedWidget* stack_;

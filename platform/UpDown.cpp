@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -15,6 +16,7 @@ namespace {
 // Delays of the auto-repeat while an arrow is held, ms.
 constexpr int kRepeatDelay = 400;
 constexpr int kRepeatInterval = 100;
+constexpr int kFocusFrameWidth = 2;
 
 } // namespace
 
@@ -90,6 +92,12 @@ void UpDown::paintEvent(QPaintEvent*) {
         style()->drawPrimitive(button == Button::Next ? QStyle::PE_IndicatorArrowUp
                                                       : QStyle::PE_IndicatorArrowDown,
                                &arrow, &painter, this);
+    }
+    // The arrows alone show no focus: Tab would seem to lose it here.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

@@ -11,6 +11,7 @@ namespace lumtaris {
 // The platform's up-down control: two stacked arrow buttons without a text
 // field. An arrow click (or Up/Down while it has the focus) moves Position
 // by Increment within Min..Max, without wrapping. Holding an arrow repeats.
+// It is a Tab stop and shows the focus with a frame in the highlight colour.
 class UpDown : public QWidget {
     Q_OBJECT
 public:

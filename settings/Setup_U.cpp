@@ -229,11 +229,28 @@ void TForm2::LayoutDialog() {
     SetupOk_Bt->setAutoDefault(false);
     SetupAbbrechen_bt->setAutoDefault(false);
 
-    const std::array<QWidget*, 19> tabOrder = {
-        SetupAbbrechen_bt,  Typ1_Rb,       Typ2_Rb,      Typ3_Rb,   Typ4_Rb,    Typ5_Rb,
-        GefaessStruktur_CB, LichtVorne_Cb, Animation_Cb, GG1_Rb,    GG2_Rb,     GG3_RB,
-        VFlug_UD,           VTausch_UD,    VAufloes_UD,  Gitter_Cb, SetupOk_Bt, DiagFarbe_Cb,
-        GGKonstante_Cb};
+    // The order a reader sees: column by column from the top, then the two
+    // buttons from left to right. The dialog opens at "Abbrechen", so the
+    // first Tab goes to the top of the left column.
+    const std::array<QWidget*, 19> tabOrder = {GG1_Rb,
+                                               GG2_Rb,
+                                               GG3_RB,
+                                               Typ1_Rb,
+                                               Typ2_Rb,
+                                               Typ3_Rb,
+                                               Typ4_Rb,
+                                               Typ5_Rb,
+                                               Animation_Cb,
+                                               VFlug_UD,
+                                               VTausch_UD,
+                                               VAufloes_UD,
+                                               GefaessStruktur_CB,
+                                               LichtVorne_Cb,
+                                               Gitter_Cb,
+                                               DiagFarbe_Cb,
+                                               GGKonstante_Cb,
+                                               SetupOk_Bt,
+                                               SetupAbbrechen_bt};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

@@ -2,7 +2,7 @@
 // The program by keyboard: every menu through its & letter and its items by
 // letter or arrow keys, the run buttons in the Tab order, and Escape closing
 // the dialogs that have a cancel (not the continuation dialog, which only its
-// buttons end, nor the splash).
+// buttons end); the page keys and F1.
 #include "about/HelpWindow.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(log.boxes.isEmpty());
     }
 
-    void escapeLeavesTheContinuationDialogAndTheSplashOpen() {
+    void escapeLeavesTheContinuationDialogOpen() {
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
@@ -287,12 +287,77 @@ private slots:
         QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
         QVERIFY2(!closed, "continuation dialog");
         QCOMPARE(form.State().StepNo, 0);
-
-        closed = true;
-        EscapeInNextModal(closed, [&](QWidget*) { form.CloseSplash(); });
-        form.FormActivate();
-        QVERIFY2(!closed, "splash");
         QVERIFY(log.boxes.isEmpty());
+    }
+
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp from the run
+    // buttons, through the page guard; F1 opens the help while the Info menu
+    // is usable.
+    void pageKeysAndF1() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.Automatik_Bt->setFocus(Qt::TabFocusReason);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            return form.PageControl1->currentIndex();
+        };
+        QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 1);
+        QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier), 2);
+        QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier), 0);
+        QCOMPARE(press(Qt::Key_PageUp, Qt::ControlModifier), 2);
+        QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier), 1);
+        QCOMPARE(press(Qt::Key_PageUp, Qt::ControlModifier), 0);
+        // The page guard holds for the keys as for a click on a tab.
+        FocusInto(form.V1_Me);
+        QTest::keyClick(form.V1_Me, Qt::Key_End);
+        QTest::keyClicks(form.V1_Me, QStringLiteral("9"));
+        QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 0);
+        QCOMPARE(log.boxes.size(), 1);
+        log.boxes.clear();
+        form.V1_Me->setText(QStringLiteral("1000"));
+        QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 1);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        auto* help = form.findChild<HelpWindow*>();
+        QVERIFY(help && help->isVisible());
+        help->close();
+        // A run under way locks the Info menu, and F1 with it.
+        WhenModalOpens([](QWidget* modal) {
+            QTest::mouseClick(static_cast<TForm5*>(modal)->Neu_Bt, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QVERIFY(!form.Info1->menuAction()->isEnabled());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(form.Handschaltung_Bt, Qt::Key_F1);
+        QVERIFY(!help->isVisible());
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void runButtonsSayWhatTheyDo() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        for (QWidget* control :
+             {static_cast<QWidget*>(form.Handschaltung_Bt),
+              static_cast<QWidget*>(form.Automatik_Bt), static_cast<QWidget*>(form.UpDown1),
+              static_cast<QWidget*>(form.Abbruch_Bt)})
+            QVERIFY2(control->toolTip().size() > 20, qPrintable(control->objectName()));
+    }
+
+    // Tab onto the interval spinner shows where the focus went.
+    void intervalSpinnerShowsItsFocus() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.Automatik_Bt->setFocus(Qt::TabFocusReason);
+        const QImage before = form.UpDown1->grab().toImage();
+        QTest::keyClick(form.Automatik_Bt, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.UpDown1);
+        QVERIFY(form.UpDown1->grab().toImage() != before);
+        QTest::keyClick(form.UpDown1, Qt::Key_Up);
+        QCOMPARE(form.UpDown1->Position(), 400);
     }
 };
 

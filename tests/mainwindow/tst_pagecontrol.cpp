@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -95,6 +96,38 @@ private slots:
         QCOMPARE(f.pages->currentIndex(), 1);
         QTest::keyClick(f.pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.pages->currentIndex(), 0);
+    }
+
+    void pageKeysFromOutsideThePages_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::addRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::addRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << ctrl << 1;
+        QTest::addRow("Ctrl+Shift+Tab, round the start") << int(Qt::Key_Tab) << ctrlShift << 2;
+        QTest::addRow("Ctrl+Shift+Backtab (X11)") << int(Qt::Key_Backtab) << ctrlShift << 2;
+        QTest::addRow("Ctrl+PgUp, round the start") << int(Qt::Key_PageUp) << ctrl << 2;
+    }
+
+    void pageKeysFromOutsideThePages() {
+        // From a button beside the page control, as the run buttons are.
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        Fixture f;
+        auto* button = new QPushButton(QStringLiteral("Einzelschritt"), &f.window);
+        button->show();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.asked, 1);
+        QCOMPARE(f.pages->currentIndex(), page);
+        QCOMPARE(QApplication::focusWidget(), button);
+        f.allow = false;
+        QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.asked, 2);
+        QCOMPARE(f.pages->currentIndex(), page);
     }
 
     void wheelAndTabBarKeysChangeNothing() {

@@ -187,7 +187,8 @@ private slots:
         for (QMenu* menu :
              {form.Datei1, form.Auswahl1, form.Setup1, form.Vergroesserung1, form.Info1})
             for (QAction* action : menu->actions())
-                QVERIFY(action->shortcut().isEmpty());
+                QCOMPARE(action->shortcut(),
+                         action == form.Hilfe1 ? QKeySequence(Qt::Key_F1) : QKeySequence());
     }
 
     void windowFontFollowsTheValueTable() {

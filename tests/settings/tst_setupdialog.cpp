@@ -215,33 +215,42 @@ void TestSetupDialog::tabOrder() {
     QCOMPARE(dialog().size(), QSize(500, 370));
     QVERIFY(dialog().GG2_Rb->isChecked());
     QVERIFY(dialog().Label6->toolTip().startsWith(QStringLiteral("Längere Animationstimer")));
-    const QStringList expected{"SetupAbbrechen_bt",
-                               "Typ1_Rb",
-                               "Typ2_Rb",
-                               "Typ3_Rb",
-                               "Typ4_Rb",
-                               "Typ5_Rb",
-                               "GefaessStruktur_CB",
-                               "LichtVorne_Cb",
-                               "Animation_Cb",
-                               "GG1_Rb",
-                               "GG2_Rb",
-                               "GG3_RB",
-                               "VFlug_UD",
-                               "VTausch_UD",
-                               "VAufloes_UD",
-                               "Gitter_Cb",
-                               "SetupOk_Bt",
-                               "DiagFarbe_Cb",
-                               "GGKonstante_Cb"};
-    QStringList chain;
-    QWidget* widget = dialog().SetupAbbrechen_bt;
-    do {
-        if (expected.contains(widget->objectName()))
-            chain << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != dialog().SetupAbbrechen_bt);
-    QCOMPARE(chain, expected);
+    // Real Tab presses from the opening's "Abbrechen", with every control
+    // shown and usable: the order a reader sees, column by column, then the
+    // buttons; round to "Abbrechen" again. Each group of radio buttons is
+    // one stop (the arrow keys move inside it).
+    options_.GefaessStruktur = true;
+    options_.Animation = true;
+    main_.setInterval(500);
+    const QStringList expected{
+        "Nachkommastellen", "Grundtypen",         "Animation_Cb",     "VFlug_UD",  "VTausch_UD",
+        "VAufloes_UD",      "GefaessStruktur_CB", "LichtVorne_Cb",    "Gitter_Cb", "DiagFarbe_Cb",
+        "GGKonstante_Cb",   "SetupOk_Bt",         "SetupAbbrechen_bt"};
+    const auto stop = [this](QWidget* widget) {
+        if (widget && widget->parentWidget() == dialog().Panel1)
+            return QStringLiteral("Nachkommastellen");
+        for (QRadioButton* typ : {dialog().Typ1_Rb, dialog().Typ2_Rb, dialog().Typ3_Rb,
+                                  dialog().Typ4_Rb, dialog().Typ5_Rb})
+            if (widget == typ)
+                return QStringLiteral("Grundtypen");
+        return widget ? widget->objectName() : QString();
+    };
+    QStringList forward;
+    QStringList backward;
+    OpenAndDrive([&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog()));
+        QCOMPARE(QApplication::focusWidget(), dialog().SetupAbbrechen_bt);
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << stop(QApplication::focusWidget());
+        }
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            backward.prepend(stop(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+    });
+    QCOMPARE(forward, expected);
+    QCOMPARE(backward, expected);
 }
 
 void TestSetupDialog::everyControlDrawnWhole() {
