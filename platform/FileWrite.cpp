@@ -49,9 +49,9 @@ QByteArray encodedPath(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The file a chain of symbolic links ends at, or `path` itself. A link
-// whose target is missing names the file to be made.
-QString resolvedTarget(const QString& path) {
+} // namespace
+
+QString ResolvedWriteTarget(const QString& path) {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo info(current);
@@ -61,8 +61,10 @@ QString resolvedTarget(const QString& path) {
         if (current.isEmpty())
             return path;
     }
-    return current; // a loop of links; the open below will fail on it
+    return current; // a loop of links; opening it fails
 }
+
+namespace {
 
 bool writeAll(int fd, QByteArrayView bytes, off_t at) {
     qsizetype done = 0;
@@ -170,7 +172,7 @@ bool userMayWrite(const QString& target, const struct stat& st) {
 
 void WriteWholeFile(const QString& path, QByteArrayView bytes) {
     const auto refused = [&path] { return PlatformError(WriteRefusedMessage(path)); };
-    const QString target = resolvedTarget(path);
+    const QString target = ResolvedWriteTarget(path);
     struct stat st {};
     const bool exists = ::stat(encodedPath(target).constData(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || !userMayWrite(target, st)))

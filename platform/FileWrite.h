@@ -39,4 +39,10 @@ void WriteWholeFile(const QString& path, QByteArrayView bytes);
 // memory until it returns) and returns false when it failed.
 void WriteWholeFile(const QString& path, const std::function<bool(QIODevice&)>& fill);
 
+// The file a chain of symbolic links (up to 40) ends at, or `path` itself;
+// a link whose target is missing names the file to be made. Every write
+// goes to this file, and whatever belongs beside it (a lock) belongs beside
+// this one.
+QString ResolvedWriteTarget(const QString& path);
+
 } // namespace lumtaris

@@ -2,15 +2,21 @@
 #include "platform/IniFile.h"
 
 #include "platform/FileWrite.h"
+#include "platform/LockFile.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumtaris {
 namespace {
@@ -337,24 +343,55 @@ namespace {
 
 // How long an operation waits for another copy of the program to finish
 // its own read-modify-write of the file.
-constexpr int kLockWaitMs = 5000;
+constexpr std::chrono::milliseconds kLockWait{5000};
 
-QString LockFilePath(const QString& path) {
-    return path + QStringLiteral(".lock");
+QString LockFilePath(const QString& target) {
+    return target + QStringLiteral(".lock");
+}
+
+// The bytes of the regular file `path` (a link followed), or nullopt when it
+// is something else, cannot be read or is larger than a settings file may
+// be. A FIFO or a device is told by its kind before it is opened, so that
+// nothing waits on it or reads it without end.
+std::optional<QByteArray> ReadBoundedFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > IniFile::kMaxFileSize)
+        return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // One byte more than the size fstat() gave tells a file that grew past it.
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        done += n;
+        if (done == bytes.size() && bytes.size() <= IniFile::kMaxFileSize)
+            bytes.resize(std::min<qsizetype>(2 * bytes.size(), IniFile::kMaxFileSize + 1));
+    }
+    ::close(fd);
+    if (!ok || done > IniFile::kMaxFileSize)
+        return std::nullopt;
+    bytes.truncate(done);
+    return bytes;
 }
 
 } // namespace
 
 IniDocument IniFile::Load() const {
-    if (path_.isEmpty() || !QFileInfo(path_).isFile())
+    if (path_.isEmpty())
         return {};
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
-        return {};
-    return IniDocument::Parse(bytes);
+    const std::optional<QByteArray> bytes = ReadBoundedFile(path_);
+    return bytes ? IniDocument::Parse(*bytes) : IniDocument();
 }
 
 std::int32_t IniFile::ReadInteger(QStringView section, QStringView key,
@@ -382,34 +419,29 @@ void IniFile::Update(const std::function<void(IniDocument&)>& change) {
     };
     if (path_.isEmpty())
         throw refused();
-    const QFileInfo info(path_);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    // The file a chain of links ends at is the one locked, read and written.
+    const QString target = ResolvedWriteTarget(path_);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw refused();
 
     // Another copy of the program may be writing the file: its whole update
     // comes before or after this one, never into the middle. In a folder
     // that takes no lock file, no other copy can replace the file either.
-    QLockFile lock(LockFilePath(target));
-    if (!lock.tryLock(kLockWaitMs) && lock.error() != QLockFile::PermissionError)
+    LockFile lock(LockFilePath(target));
+    if (lock.TryLock(kLockWait) == LockFile::Result::Failed)
         throw refused();
 
     // Looked at again now that the lock is held: another copy may have
     // made or replaced the file meanwhile.
-    const QFileInfo current(path_);
     IniDocument doc;
-    if (current.exists() || current.isSymLink()) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
         // Whatever is there must be read whole first: replacing a file that
         // could not be read would lose the keys of others.
-        if (!current.isFile())
+        const std::optional<QByteArray> bytes = ReadBoundedFile(target);
+        if (!bytes)
             throw refused();
-        QFile existing(path_);
-        if (!existing.open(QIODevice::ReadOnly))
-            throw refused();
-        const QByteArray bytes = existing.read(kMaxFileSize + 1);
-        if (existing.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
-            throw refused();
-        doc = IniDocument::Parse(bytes);
+        doc = IniDocument::Parse(*bytes);
     }
     change(doc);
     const QByteArray bytes = doc.ToBytes();
@@ -417,7 +449,7 @@ void IniFile::Update(const std::function<void(IniDocument&)>& change) {
     if (bytes.size() > kMaxFileSize)
         throw refused();
     try {
-        WriteWholeFile(path_, bytes);
+        WriteWholeFile(target, bytes);
     } catch (const PlatformError&) {
         throw refused();
     }

@@ -91,11 +91,14 @@ private:
 
 // A profile file on disk, opened anew for each operation. Each write is one
 // read-modify-write of the whole file under a lock file beside it
-// ("Lumtaris.ini.lock", waited for a few seconds), written through
-// WriteWholeFile (platform/FileWrite.h): two copies of the program never mix
-// their writes, and a write that fails leaves the previous file as it was and
-// throws PlatformError "Kann nicht nach %s schreiben". An empty path is a
-// file that cannot be written.
+// ("Lumtaris.ini.lock", platform/LockFile.h, waited for five seconds at
+// most), written through WriteWholeFile (platform/FileWrite.h): two copies
+// of the program never mix their writes, and a write that fails leaves the
+// previous file as it was and throws PlatformError "Kann nicht nach %s
+// schreiben". A symbolic link (or a chain of them) is resolved once: the
+// lock sits beside the file that is read and written. What is not a regular
+// file is never waited on nor read. An empty path is a file that cannot be
+// written.
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}

@@ -5,12 +5,17 @@
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumtaris;
 
@@ -33,6 +38,11 @@ private slots:
     void refusedWrite_data();
     void refusedWrite();
     void fileOfNewlinesTakesTheMemoryOfItsFile();
+    void lockThatIsNoFileIsRefusedInTime_data();
+    void lockThatIsNoFileIsRefusedInTime();
+    void staleLockIsTakenOver_data();
+    void staleLockIsTakenOver();
+    void chainOfLinksIsLockedAndWrittenAtItsEnd();
 };
 
 void TestIniFile::integerSyntax_data() {
@@ -317,6 +327,109 @@ void TestIniFile::fileOfNewlinesTakesTheMemoryOfItsFile() {
     doc.SetValue(u"Setup", u"Timer", QStringLiteral("700"));
     QCOMPARE(doc.ReadInteger(u"Setup", u"Timer", 150), 700);
     QVERIFY2(inUse() - before < 3 * bytes.size(), qPrintable(QString::number(inUse() - before)));
+}
+
+void TestIniFile::lockThatIsNoFileIsRefusedInTime_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("FIFO") << "fifo";
+    QTest::addRow("link to /dev/zero") << "zero";
+    QTest::addRow("link to nothing") << "dangling";
+    QTest::addRow("folder") << "folder";
+}
+
+void TestIniFile::lockThatIsNoFileIsRefusedInTime() {
+    // Whatever the lock's name points at, the write waits its five seconds
+    // and is refused as for a lock another copy holds; the lock is never
+    // opened, so a FIFO cannot hold the program nor /dev/zero feed it.
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    const QString lock = path + QStringLiteral(".lock");
+    const QByteArray before = "[Setup]\r\nTimer=700\r\n";
+    WriteBytes(path, before);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nirgends")), lock));
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(lock).fileName()));
+    IniFile file(path);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        file.WriteInteger(u"Setup", u"Timer", 900);
+        QFAIL("the write was not refused");
+    } catch (const PlatformError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Kann nicht nach %1 schreiben").arg(path));
+    }
+    QVERIFY2(clock.elapsed() >= 4500 && clock.elapsed() < 7000,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ReadBytes(path), before);
+    QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 0), 700);
+    QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo(lock).exists());
+}
+
+void TestIniFile::staleLockIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("ageSeconds");
+    // A process number no process has (above the kernel's largest).
+    QTest::addRow("holder's process ended") << QByteArray("99999999\nlumtaris\n\n") << 0;
+    QTest::addRow("holder died while writing it") << QByteArray("99999999\nlumta") << 0;
+    QTest::addRow("written before the machine was started anew")
+        << (QByteArray::number(qint64(::getpid())) + "\nlumtaris\n" +
+            QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() +
+            "\nein-anderer-start\n")
+        << 0;
+    QTest::addRow("unreadable and untouched for a minute") << QByteArray("\x01\x02") << 60;
+    QTest::addRow("empty and untouched for a minute") << QByteArray() << 60;
+}
+
+void TestIniFile::staleLockIsTakenOver() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, ageSeconds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    const QString lock = path + QStringLiteral(".lock");
+    WriteBytes(lock, contents);
+    if (ageSeconds > 0) {
+        const struct timespec old[2] = {{::time(nullptr) - ageSeconds, 0},
+                                        {::time(nullptr) - ageSeconds, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lock), old, 0), 0);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    IniFile(path).WriteInteger(u"Setup", u"Timer", 900);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ReadBytes(path), QByteArray("[Setup]\r\nTimer=900\r\n"));
+    QVERIFY(!QFileInfo::exists(lock));
+}
+
+void TestIniFile::chainOfLinksIsLockedAndWrittenAtItsEnd() {
+    // a -> b -> c in three folders: the lock sits beside c, the file the
+    // write ends at, where every other way to that file finds it too.
+    QTemporaryDir dir;
+    for (const char* folder : {"a", "b", "c"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+    const QString a = dir.filePath(QStringLiteral("a/Lumtaris.ini"));
+    const QString b = dir.filePath(QStringLiteral("b/zwischen.ini"));
+    const QString c = dir.filePath(QStringLiteral("c/echt.ini"));
+    WriteBytes(c, "[Setup]\nTimer=700\n");
+    QVERIFY(QFile::link(c, b));
+    QVERIFY(QFile::link(b, a));
+    bool lockedBesideTarget = false, lockedBesideLink = true;
+    IniFile(a).Update([&](IniDocument& doc) {
+        lockedBesideTarget = QFileInfo::exists(c + QStringLiteral(".lock"));
+        lockedBesideLink = QFileInfo::exists(b + QStringLiteral(".lock")) ||
+                           QFileInfo::exists(a + QStringLiteral(".lock"));
+        doc.SetValue(u"Setup", u"Timer", QStringLiteral("900"));
+    });
+    QVERIFY(lockedBesideTarget);
+    QVERIFY(!lockedBesideLink);
+    QCOMPARE(ReadBytes(c), QByteArray("[Setup]\nTimer=900\n"));
+    QVERIFY(QFileInfo(a).isSymLink() && QFileInfo(b).isSymLink());
+    QVERIFY(!QFileInfo::exists(c + QStringLiteral(".lock")));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

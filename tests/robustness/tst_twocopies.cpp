@@ -7,9 +7,13 @@
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QThread>
 
 #include <memory>
 
@@ -65,7 +69,24 @@ QStringList ExpectedLines(int n) {
             QStringLiteral("GGKonstante=%1").arg(flag)};
 }
 
+// An older copy of the program locks the file with QLockFile: it holds the
+// lock for a while, or tries to take (or take over) the lock a newer copy
+// holds and exits 0 when it could not.
+int RunQLockFileCopy(const QStringList& job) {
+    QLockFile lock(job.value(2));
+    if (job.value(0) == u"qlockfile-hold") {
+        if (!lock.tryLock(5000))
+            return 1;
+        QTextStream(stdout) << "gesperrt" << Qt::endl;
+        QThread::msleep(job.value(1).toULong());
+        return 0;
+    }
+    return !lock.tryLock(0) && !lock.removeStaleLockFile() ? 0 : 1;
+}
+
 int RunCopy(const QStringList& job) {
+    if (job.value(0).startsWith(u"qlockfile"))
+        return RunQLockFileCopy(job);
     const int n = job.value(1).toInt();
     IniFile file(job.value(2));
     try {
@@ -96,8 +117,11 @@ class TestTwoCopies : public QObject {
 private slots:
     void countsOfBothCopiesAllArrive();
     void fileHoldsOneCopysWholeSet();
+    void olderCopyWithQLockFileIsWaitedFor();
+    void olderCopyWithQLockFileWaitsForThisOne();
 
 private:
+    static std::unique_ptr<QProcess> StartCopy(const QStringList& job);
     // Runs `what` in two copies at once; true when both ended well.
     bool RunTwoCopies(const QString& what, const QString& path);
 };
@@ -118,6 +142,47 @@ bool TestTwoCopies::RunTwoCopies(const QString& what, const QString& path) {
         ok = copy->waitForFinished(60000) && copy->exitStatus() == QProcess::NormalExit &&
              copy->exitCode() == 0 && ok;
     return ok;
+}
+
+std::unique_ptr<QProcess> TestTwoCopies::StartCopy(const QStringList& job) {
+    auto copy = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kCopyVariable), job.join(u'\x1f'));
+    copy->setProcessEnvironment(environment);
+    copy->start(QCoreApplication::applicationFilePath(), {});
+    return copy;
+}
+
+void TestTwoCopies::olderCopyWithQLockFileIsWaitedFor() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    auto older = StartCopy(
+        {QStringLiteral("qlockfile-hold"), QStringLiteral("1500"), path + QStringLiteral(".lock")});
+    QVERIFY(older->waitForReadyRead(10000));
+    QElapsedTimer clock;
+    clock.start();
+    IniFile(path).WriteInteger(u"Setup", u"Timer", 900);
+    QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(older->waitForFinished(10000));
+    QCOMPARE(older->exitCode(), 0);
+    QCOMPARE(IniFile(path).ReadInteger(u"Setup", u"Timer", 0), 900);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Lumtaris.ini")});
+}
+
+void TestTwoCopies::olderCopyWithQLockFileWaitsForThisOne() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    int olderExit = -1;
+    IniFile(path).Update([&](IniDocument& doc) {
+        auto older =
+            StartCopy({QStringLiteral("qlockfile-try"), {}, path + QStringLiteral(".lock")});
+        if (older->waitForFinished(10000))
+            olderExit = older->exitCode();
+        doc.SetValue(u"Setup", u"Timer", QStringLiteral("900"));
+    });
+    QCOMPARE(olderExit, 0);
+    QCOMPARE(IniFile(path).ReadInteger(u"Setup", u"Timer", 0), 900);
 }
 
 void TestTwoCopies::countsOfBothCopiesAllArrive() {
