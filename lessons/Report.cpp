@@ -263,10 +263,7 @@ QStringList ReportResultLines(const ReportData& data) {
         lines << QStringLiteral("Lauf nicht beendet: Stand nach Schritt %1").arg(last.step);
     for (const StepRecord& record : run.steps)
         if (record.isDisturbance())
-            lines << QStringLiteral("Störung bei Schritt %1: Wanne %2 %3 ml")
-                         .arg(record.step)
-                         .arg(record.event.Tub)
-                         .arg(Text(DisturbanceAmountText(record.event.Ml)));
+            lines << Text(DisturbanceAtStepText(record.step, record.event));
     lines << QStringLiteral("V1 nach Schritt %1: %2")
                  .arg(last.step)
                  .arg(Volume(last.V1, run.decimals))

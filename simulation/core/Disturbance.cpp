@@ -76,8 +76,16 @@ std::string DisturbanceAmountText(std::int32_t ml) {
     return (ml < 0 ? "-" : "+") + std::to_string(ml < 0 ? -ml : ml) + " ml";
 }
 
+std::string DisturbanceWhatText(const Disturbance& d) {
+    return "Wanne " + std::to_string(d.Tub) + " " + DisturbanceAmountText(d.Ml);
+}
+
 std::string DisturbanceEventText(const Disturbance& d) {
-    return "Störung: Wanne " + std::to_string(d.Tub) + " " + DisturbanceAmountText(d.Ml);
+    return "Störung: " + DisturbanceWhatText(d);
+}
+
+std::string DisturbanceAtStepText(std::int32_t step, const Disturbance& d) {
+    return "Störung bei Schritt " + std::to_string(step) + ": " + DisturbanceWhatText(d);
 }
 
 } // namespace lumtaris

@@ -49,7 +49,11 @@ std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub);
 
 // "+100 ml", "-300 ml": the sign is always written.
 std::string DisturbanceAmountText(std::int32_t ml);
-// "Störung: Wanne 1 +100 ml" (UTF-8)
+// "Wanne 1 +100 ml": what the disturbance did, the one text every other names it by.
+std::string DisturbanceWhatText(const Disturbance& d);
+// "Störung: Wanne 1 +100 ml" (UTF-8), in the table beside its volumes.
 std::string DisturbanceEventText(const Disturbance& d);
+// "Störung bei Schritt 16: Wanne 1 +100 ml" (UTF-8), where it stands on its own.
+std::string DisturbanceAtStepText(std::int32_t step, const Disturbance& d);
 
 } // namespace lumtaris

@@ -191,7 +191,10 @@ void TestReport::aDisturbanceIsInTheResultAndTheTable() {
     const QString pdf = path("gestoert.pdf");
     QVERIFY(WriteFile(pdf, ReportPdf(data)));
     const QString text = Tool("pdftotext", {"-layout", pdf, "-"});
-    QVERIFY(text.contains(QStringLiteral("Störung bei Schritt 16: Wanne 1 +100 ml")));
+    // The whole line, nothing after the amount.
+    QVERIFY(ReportResultLines(data).contains(
+        QStringLiteral("Störung bei Schritt 16: Wanne 1 +100 ml")));
+    QVERIFY(Fields(text).contains(QStringLiteral("Störung;bei;Schritt;16:;Wanne;1;+100;ml")));
     QVERIFY(text.contains(QStringLiteral("Gleichgewicht erreicht bei Schritt 31")));
     // The predicted equilibrium of the total after the disturbance.
     QVERIFY(text.contains(QStringLiteral("V1 = 492,27 ml, V2 = 607,73 ml")));

@@ -119,6 +119,7 @@ TEST(Disturbance, Texts) {
     EXPECT_EQ(DisturbanceAmountText(100), "+100 ml");
     EXPECT_EQ(DisturbanceAmountText(-300), "-300 ml");
     EXPECT_EQ(DisturbanceEventText({16, 2, -1000}), "Störung: Wanne 2 -1000 ml");
+    EXPECT_EQ(DisturbanceAtStepText(16, {16, 1, 100}), "Störung bei Schritt 16: Wanne 1 +100 ml");
 }
 
 TEST(SilentRun, ReproducesARecordedDisturbanceToTheNewEquilibrium) {
