@@ -264,6 +264,9 @@ bool RunControl::DisturbEquilibrium(std::int32_t tub, std::int32_t ml) {
     const std::int32_t step = state_.StepNo;
     LayOutRun();
     state_.ContinueDone = 0;
+    // The run goes on from here as after a click on a run button: the
+    // pipettes no longer stand at their start places.
+    state_.RunHalted = false;
     // As a continuation does: the table and the diagram keep no history, so
     // the run is replayed from its start under the new layout; the replay
     // applies the new disturbance at its step.

@@ -8,6 +8,7 @@
 #include "results/Diagram.h"
 #include "results/Readouts.h"
 #include "results/ValueTable.h"
+#include "scene/Scene.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/dialog/Dialog_U.h"
 #include "simulation/dialog/DisturbanceDialog.h"
@@ -134,6 +135,45 @@ private slots:
         form.GleichgewichtStoeren1->trigger();
         QCOMPARE(form.State().DisturbanceCount, 1);
         QCOMPARE(form.TabSheet1->Readouts().V2_Lb()->text().trimmed(), QStringLiteral("0,49"));
+    }
+
+    void theSceneAfterADisturbanceIsThatOfARunStandingThere_data() {
+        QTest::addColumn<bool>("animation");
+        QTest::addRow("animation off") << false;
+        QTest::addRow("animation on") << true;
+    }
+
+    // The class is asked "what happens now?" looking at this picture: the
+    // pipettes emptied, once each, as in a run that was stepped through the
+    // same disturbance.
+    void theSceneAfterADisturbanceIsThatOfARunStandingThere() {
+        QFETCH(bool, animation);
+        auto disturbed = StartProgram();
+        TForm1& form = *disturbed->Form1;
+        form.Options().Animation = animation;
+        RunToTheEnd(form);
+        WhenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<DisturbanceDialog*>(modal);
+            QVERIFY(dialog);
+            QTest::keyClick(dialog->Menge_SE, Qt::Key_Return);
+        });
+        QVERIFY(CommandEnabled(form));
+        form.GleichgewichtStoeren1->trigger();
+        QCOMPARE(form.State().DisturbanceCount, 1);
+        const QImage shown = form.SceneDrawing().Image2();
+
+        auto stepped = StartProgram();
+        TForm1& other = *stepped->Form1;
+        other.Options().Animation = animation;
+        // The disturbance as the silent run records it at its equilibrium.
+        other.State().Disturbances[0] = Disturbance{16, 1, 100};
+        other.State().DisturbanceCount = 1;
+        other.State().RunHalted = false; // as the click that starts a run leaves it
+        for (int phase = 0; phase < 3 * 16; ++phase)
+            other.Run().StepPhase();
+        QCOMPARE(other.State().StepNo, 16);
+        QCOMPARE(other.State().V1.bytes(), form.State().V1.bytes());
+        QVERIFY(shown == other.SceneDrawing().Image2());
     }
 };
 
