@@ -335,6 +335,27 @@ TEST(TableProgram, RefusedOutputIsNotSuccess) {
     }
 }
 
+// A file size limit fails the write instead of ending the program by its
+// signal (SIGXFSZ, exit 153) without a word. The messages go through a pipe,
+// which the limit does not reach.
+TEST(TableProgram, FileSizeLimitIsAFailedWrite) {
+    const std::string outPath = testing::TempDir() + "tabelle-limited.csv";
+    for (const char* args : {"1000 0 5 5", "--help", "--version"}) {
+        const std::string command = std::string("(ulimit -f 0; exec '") + LUMTARIS_TABELLE_PROGRAM +
+                                    "' " + args + " >'" + outPath + "') 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string err;
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            err.append(buffer, n);
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << args << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+        EXPECT_NE(err.find("konnte nicht geschrieben werden."), std::string::npos) << args;
+    }
+}
+
 // What a terminal would take for a command is shown, not sent.
 TEST(TableCalculator, BadArgumentsAreShownEscaped) {
     const struct {
