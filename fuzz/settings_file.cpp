@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString key =
             QString::fromUtf16(entry.fileName.data(), qsizetype(entry.fileName.size()));
         document.ReadInteger(QStringView(entry.section), key, entry.fallback);
-        document.ReadBool(QStringView(entry.section), key, entry.boolean);
+        document.ReadBool(QStringView(entry.section), key, entry.fallback != 0);
         keys.append(Folded(key));
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ComboBox.h"
 #include "platform/Fonts.h"
+#include "simulation/core/ParameterRanges.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -37,9 +38,14 @@ constexpr LabelPlace kLabels[] = {
     {"Label16", 593, 376, "Stechheber 2"},
 };
 
-// The radius list; typing is limited to one character, so any typed digit
-// stands for the smallest radius (see the radius change check).
-const QStringList kRadii = {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"};
+// The radius list, "5" to "50"; typing is limited to one character, so any
+// typed digit stands for the smallest radius (see the radius change check).
+QStringList RadiusList() {
+    QStringList radii;
+    for (std::int32_t r = kRadiusRangeMm.lowest; r <= kRadiusRangeMm.highest; r += kRadiusListStep)
+        radii << QString::number(r);
+    return radii;
+}
 constexpr int kRadiusTypingLimit = 1;
 
 QLineEdit* makeVolumeEdit(QWidget* page, const char* name, int x, int y) {
@@ -56,10 +62,11 @@ ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
     box->setObjectName(QLatin1String(name));
     box->setGeometry(x, y, 69, 24);
     box->setFont(FontInPixels(kDialogFace, 13, true));
-    box->addItems(kRadii);
+    const QStringList radii = RadiusList();
+    box->addItems(radii);
     box->SetMaxLength(kRadiusTypingLimit);
     box->setToolTip(QString::fromUtf8(kRadiusHint));
-    box->setMaxVisibleItems(kRadii.size());
+    box->setMaxVisibleItems(int(radii.size()));
     return box;
 }
 

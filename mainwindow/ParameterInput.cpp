@@ -20,7 +20,7 @@
 namespace lumtaris {
 namespace {
 
-const QString kSmallestRadius = QStringLiteral("5");
+const QString kSmallestRadius = QString::number(kRadiusRangeMm.lowest);
 
 } // namespace
 
@@ -34,7 +34,7 @@ VolumeExit CheckVolumeExit(const QString& text) {
     if (text.isEmpty())
         return {VolumeExit::Missing};
     const std::int32_t n = StrToInt(text);
-    if (n < kVolumeMin || n > kVolumeMax)
+    if (!kVolumeRangeMl.contains(n))
         return {VolumeExit::OutOfRange};
     return {VolumeExit::Accepted, n};
 }

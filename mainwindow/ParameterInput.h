@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "simulation/core/ParameterRanges.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,9 +16,6 @@ inline constexpr const char* kVolumeNotANumber =
 inline constexpr const char* kVolumeMissing =
     "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
 inline constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-
-inline constexpr std::int32_t kVolumeMin = 0;    // ml
-inline constexpr std::int32_t kVolumeMax = 1000; // ml
 
 // The change check of a volume edit, run at every change of its text.
 enum class VolumeChange {

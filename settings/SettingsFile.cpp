@@ -7,13 +7,12 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <functional>
 
 namespace lumtaris {
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value) {
     const SettingEntry& entry = Setting(key);
-    return std::clamp(value, entry.lowest, entry.highest);
+    return entry.range.contains(value) ? value : entry.fallback;
 }
 
 QString SettingsFilePath() {
@@ -39,14 +38,20 @@ QString SettingsInMemoryMessage() {
                           "XDG_CONFIG_HOME ist gesetzt).");
 }
 
+namespace {
+
+// A Boolean as 1 or 0, a number within the key's range or its default.
+std::int32_t ReadSetting(const IniDocument& file, const SettingEntry& entry) {
+    const std::int32_t value =
+        file.ReadInteger(QStringView(entry.section), QStringView(entry.fileName), entry.fallback);
+    return entry.boolean() ? std::int32_t{value != 0} : SanitizedSetting(entry.key, value);
+}
+
+} // namespace
+
 StartupSettings ReadSettings(const QString& filePath) {
     const IniDocument file = IniFile(filePath).Load();
-    const auto read = [&file](SettingKey key) {
-        const SettingEntry& entry = Setting(key);
-        const std::int32_t value =
-            file.ReadInteger(kSettingsSection, QStringView(entry.fileName), entry.fallback);
-        return entry.boolean ? std::int32_t{value != 0} : SanitizedSetting(key, value);
-    };
+    const auto read = [&file](SettingKey key) { return ReadSetting(file, Setting(key)); };
 
     StartupSettings result;
     result.interval.position = read(SettingKey::Timer);
@@ -56,12 +61,12 @@ StartupSettings ReadSettings(const QString& filePath) {
     result.V2 = read(SettingKey::V2);
 
     ProgramOptions& options = result.options;
-    options.Gitter = read(SettingKey::Gitter) != 0;
-    options.SchwarzAufWeiss = read(SettingKey::SchwarzAufWeiss) != 0;
-    options.GefaessStruktur = read(SettingKey::GefaessStruktur) != 0;
-    options.LichtVonVorne = read(SettingKey::LichtVonVorne) != 0;
-
-    options.Animation = read(SettingKey::Animation) != 0;
+    for (const SettingEntry& entry : kSettings) {
+        if (entry.flag)
+            options.*entry.flag = ReadSetting(file, entry) != 0;
+        else if (entry.number)
+            options.*entry.number = ReadSetting(file, entry);
+    }
     if (options.Animation) {
         result.interval.lowerBound = interval_rules::kLowestAnimated;
         const int timer = read(SettingKey::Timer);
@@ -70,12 +75,6 @@ StartupSettings ReadSettings(const QString& filePath) {
     } else {
         result.interval.lowerBound = interval_rules::kLowest;
     }
-
-    options.Nachkommastellen = read(SettingKey::Nachkommastellen);
-    options.DeckelFlugTimer = read(SettingKey::DeckelFlugTimer);
-    options.StechheberTauschTimer = read(SettingKey::StechheberTauschTimer);
-    options.DeckelAufloesTimer = read(SettingKey::DeckelAufloesTimer);
-    options.GGKonstante = read(SettingKey::GGKonstante) != 0;
     return result;
 }
 
@@ -105,9 +104,16 @@ ParameterValues ConvertParameters(int automaticInterval, const ParameterTexts& t
     return values;
 }
 
-void SetNumber(IniDocument& doc, SettingKey key, std::int32_t value) {
-    const SettingEntry& entry = Setting(key);
+void SetNumber(IniDocument& doc, const SettingEntry& entry, std::int32_t value) {
     doc.SetValue(QStringView(entry.section), QStringView(entry.fileName), QString::number(value));
+}
+
+void SetNumber(IniDocument& doc, SettingKey key, std::int32_t value) {
+    SetNumber(doc, Setting(key), value);
+}
+
+std::int32_t OptionValue(const ProgramOptions& options, const SettingEntry& entry) {
+    return entry.flag ? std::int32_t{options.*entry.flag} : options.*entry.number;
 }
 
 void SetParameters(IniDocument& doc, const ParameterValues& values) {
@@ -132,37 +138,25 @@ void WriteSettings(IniFile& file, int automaticInterval, const ParameterTexts& t
                    const OptionChoices& choices, ProgramOptions& options,
                    const WriteSettingsEffects& effects) {
     const ParameterValues parameters = ConvertParameters(automaticInterval, texts);
-    const std::int32_t decimals = choices.Nachkommastellen.value_or(options.Nachkommastellen);
     UpdateFile(file, [&](IniDocument& doc) {
         SetParameters(doc, parameters);
-        SetNumber(doc, SettingKey::Gitter, choices.Gitter);
-        SetNumber(doc, SettingKey::SchwarzAufWeiss, choices.SchwarzAufWeiss);
-        SetNumber(doc, SettingKey::GefaessStruktur, choices.GefaessStruktur);
-        SetNumber(doc, SettingKey::LichtVonVorne, choices.LichtVonVorne);
-        SetNumber(doc, SettingKey::Animation, choices.Animation);
-        SetNumber(doc, SettingKey::Nachkommastellen, decimals);
-        SetNumber(doc, SettingKey::DeckelFlugTimer, choices.DeckelFlugTimer);
-        SetNumber(doc, SettingKey::StechheberTauschTimer, choices.StechheberTauschTimer);
-        SetNumber(doc, SettingKey::DeckelAufloesTimer, choices.DeckelAufloesTimer);
-        SetNumber(doc, SettingKey::GGKonstante, choices.GGKonstante);
+        for (const SettingEntry& entry : kSettings)
+            if (entry.option())
+                SetNumber(doc, entry, OptionValue(choices, entry));
     });
 
     // Taken over only once the file holds them: a refused write changes
     // nothing, in the file or in memory.
-    options.Gitter = choices.Gitter;
-    options.SchwarzAufWeiss = choices.SchwarzAufWeiss;
-    options.GefaessStruktur = choices.GefaessStruktur;
-    if (effects.gefaessStrukturApplied)
-        effects.gefaessStrukturApplied(options.GefaessStruktur);
-    options.LichtVonVorne = choices.LichtVonVorne;
-    options.Animation = choices.Animation;
-    if (effects.animationApplied)
-        effects.animationApplied(options.Animation);
-    options.Nachkommastellen = decimals;
-    options.DeckelFlugTimer = choices.DeckelFlugTimer;
-    options.StechheberTauschTimer = choices.StechheberTauschTimer;
-    options.DeckelAufloesTimer = choices.DeckelAufloesTimer;
-    options.GGKonstante = choices.GGKonstante;
+    for (const SettingEntry& entry : kSettings) {
+        if (entry.flag)
+            options.*entry.flag = choices.*entry.flag;
+        else if (entry.number)
+            options.*entry.number = choices.*entry.number;
+        if (entry.key == SettingKey::GefaessStruktur && effects.gefaessStrukturApplied)
+            effects.gefaessStrukturApplied(options.GefaessStruktur);
+        if (entry.key == SettingKey::Animation && effects.animationApplied)
+            effects.animationApplied(options.Animation);
+    }
 }
 
 void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts& texts) {

@@ -11,15 +11,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
 namespace lumtaris {
 
-// The settings file "Lumtaris.ini": section "Setup" with fifteen keys.
-
-inline constexpr QStringView kSettingsSection = u"Setup";
+// The settings file "Lumtaris.ini": section "Setup" with fifteen keys (the
+// table kSettings).
 
 // "Lumtaris.ini" in the per-user configuration folder ($XDG_CONFIG_HOME
 // when it is an absolute path, else $HOME/.config). Empty when there is no
@@ -31,7 +29,8 @@ QString SettingsInMemoryMessage();
 // Shows SettingsInMemoryMessage in an information box, the first time only.
 void SayOnceSettingsInMemory(QWidget* parent);
 
-// A number from the file brought into its key's range.
+// A number from the file as the program takes it: outside its key's range
+// the key's default.
 std::int32_t SanitizedSetting(SettingKey key, std::int32_t value);
 
 // What the start-up read gives: the options, the four parameters (volumes in
@@ -59,18 +58,7 @@ struct ParameterTexts {
 };
 
 // The options as the setup dialog's controls hold them at OK.
-struct OptionChoices {
-    bool Gitter = true;
-    bool SchwarzAufWeiss = false;
-    bool GefaessStruktur = false;
-    bool LichtVonVorne = false;
-    bool Animation = true;
-    std::optional<std::int32_t> Nachkommastellen; // none of the three selected: unchanged
-    std::int32_t DeckelFlugTimer = 30;
-    std::int32_t StechheberTauschTimer = 30;
-    std::int32_t DeckelAufloesTimer = 30;
-    bool GGKonstante = false;
-};
+using OptionChoices = ProgramOptions;
 
 // Effects of WriteSettings on the windows, each called right after its
 // option has been taken over into memory, which happens once the file holds

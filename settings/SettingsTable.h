@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "simulation/core/ParameterRanges.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +12,12 @@
 namespace lumtaris {
 
 // The keys of the settings file, in the order in which they are read and
-// written. This one table gives the read, the write and the defaults of
-// ProgramOptions. All but the last stand in the section "Setup"; the display's
-// magnification has a section of its own, "Anzeige", since it belongs to the
-// screen the program is shown on, not to the lesson.
+// written. One row of kSettings below and, for an option, one field of
+// ProgramOptions make a setting: the read, the write, the take-over of the
+// setup dialog's choices and the defaults all loop over the table. All but
+// the last stand in the section "Setup"; the display's magnification has a
+// section of its own, "Anzeige", since it belongs to the screen the program
+// is shown on, not to the lesson.
 enum class SettingKey {
     Timer,
     RS1,
@@ -36,16 +40,27 @@ enum class SettingKey {
 inline constexpr std::u16string_view kSetupSectionName = u"Setup";
 inline constexpr std::u16string_view kDisplaySectionName = u"Anzeige";
 
-struct SettingEntry {
-    SettingKey key;
-    std::u16string_view fileName; // the key as it stands in the file
-    std::int32_t fallback;        // used when the file has no number for the key
-    bool boolean;                 // 1 true, 0 false; any other number reads as true
-    // A hand-edited number outside lowest..highest is taken as the nearest
-    // of the two, so that no value of the file can break the program later.
-    std::int32_t lowest;
-    std::int32_t highest;
-    std::u16string_view section = kSetupSectionName;
+// Defined with the table below, whose fallbacks are the defaults.
+constexpr std::int32_t SettingDefault(SettingKey key);
+
+// The options held in memory while the program runs (file keys in brackets).
+struct ProgramOptions {
+    std::int32_t Nachkommastellen =
+        SettingDefault(SettingKey::Nachkommastellen);                        // "Nachkommastellen"
+    bool Gitter = SettingDefault(SettingKey::Gitter) != 0;                   // "Gitter"
+    bool SchwarzAufWeiss = SettingDefault(SettingKey::SchwarzAufWeiss) != 0; // "Schwarz auf Weiß"
+    bool GefaessStruktur = SettingDefault(SettingKey::GefaessStruktur) != 0; // "Gefäßstruktur"
+    bool LichtVonVorne = SettingDefault(SettingKey::LichtVonVorne) != 0;     // "Licht von Vorne"
+    bool Animation = SettingDefault(SettingKey::Animation) != 0;             // "Animation"
+    // Intervals of the scene animation timer in its three phases, ms.
+    std::int32_t DeckelFlugTimer =
+        SettingDefault(SettingKey::DeckelFlugTimer); // "Deckel-Flugtimer"
+    std::int32_t StechheberTauschTimer =
+        SettingDefault(SettingKey::StechheberTauschTimer); // "Stechheber-Tauschtimer"
+    std::int32_t DeckelAufloesTimer =
+        SettingDefault(SettingKey::DeckelAufloesTimer); // "Deckel-Auflöstimer"
+    // The diagram and the first page show K, Q and the predicted equilibrium.
+    bool GGKonstante = SettingDefault(SettingKey::GGKonstante) != 0; // "GGKonstante"
 };
 
 // How the automatic interval (the main window's spinner UpDown1, ms) and the
@@ -63,39 +78,90 @@ inline constexpr int kCapAtOrBelow = 350;
 inline constexpr std::int32_t kTimerCap = 15;
 } // namespace interval_rules
 
-namespace setting_range {
-inline constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::min();
-inline constexpr std::int32_t kAnyTop = std::numeric_limits<std::int32_t>::max();
-} // namespace setting_range
+struct SettingEntry {
+    SettingKey key;
+    std::u16string_view fileName; // the key as it stands in the file
+    std::int32_t fallback;        // used when the file has no number for the key
+    // A hand-edited number outside the range is read as the fallback, as a
+    // text that is no number is: no value of the file can break the program
+    // later. Boolean keys take every number (1 true, 0 false; any other
+    // number reads as true).
+    WholeRange range{std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int32_t>::max()};
+    // The option the key holds while the program runs, a Boolean or a number;
+    // neither for the interval, the parameters and the magnification, which
+    // the main window holds.
+    bool ProgramOptions::*flag = nullptr;
+    std::int32_t ProgramOptions::*number = nullptr;
+    std::u16string_view section = kSetupSectionName;
+
+    constexpr bool boolean() const { return flag != nullptr; }
+    constexpr bool option() const { return flag != nullptr || number != nullptr; }
+};
 
 // Ranges: the interval within its spinner UpDown1 (a 16-bit timer interval
-// of 0 would never tick); radii from the smallest of the radius list to the
-// largest a tub can serve (a pipette of 56.4 mm would take the whole floor of
-// 10000 mm²); volumes up to the largest whose text keeps fixed notation at six
-// significant digits (its mm³ also fit 32 bits); decimal places as far as the
-// number conversion goes; the animation timers within their spinners; the
-// magnification in percent (0 the screen's own) up to the largest offered
-// (platform/DisplayScale.h).
+// of 0 would never tick); radii and volumes as their inputs take them;
+// decimal places as far as the number conversion goes; the animation timers
+// within their spinners; the magnification in percent (0 the screen's own)
+// up to the largest offered (platform/DisplayScale.h).
 inline constexpr std::array<SettingEntry, 16> kSettings = {{
-    {SettingKey::Timer, u"Timer", 150, false, interval_rules::kLowest, interval_rules::kHighest},
-    {SettingKey::RS1, u"RS1", 50, false, 5, 56},
-    {SettingKey::RS2, u"RS2", 45, false, 5, 56},
-    {SettingKey::V1, u"V1", 1000, false, 0, 999999},
-    {SettingKey::V2, u"V2", 0, false, 0, 999999},
-    {SettingKey::Gitter, u"Gitter", 1, true, setting_range::kAny, setting_range::kAnyTop},
-    {SettingKey::SchwarzAufWeiss, u"Schwarz auf Weiß", 0, true, setting_range::kAny,
-     setting_range::kAnyTop},
-    {SettingKey::GefaessStruktur, u"Gefäßstruktur", 0, true, setting_range::kAny,
-     setting_range::kAnyTop},
-    {SettingKey::LichtVonVorne, u"Licht von Vorne", 0, true, setting_range::kAny,
-     setting_range::kAnyTop},
-    {SettingKey::Animation, u"Animation", 1, true, setting_range::kAny, setting_range::kAnyTop},
-    {SettingKey::Nachkommastellen, u"Nachkommastellen", 2, false, 0, 18},
-    {SettingKey::DeckelFlugTimer, u"Deckel-Flugtimer", 30, false, 5, 50},
-    {SettingKey::StechheberTauschTimer, u"Stechheber-Tauschtimer", 30, false, 5, 50},
-    {SettingKey::DeckelAufloesTimer, u"Deckel-Auflöstimer", 30, false, 5, 50},
-    {SettingKey::GGKonstante, u"GGKonstante", 0, true, setting_range::kAny, setting_range::kAnyTop},
-    {SettingKey::Vergroesserung, u"Vergroesserung", 0, false, 0, 200, kDisplaySectionName},
+    {.key = SettingKey::Timer,
+     .fileName = u"Timer",
+     .fallback = 150,
+     .range = {interval_rules::kLowest, interval_rules::kHighest}},
+    {.key = SettingKey::RS1, .fileName = u"RS1", .fallback = 50, .range = kRadiusRangeMm},
+    {.key = SettingKey::RS2, .fileName = u"RS2", .fallback = 45, .range = kRadiusRangeMm},
+    {.key = SettingKey::V1, .fileName = u"V1", .fallback = 1000, .range = kVolumeRangeMl},
+    {.key = SettingKey::V2, .fileName = u"V2", .fallback = 0, .range = kVolumeRangeMl},
+    {.key = SettingKey::Gitter,
+     .fileName = u"Gitter",
+     .fallback = 1,
+     .flag = &ProgramOptions::Gitter},
+    {.key = SettingKey::SchwarzAufWeiss,
+     .fileName = u"Schwarz auf Weiß",
+     .fallback = 0,
+     .flag = &ProgramOptions::SchwarzAufWeiss},
+    {.key = SettingKey::GefaessStruktur,
+     .fileName = u"Gefäßstruktur",
+     .fallback = 0,
+     .flag = &ProgramOptions::GefaessStruktur},
+    {.key = SettingKey::LichtVonVorne,
+     .fileName = u"Licht von Vorne",
+     .fallback = 0,
+     .flag = &ProgramOptions::LichtVonVorne},
+    {.key = SettingKey::Animation,
+     .fileName = u"Animation",
+     .fallback = 1,
+     .flag = &ProgramOptions::Animation},
+    {.key = SettingKey::Nachkommastellen,
+     .fileName = u"Nachkommastellen",
+     .fallback = 2,
+     .range = {0, 18},
+     .number = &ProgramOptions::Nachkommastellen},
+    {.key = SettingKey::DeckelFlugTimer,
+     .fileName = u"Deckel-Flugtimer",
+     .fallback = 30,
+     .range = {5, 50},
+     .number = &ProgramOptions::DeckelFlugTimer},
+    {.key = SettingKey::StechheberTauschTimer,
+     .fileName = u"Stechheber-Tauschtimer",
+     .fallback = 30,
+     .range = {5, 50},
+     .number = &ProgramOptions::StechheberTauschTimer},
+    {.key = SettingKey::DeckelAufloesTimer,
+     .fileName = u"Deckel-Auflöstimer",
+     .fallback = 30,
+     .range = {5, 50},
+     .number = &ProgramOptions::DeckelAufloesTimer},
+    {.key = SettingKey::GGKonstante,
+     .fileName = u"GGKonstante",
+     .fallback = 0,
+     .flag = &ProgramOptions::GGKonstante},
+    {.key = SettingKey::Vergroesserung,
+     .fileName = u"Vergroesserung",
+     .fallback = 0,
+     .range = {0, 200},
+     .section = kDisplaySectionName},
 }};
 
 constexpr const SettingEntry& Setting(SettingKey key) {

@@ -392,7 +392,8 @@ void TForm2::VAufloes_UDClick() {
 }
 
 OptionChoices TForm2::Choices() const {
-    OptionChoices choices;
+    // With none of the three decimal buttons selected the number stays as it is.
+    OptionChoices choices = options_;
     choices.Gitter = Gitter_Cb->isChecked();
     choices.SchwarzAufWeiss = DiagFarbe_Cb->isChecked();
     choices.GefaessStruktur = GefaessStruktur_CB->isChecked();

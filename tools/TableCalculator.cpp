@@ -5,6 +5,7 @@
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
+#include "simulation/core/ParameterRanges.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
@@ -55,23 +56,22 @@ constexpr const char* kHelp =
 struct Argument {
     const char* name;
     const char* unit; // nullptr: no unit
-    std::int32_t low;
-    std::int32_t high;
+    WholeRange range;
 };
 
 constexpr Argument kArguments[] = {
-    {"V1", "ml", 0, 1000}, {"V2", "ml", 0, 1000}, {"RS1", "mm", 5, 50},
-    {"RS2", "mm", 5, 50},  {"D", nullptr, 0, 2},
+    {"V1", "ml", kVolumeRangeMl},  {"V2", "ml", kVolumeRangeMl}, {"RS1", "mm", kRadiusRangeMm},
+    {"RS2", "mm", kRadiusRangeMm}, {"D", nullptr, {0, 2}},
 };
 
 std::string RangeMessage(const Argument& a, std::int32_t value) {
     const std::string unit = a.unit != nullptr ? std::string(" ") + a.unit : std::string();
     if (a.unit == nullptr)
-        return std::string(a.name) + ": Nachkommastellen nur von " + std::to_string(a.low) +
-               " bis " + std::to_string(a.high) + " möglich (angegeben: " + std::to_string(value) +
-               ").";
+        return std::string(a.name) + ": Nachkommastellen nur von " +
+               std::to_string(a.range.lowest) + " bis " + std::to_string(a.range.highest) +
+               " möglich (angegeben: " + std::to_string(value) + ").";
     return std::string(a.name) + ": " + std::to_string(value) + unit + " liegt nicht zwischen " +
-           std::to_string(a.low) + " und " + std::to_string(a.high) + unit + ".";
+           std::to_string(a.range.lowest) + " und " + std::to_string(a.range.highest) + unit + ".";
 }
 
 // "-x", "--xyz": a leading minus before a digit is a negative number.
@@ -229,7 +229,7 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
             return BadInput(
                 err, std::string(a.name) + ": '" + Shown(positional[i]) + "' ist keine ganze Zahl.",
                 true);
-        if (*value < a.low || *value > a.high)
+        if (!a.range.contains(*value))
             return BadInput(err, RangeMessage(a, *value), false);
         values[i] = *value;
     }

@@ -4,6 +4,7 @@
 // write, hand-edited extremes start, run to equilibrium and draw, a write
 // killed before its rename leaves the old file whole, and a refused write
 // shows its error and loses nothing.
+#include "mainwindow/DiagramPage.h"
 #include "platform/ComboBox.h"
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
@@ -14,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -106,6 +108,37 @@ void RunAutomaticallyToTheEnd(TForm1& form) {
     QVERIFY(form.State().NeedsInit && form.State().Continuable);
 }
 
+// What a user sees of a start and a run to equilibrium: the four inputs, the
+// readouts of the first page, every cell of the table and the diagram.
+struct SeenRun {
+    QStringList texts;
+    QImage diagram;
+};
+
+SeenRun StartAndRun() {
+    SeenRun seen;
+    auto windows = StartProgram();
+    TForm1& form = *windows->Form1;
+    const auto shownTexts = [&] {
+        for (const char* name : {"V1_Me", "V2_Me"})
+            seen.texts << form.findChild<QLineEdit*>(QLatin1String(name))->text();
+        for (const char* name : {"RS1_Cb", "RS2_Cb"})
+            seen.texts << form.findChild<ComboBox*>(QLatin1String(name))->Text();
+        for (const char* name : {"V1_Lb", "V2_Lb", "S1_Lb", "S2_Lb", "GGbei_Lb"})
+            seen.texts << form.findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    shownTexts();
+    RunAutomaticallyToTheEnd(form);
+    shownTexts();
+    const ValueTable& table = form.findChild<DiagramPage*>(QStringLiteral("TabSheet3"))->Table();
+    for (int row = 1; row < table.RowCount(); ++row)
+        for (int grid = 1; grid <= 3; ++grid)
+            seen.texts << table.Cell(grid, row);
+    seen.diagram = form.findChild<QWidget*>(QStringLiteral("Image1"))->grab().toImage();
+    form.close();
+    return seen;
+}
+
 // The child: the program started, V1 changed, and its close made to write
 // under a file size limit of a few bytes, at which the kernel ends the
 // process in the middle of writing the temporary file.
@@ -185,6 +218,37 @@ private slots:
         auto second = StartProgram();
         QCOMPARE(second->Form1->V2_Me->text(), inputs[1]);
         QVERIFY(again.boxes.isEmpty());
+    }
+
+    // A number out of what its input accepts is read as the key's default:
+    // the start and the run are those of a file without it.
+    void outOfRangeValuesStartAsTheirDefaults_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("sameAs");
+        QTest::addRow("V1=999999") << QByteArray("V1=999999\r\nV2=300") << QByteArray("V2=300");
+        QTest::addRow("V2=1001") << QByteArray("V1=400\r\nV2=1001") << QByteArray("V1=400");
+        QTest::addRow("V2=-1") << QByteArray("V2=-1") << QByteArray();
+        QTest::addRow("RS1=56, Nachkommastellen=18")
+            << QByteArray("RS1=56\r\nNachkommastellen=18") << QByteArray("Nachkommastellen=18");
+        QTest::addRow("RS2=4") << QByteArray("RS1=20\r\nRS2=4") << QByteArray("RS1=20");
+        QTest::addRow("Nachkommastellen=19")
+            << QByteArray("Nachkommastellen=19\r\nGitter=0") << QByteArray("Gitter=0");
+        QTest::addRow("animation timers out of their spinners")
+            << QByteArray("Deckel-Flugtimer=0\r\nStechheber-Tauschtimer=51\r\nTimer=20")
+            << QByteArray();
+    }
+
+    void outOfRangeValuesStartAsTheirDefaults() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, sameAs);
+        BoxLog log;
+        WriteSettingsFile("[Setup]\r\n" + sameAs + "\r\n");
+        const SeenRun expected = StartAndRun();
+        WriteSettingsFile("[Setup]\r\n" + file + "\r\n");
+        const SeenRun seen = StartAndRun();
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(seen.texts, expected.texts);
+        QVERIFY(seen.diagram == expected.diagram);
     }
 
     void handEditedExtremesStartRunAndDraw_data() {

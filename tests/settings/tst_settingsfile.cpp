@@ -140,39 +140,56 @@ void TestSettingsFile::handEditedValues_data() {
     QTest::addColumn<SettingKey>("key");
     QTest::addColumn<int>("expected");
     using K = SettingKey;
-    QTest::addRow("V1=1500 accepted") << QByteArray("V1=1500") << K::V1 << 1500;
-    QTest::addRow("negative volume") << QByteArray("V1=-5") << K::V1 << 0;
-    QTest::addRow("huge volume") << QByteArray("V2=5000000") << K::V2 << 999999;
+    // Out of what its input accepts a number is the key's default, as a text
+    // that is no number is.
+    QTest::addRow("V1=1000 kept") << QByteArray("V1=1000") << K::V1 << 1000;
+    QTest::addRow("V2=0 kept") << QByteArray("V2=0") << K::V2 << 0;
+    QTest::addRow("V1=1001 is the default") << QByteArray("V1=1001") << K::V1 << 1000;
+    QTest::addRow("V1=1500 is the default") << QByteArray("V1=1500") << K::V1 << 1000;
+    QTest::addRow("V2=999999 is the default") << QByteArray("V2=999999") << K::V2 << 0;
+    QTest::addRow("negative volume") << QByteArray("V1=-5") << K::V1 << 1000;
     QTest::addRow("volume beyond 32 bits") << QByteArray("V1=99999999999") << K::V1 << 1000;
-    QTest::addRow("negative radius") << QByteArray("RS1=-20") << K::RS1 << 5;
-    QTest::addRow("radius 0") << QByteArray("RS2=0") << K::RS2 << 5;
-    QTest::addRow("radius 56 still served") << QByteArray("RS1=56") << K::RS1 << 56;
-    QTest::addRow("radius above a tub") << QByteArray("RS1=80") << K::RS1 << 56;
+    QTest::addRow("radius 5 kept") << QByteArray("RS2=5") << K::RS2 << 5;
+    QTest::addRow("radius 50 kept") << QByteArray("RS2=50") << K::RS2 << 50;
+    QTest::addRow("radius 4 is the default") << QByteArray("RS1=4") << K::RS1 << 50;
+    QTest::addRow("negative radius") << QByteArray("RS1=-20") << K::RS1 << 50;
+    QTest::addRow("radius 0") << QByteArray("RS2=0") << K::RS2 << 45;
+    QTest::addRow("radius 51 is the default") << QByteArray("RS2=51") << K::RS2 << 45;
+    QTest::addRow("radius 56 is the default") << QByteArray("RS1=56") << K::RS1 << 50;
     QTest::addRow("radius in hex") << QByteArray("RS2=0x14") << K::RS2 << 20;
+    QTest::addRow("radius between the list's") << QByteArray("RS1=23") << K::RS1 << 23;
     QTest::addRow("Nachkommastellen=0x2")
         << QByteArray("Nachkommastellen=0x2") << K::Nachkommastellen << 2;
     QTest::addRow("Nachkommastellen=zwei")
         << QByteArray("Nachkommastellen=zwei") << K::Nachkommastellen << 2;
     QTest::addRow("Nachkommastellen 5 kept")
         << QByteArray("Nachkommastellen=5") << K::Nachkommastellen << 5;
+    QTest::addRow("Nachkommastellen 18 kept")
+        << QByteArray("Nachkommastellen=18") << K::Nachkommastellen << 18;
     QTest::addRow("Nachkommastellen negative")
-        << QByteArray("Nachkommastellen=-1") << K::Nachkommastellen << 0;
+        << QByteArray("Nachkommastellen=-1") << K::Nachkommastellen << 2;
     QTest::addRow("Nachkommastellen above 18")
-        << QByteArray("Nachkommastellen=25") << K::Nachkommastellen << 18;
+        << QByteArray("Nachkommastellen=25") << K::Nachkommastellen << 2;
+    QTest::addRow("animation timer 5 kept")
+        << QByteArray("Deckel-Flugtimer=5") << K::DeckelFlugTimer << 5;
     QTest::addRow("animation timer 0")
-        << QByteArray("Deckel-Flugtimer=0") << K::DeckelFlugTimer << 5;
+        << QByteArray("Deckel-Flugtimer=0") << K::DeckelFlugTimer << 30;
     QTest::addRow("animation timer negative")
-        << QByteArray("Stechheber-Tauschtimer=-30") << K::StechheberTauschTimer << 5;
+        << QByteArray("Stechheber-Tauschtimer=-30") << K::StechheberTauschTimer << 30;
+    QTest::addRow("animation timer 50 kept")
+        << QByteArray("Stechheber-Tauschtimer=50") << K::StechheberTauschTimer << 50;
     QTest::addRow("animation timer huge")
-        << QByteArray("Deckel-Aufl\xf6stimer=70000") << K::DeckelAufloesTimer << 50;
+        << QByteArray("Deckel-Aufl\xf6stimer=70000") << K::DeckelAufloesTimer << 30;
     QTest::addRow("animation timer beyond 32 bits")
         << QByteArray("Deckel-Aufl\xf6stimer=4294967326") << K::DeckelAufloesTimer << 30;
-    QTest::addRow("Timer 0") << QByteArray("Timer=0\r\nAnimation=0") << K::Timer << 50;
-    QTest::addRow("Timer negative") << QByteArray("Timer=-100\r\nAnimation=0") << K::Timer << 50;
+    QTest::addRow("Timer 50 kept") << QByteArray("Timer=50\r\nAnimation=0") << K::Timer << 50;
+    QTest::addRow("Timer 0") << QByteArray("Timer=0\r\nAnimation=0") << K::Timer << 150;
+    QTest::addRow("Timer negative") << QByteArray("Timer=-100\r\nAnimation=0") << K::Timer << 150;
+    QTest::addRow("Timer 9000 kept") << QByteArray("Timer=9000\r\nAnimation=0") << K::Timer << 9000;
     QTest::addRow("Timer above 16 bits")
-        << QByteArray("Timer=70000\r\nAnimation=0") << K::Timer << 9000;
+        << QByteArray("Timer=70000\r\nAnimation=0") << K::Timer << 150;
     QTest::addRow("Timer 0 with animation") << QByteArray("Timer=0") << K::Timer << 350;
-    QTest::addRow("Timer 65537 with animation") << QByteArray("Timer=65537") << K::Timer << 9000;
+    QTest::addRow("Timer 65537 with animation") << QByteArray("Timer=65537") << K::Timer << 350;
     QTest::addRow("Gitter=2 is true") << QByteArray("Gitter=2") << K::Gitter << 1;
     QTest::addRow("Gitter=-1 is true") << QByteArray("Gitter=-1") << K::Gitter << 1;
     QTest::addRow("Gitter=0x0 is false") << QByteArray("Gitter=0x0") << K::Gitter << 0;
@@ -271,7 +288,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     choices.GefaessStruktur = true;
     choices.LichtVonVorne = false;
     choices.Animation = false;
-    choices.Nachkommastellen = std::nullopt; // no radio button selected
+    choices.Nachkommastellen = 7; // as the dialog keeps it with no radio button selected
     choices.DeckelFlugTimer = 15;
     choices.StechheberTauschTimer = 20;
     choices.DeckelAufloesTimer = 50;
@@ -367,7 +384,8 @@ void TestSettingsFile::displayScale_data() {
     QTest::addRow("automatic") << QByteArray("[Anzeige]\nVergroesserung=0\n") << 0;
     QTest::addRow("175 is the offered 150") << QByteArray("[Anzeige]\nVergroesserung=175\n") << 150;
     QTest::addRow("60 is 100") << QByteArray("[Anzeige]\nVergroesserung=60\n") << 100;
-    QTest::addRow("1000 is 200") << QByteArray("[Anzeige]\nVergroesserung=1000\n") << 200;
+    QTest::addRow("200 kept") << QByteArray("[Anzeige]\nVergroesserung=200\n") << 200;
+    QTest::addRow("1000 is the default") << QByteArray("[Anzeige]\nVergroesserung=1000\n") << 0;
     QTest::addRow("negative is automatic") << QByteArray("[Anzeige]\nVergroesserung=-5\n") << 0;
     QTest::addRow("not a number") << QByteArray("[Anzeige]\nVergroesserung=gross\n") << 0;
     QTest::addRow("in Setup it is not read") << QByteArray("[Setup]\nVergroesserung=150\n") << 0;
