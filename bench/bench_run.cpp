@@ -11,7 +11,7 @@ namespace {
 
 using namespace lumtaris;
 
-class SilentWindow : public RunPorts {
+class SilentWindow : public RunFrontEnd {
 public:
     std::map<ParameterInput, std::string> inputs{{ParameterInput::V1, "1000"},
                                                  {ParameterInput::V2, "0"},
@@ -21,38 +21,26 @@ public:
     void ConversionFailed(ConversionKind, const std::string& text) override {
         throw std::runtime_error(text);
     }
-    void ShowV1() override {}
-    void ShowV2() override {}
-    void ShowVS1() override {}
-    void ShowVS2() override {}
-    void ShowStepNo() override {}
-    void ShowPhase(PhaseCode) override {}
-    void ShowPlannedSteps() override {}
-    void ShowParameterQuery() override {}
-    void FillValueTable() override {}
-    void TableAddStep() override {}
-    void TableAddDisturbance() override {}
-    void DrawDiagram() override {}
-    void DiagramPhaseHeader(int) override {}
-    void DiagramAddStep() override {}
-    void DiagramAddDisturbance() override {}
-    void DiagramEquilibriumBanner() override {}
-    void DiagramNoEquilibriumBanner() override {}
-    void PaintScene() override {}
-    void SceneCaption(CaptionColour, int, int, const std::string& text) override {
-        benchmark::DoNotOptimize(text.data());
-    }
-    void SetInputsEnabled(bool) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetAutomatikCaption(const std::string&) override {}
     int UpDownPosition() const override { return 350; }
     void SetUpDownIncrement(int) override {}
     bool TimerEnabled() const override { return false; }
     void SetTimerEnabled(bool) override {}
     std::uint16_t TimerInterval() const override { return 350; }
     void SetTimerInterval(std::uint16_t) override {}
-    void ShowAnimationIntervals() override {}
-    void ShowContinuationDialog() override {}
+
+    void StartShown(const State&, const Options&) override {}
+    void RunPlanned(const State&, const Options&) override {}
+    void RunStarted(const State&, const Options&) override {}
+    void StartUpRunReady(const State&, const Options&) override {}
+    void PhaseDone(const State& s, const Options&, int) override { benchmark::DoNotOptimize(&s); }
+    void DisturbanceApplied(const State&, const Options&) override {}
+    void RunEnded(const State&, const Options&, RunEnding) override {}
+    void ParametersRefused() override {}
+    void SetInputsEnabled(bool) override {}
+    void SetAbortEnabled(bool) override {}
+    void SetAutomatikCaption(const std::string&) override {}
+    void AnimationIntervalsChanged(const Options&) override {}
+    ContinuationChoice AskContinuation() override { return ContinuationChoice::Abbrechen; }
     void ShowInformation(const std::string&) override {}
     bool AskConfirmationNo(const std::string&) override { return true; }
 };

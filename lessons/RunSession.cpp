@@ -37,7 +37,7 @@ std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps
     // As in the run: the step after the start and after each disturbance is
     // compared with the start marker -1 of the previous volumes. A disturbed
     // run counts the equilibrium after its last disturbance.
-    const Real48 marker = Real48::fromInt(-1);
+    const Real48 marker = NoPreviousVolume();
     std::optional<std::int32_t> found;
     for (std::size_t i = 1; i < steps.size(); ++i) {
         if (steps[i].isDisturbance()) {

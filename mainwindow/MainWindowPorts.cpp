@@ -45,49 +45,126 @@ void MainWindowPorts::ConversionFailed(ConversionKind kind, const std::string& t
 }
 
 // Q follows the tub readouts, whoever shows them.
-void MainWindowPorts::ShowV1() {
-    form_.TabSheet1->Readouts().ShowV1(form_.State(), form_.Options());
-    form_.TabSheet1->Quotient().Show(form_.State(), form_.Options());
+void MainWindowPorts::ShowVolume(int tub, const State& s, const Options& o) {
+    if (tub == 1)
+        form_.TabSheet1->Readouts().ShowV1(s, o);
+    else
+        form_.TabSheet1->Readouts().ShowV2(s, o);
+    form_.TabSheet1->Quotient().Show(s, o);
 }
-void MainWindowPorts::ShowV2() {
-    form_.TabSheet1->Readouts().ShowV2(form_.State(), form_.Options());
-    form_.TabSheet1->Quotient().Show(form_.State(), form_.Options());
+
+void MainWindowPorts::ShowPipetteContent(int tub, const State& s, const Options& o) {
+    if (tub == 1)
+        form_.TabSheet1->Readouts().ShowVS1(s, o);
+    else
+        form_.TabSheet1->Readouts().ShowVS2(s, o);
 }
-void MainWindowPorts::ShowVS1() {
-    form_.TabSheet1->Readouts().ShowVS1(form_.State(), form_.Options());
+
+void MainWindowPorts::StartShown(const State& s, const Options& o) {
+    ReadoutPanel& readouts = form_.TabSheet1->Readouts();
+    readouts.ShowPhase(PhaseCode::Start);
+    readouts.ShowStepNo(s);
+    ShowVolume(1, s, o);
+    readouts.ShowVS1(s, o);
+    ShowVolume(2, s, o);
+    readouts.ShowVS2(s, o);
 }
-void MainWindowPorts::ShowVS2() {
-    form_.TabSheet1->Readouts().ShowVS2(form_.State(), form_.Options());
+
+void MainWindowPorts::RunPlanned(const State& s, const Options& o) {
+    form_.TabSheet1->Readouts().ShowPlannedSteps(s);
+    RunStarted(s, o);
 }
-void MainWindowPorts::ShowStepNo() {
-    form_.TabSheet1->Readouts().ShowStepNo(form_.State());
+
+void MainWindowPorts::RunStarted(const State& s, const Options& o) {
+    fillValueTable(s, o);
+    drawDiagram(s, o);
+    paintScene(s, o);
 }
-void MainWindowPorts::ShowPhase(PhaseCode code) {
-    form_.TabSheet1->Readouts().ShowPhase(code);
+
+void MainWindowPorts::StartUpRunReady(const State& s, const Options& o) {
+    drawDiagram(s, o);
+    fillValueTable(s, o);
 }
-void MainWindowPorts::ShowPlannedSteps() {
-    form_.TabSheet1->Readouts().ShowPlannedSteps(form_.State());
+
+// The readouts only show V1, V2, VS1, VS2 and StepNo, so showing them after
+// the whole phase's arithmetic shows the same values as showing each right
+// after its field was stored.
+void MainWindowPorts::PhaseDone(const State& s, const Options& o, int phase) {
+    ReadoutPanel& readouts = form_.TabSheet1->Readouts();
+    switch (phase) {
+    case 1:
+        readouts.ShowPhase(PhaseCode::Dipped);
+        readouts.ShowStepNo(s);
+        readouts.ShowVS1(s, o);
+        readouts.ShowVS2(s, o);
+        ShowVolume(1, s, o);
+        ShowVolume(2, s, o);
+        form_.DiagramDrawing().DiagramPhaseHeader(1, s, o);
+        break;
+    case 2:
+        readouts.ShowPhase(PhaseCode::Lifted);
+        readouts.ShowVS1(s, o);
+        readouts.ShowVS2(s, o);
+        ShowVolume(1, s, o);
+        ShowVolume(2, s, o);
+        form_.DiagramDrawing().DiagramPhaseHeader(2, s, o);
+        break;
+    case 3:
+        readouts.ShowPhase(PhaseCode::Emptied);
+        ShowVolume(1, s, o);
+        ShowVolume(2, s, o);
+        readouts.ShowVS1(s, o);
+        readouts.ShowVS2(s, o);
+        form_.TabSheet3->Table().TableAddStep(s, o);
+        form_.DiagramDrawing().DiagramPhaseHeader(3, s, o);
+        // The curves start at the whole ml typed into the volume edits.
+        form_.DiagramDrawing().DiagramAddStep(s, StrToInt(form_.V1_Me->text()),
+                                              StrToInt(form_.V2_Me->text()));
+        break;
+    default:
+        return;
+    }
+    paintScene(s, o, phase);
 }
-void MainWindowPorts::ShowParameterQuery() {
+
+void MainWindowPorts::DisturbanceApplied(const State& s, const Options& o) {
+    ShowVolume(1, s, o);
+    ShowVolume(2, s, o);
+    form_.TabSheet3->Table().TableAddDisturbance(s, o);
+    form_.DiagramDrawing().DiagramAddDisturbance(s, o);
+    paintScene(s, o, 3);
+}
+
+void MainWindowPorts::RunEnded(const State& s, const Options&, RunEnding how) {
+    switch (how) {
+    case RunEnding::Equilibrium:
+        form_.DiagramDrawing().DiagramEquilibriumBanner();
+        form_.TabSheet1->Readouts().ShowPhase(PhaseCode::Equilibrium);
+        break;
+    case RunEnding::NoEquilibrium:
+        form_.DiagramDrawing().DiagramNoEquilibriumBanner(s);
+        form_.TabSheet1->Readouts().ShowPhase(PhaseCode::NoEquilibrium);
+        break;
+    case RunEnding::ContinuationBlock:
+        break;
+    }
+    form_.RecordEndedRun();
+}
+
+void MainWindowPorts::ParametersRefused() {
     form_.TabSheet1->Readouts().ShowParameterQuery();
 }
 
-void MainWindowPorts::FillValueTable() {
-    form_.TabSheet3->Table().FillValueTable(form_.State(), form_.Options());
-}
-void MainWindowPorts::TableAddStep() {
-    form_.TabSheet3->Table().TableAddStep(form_.State(), form_.Options());
-}
-void MainWindowPorts::TableAddDisturbance() {
-    form_.TabSheet3->Table().TableAddDisturbance(form_.State(), form_.Options());
+void MainWindowPorts::fillValueTable(const State& s, const Options& o) {
+    form_.TabSheet3->Table().FillValueTable(s, o);
 }
 
-void MainWindowPorts::DrawDiagram() {
+void MainWindowPorts::drawDiagram(const State& s, const Options& o) {
     if (diagramHeld_) {
-        heldDiagram_ = DiagramRequest{form_.State(), form_.Options()};
+        heldDiagram_ = DiagramRequest{s, o};
         return;
     }
-    form_.DiagramDrawing().DrawDiagram(form_.State(), form_.Options());
+    form_.DiagramDrawing().DrawDiagram(s, o);
 }
 
 void MainWindowPorts::DrawHeldDiagram() {
@@ -101,52 +178,24 @@ void MainWindowPorts::DrawHeldDiagram() {
     form_.DiagramDrawing().DrawDiagram(request.state, request.options);
 }
 
-void MainWindowPorts::DiagramPhaseHeader(int phase) {
-    form_.DiagramDrawing().DiagramPhaseHeader(phase, form_.State(), form_.Options());
-}
-void MainWindowPorts::DiagramAddStep() {
-    // The curves start at the whole ml typed into the volume edits.
-    form_.DiagramDrawing().DiagramAddStep(form_.State(), StrToInt(form_.V1_Me->text()),
-                                          StrToInt(form_.V2_Me->text()));
-}
-void MainWindowPorts::DiagramAddDisturbance() {
-    form_.DiagramDrawing().DiagramAddDisturbance(form_.State(), form_.Options());
-}
-void MainWindowPorts::DiagramEquilibriumBanner() {
-    form_.DiagramDrawing().DiagramEquilibriumBanner();
+RadiusTexts MainWindowPorts::radiusTexts() const {
+    return {form_.RS1_Cb->Text().toStdString(), form_.RS2_Cb->Text().toStdString()};
 }
 
-void MainWindowPorts::DiagramNoEquilibriumBanner() {
-    form_.DiagramDrawing().DiagramNoEquilibriumBanner(form_.State());
-}
-
-void MainWindowPorts::PaintScene() {
-    if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation())) {
-        scene_.SkipPaintScene();
-        heldScene_ = SceneRequest{form_.State(), {}};
+void MainWindowPorts::paintScene(const State& s, const Options& o, int captionPhase) {
+    std::vector<PhaseCaption> captions = PhaseCaptions(s, captionPhase, o, radiusTexts());
+    if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation(s))) {
+        scene_.SkipPaintScene(s);
+        heldScene_ = SceneRequest{s, std::move(captions)};
         return;
     }
     DrawHeldScene();
-    paintSceneNow();
+    paintSceneNow(s);
+    scene_.WriteCaptions(captions);
 }
 
-void MainWindowPorts::paintSceneNow() {
-    scene_.PaintScene(form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
-}
-
-void MainWindowPorts::SceneCaption(CaptionColour colour, int x, int y, const std::string& text) {
-    if (heldScene_) {
-        heldScene_->captions.push_back({colour, x, y, text});
-        return;
-    }
-    sceneCaptionNow(colour, x, y, text);
-}
-
-void MainWindowPorts::sceneCaptionNow(CaptionColour colour, int x, int y, const std::string& text) {
-    const QColor shown = colour == CaptionColour::Fuchsia ? colours::clFuchsia
-                         : colour == CaptionColour::Lime  ? colours::clLime
-                                                          : colours::clRed;
-    scene_.SceneCaption(shown, x, y, QString::fromStdString(text));
+void MainWindowPorts::paintSceneNow(const State& s) {
+    scene_.PaintScene(s, form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
 }
 
 void MainWindowPorts::SetInputsEnabled(bool enabled) {
@@ -186,18 +235,15 @@ void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
     form_.ThreadedTimer1->SetInterval(interval);
 }
 
-void MainWindowPorts::ShowAnimationIntervals() {
+void MainWindowPorts::AnimationIntervalsChanged(const Options&) {
     if (TForm2* setup = form_.SetupDialog())
         setup->ShowAnimationIntervals();
 }
 
-void MainWindowPorts::ShowContinuationDialog() {
+ContinuationChoice MainWindowPorts::AskContinuation() {
     if (TForm5* dialog = form_.ContinuationDialog())
-        dialog->ShowModal();
-}
-
-void MainWindowPorts::RunEnded() {
-    form_.RecordEndedRun();
+        return dialog->ShowModal();
+    return ContinuationChoice::Abbrechen;
 }
 
 void MainWindowPorts::ShowInformation(const std::string& text) {
@@ -226,18 +272,13 @@ void MainWindowPorts::DrawHeldScene() {
     sceneHeld_ = false;
     if (!heldScene_)
         return;
+    // What changed in the run after the paint was asked for (an end of a run
+    // sets RunHalted and NeedsInit) must not show: the request keeps the
+    // state it was asked with.
     SceneRequest request = std::move(*heldScene_);
     heldScene_.reset();
-    // The scene reads the one run record. What changed in it after the
-    // paint (an end of a run sets RunHalted and NeedsInit) must not show, so
-    // the record stands as it was for the paint and its captions.
-    SimulationState& live = form_.State();
-    const SimulationState now = live;
-    live = request.state;
-    paintSceneNow();
-    for (const SceneCaptionRequest& caption : request.captions)
-        sceneCaptionNow(caption.colour, caption.x, caption.y, caption.text);
-    live = now;
+    paintSceneNow(request.state);
+    scene_.WriteCaptions(request.captions);
 }
 
 } // namespace lumtaris

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scene/PhaseCaptions.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/run/RunPorts.h"
@@ -14,61 +15,49 @@ namespace lumtaris {
 class Scene;
 class TForm1;
 
-// The run logic's view of the main window: the inputs, readouts, table,
-// diagram, scene, run buttons, UpDown1, ThreadedTimer1 and the modal windows.
-class MainWindowPorts : public RunPorts {
+// The run logic's view of the main window: the inputs, UpDown1 and
+// ThreadedTimer1 it reads; the readouts, table, diagram and scene that draw
+// each event from the state it hands them; the run buttons and the modal
+// windows.
+class MainWindowPorts : public RunFrontEnd {
 public:
     MainWindowPorts(TForm1& form, Scene& scene) : form_(form), scene_(scene) {}
 
+    // RunInputs
     std::string InputText(ParameterInput input) const override;
     [[noreturn]] void ConversionFailed(ConversionKind kind, const std::string& text) override;
-
-    void ShowV1() override;
-    void ShowV2() override;
-    void ShowVS1() override;
-    void ShowVS2() override;
-    void ShowStepNo() override;
-    void ShowPhase(PhaseCode code) override;
-    void ShowPlannedSteps() override;
-    void ShowParameterQuery() override;
-
-    void FillValueTable() override;
-    void TableAddStep() override;
-    void TableAddDisturbance() override;
-
-    void DrawDiagram() override;
-    void DiagramPhaseHeader(int phase) override;
-    void DiagramAddStep() override;
-    void DiagramAddDisturbance() override;
-    void DiagramEquilibriumBanner() override;
-    void DiagramNoEquilibriumBanner() override;
-
-    void PaintScene() override;
-    void SceneCaption(CaptionColour colour, int x, int y, const std::string& text) override;
-
-    void SetInputsEnabled(bool enabled) override;
-    void SetAbortEnabled(bool enabled) override;
-    void SetAutomatikCaption(const std::string& caption) override;
-
     int UpDownPosition() const override;
     void SetUpDownIncrement(int increment) override;
-
     bool TimerEnabled() const override;
     void SetTimerEnabled(bool enabled) override;
     std::uint16_t TimerInterval() const override;
     void SetTimerInterval(std::uint16_t interval) override;
 
-    void ShowAnimationIntervals() override;
+    // RunPorts
+    void StartShown(const State& s, const Options& o) override;
+    void RunPlanned(const State& s, const Options& o) override;
+    void RunStarted(const State& s, const Options& o) override;
+    void StartUpRunReady(const State& s, const Options& o) override;
+    void PhaseDone(const State& s, const Options& o, int phase) override;
+    void DisturbanceApplied(const State& s, const Options& o) override;
+    void RunEnded(const State& s, const Options& o, RunEnding how) override;
+    void ParametersRefused() override;
+    void SetInputsEnabled(bool enabled) override;
+    void SetAbortEnabled(bool enabled) override;
+    void SetAutomatikCaption(const std::string& caption) override;
+    void AnimationIntervalsChanged(const Options& o) override;
 
-    void RunEnded() override;
-
-    void ShowContinuationDialog() override;
+    ContinuationChoice AskContinuation() override;
     void ShowInformation(const std::string& text) override;
     bool AskConfirmationNo(const std::string& text) override;
 
     void BeginReplay() override;
     void ShowReplayFrame() override;
     void EndReplay() override;
+
+    // The readouts of one tub (1 or 2), for the inputs of the first page.
+    void ShowVolume(int tub, const State& s, const Options& o);
+    void ShowPipetteContent(int tub, const State& s, const Options& o);
 
     // The diagram lies on a hidden page at start, and drawing it costs the
     // start a good part of its time: from HoldDiagram until DrawHeldDiagram
@@ -93,19 +82,18 @@ private:
         ProgramOptions options;
     };
 
-    // A scene paint held back during a replay: the state it was asked with
-    // and the captions written over it since.
-    struct SceneCaptionRequest {
-        CaptionColour colour;
-        int x, y;
-        std::string text;
-    };
+    // A scene paint held back: the state it was asked with and the captions
+    // that go over it.
     struct SceneRequest {
         SimulationState state;
-        std::vector<SceneCaptionRequest> captions;
+        std::vector<PhaseCaption> captions;
     };
-    void paintSceneNow();
-    void sceneCaptionNow(CaptionColour colour, int x, int y, const std::string& text);
+    void fillValueTable(const State& s, const Options& o);
+    void drawDiagram(const State& s, const Options& o);
+    // The scene of `s` with the captions of `captionPhase` (none for 0).
+    void paintScene(const State& s, const Options& o, int captionPhase = 0);
+    void paintSceneNow(const State& s);
+    RadiusTexts radiusTexts() const;
 
     TForm1& form_;
     Scene& scene_;

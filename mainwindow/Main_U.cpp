@@ -145,7 +145,7 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::createPages() {
-    scene_ = std::make_unique<Scene>(state_, options_, *ThreadedTimer2);
+    scene_ = std::make_unique<Scene>(options_, *ThreadedTimer2);
     diagram_ = std::make_unique<Diagram>();
 
     PageControl1 = new PageControl(centralWidget());
@@ -356,8 +356,8 @@ SetupPort TForm1::MakeSetupPort() {
         V2_Me->setText(set.V2.toString());
         RS1_Cb->SetText(set.RS1.toString());
         RS2_Cb->SetText(set.RS2.toString());
-        state_.V1 = CubicMillimetres(Extended::fromInt(StrToInt(set.V1.toString())));
-        state_.V2 = CubicMillimetres(Extended::fromInt(StrToInt(set.V2.toString())));
+        state_.V1 = WholeMlInMm3(StrToInt(set.V1.toString()));
+        state_.V2 = WholeMlInMm3(StrToInt(set.V2.toString()));
         state_.RS1 = Real48::fromInt(StrToInt(set.RS1.toString()));
         state_.RS2 = Real48::fromInt(StrToInt(set.RS2.toString()));
     };
@@ -385,8 +385,9 @@ void TForm1::FormCreate() {
     }
     const StartupSettings settings = ReadSettings();
     options_ = settings.options;
-    state_.V1 = Real48::fromInt(settings.V1);
-    state_.V2 = Real48::fromInt(settings.V2);
+    // The settings hold whole ml, the record mm³.
+    state_.V1 = WholeMlInMm3(settings.V1);
+    state_.V2 = WholeMlInMm3(settings.V2);
     state_.RS1 = Real48::fromInt(settings.RS1);
     state_.RS2 = Real48::fromInt(settings.RS2);
     UpDown1->SetMin(settings.interval.lowerBound);
@@ -410,8 +411,8 @@ void TForm1::InitMainWindow() {
 
 void TForm1::fillInputsFromState() {
     // Setting a volume edit's text runs its change check.
-    V1_Me->setText(GeneralNumberText(state_.V1));
-    V2_Me->setText(GeneralNumberText(state_.V2));
+    V1_Me->setText(QString::fromStdString(VolumeText(state_.V1, 0)));
+    V2_Me->setText(QString::fromStdString(VolumeText(state_.V2, 0)));
     RS1_Cb->SetText(GeneralNumberText(state_.RS1));
     RS2_Cb->SetText(GeneralNumberText(state_.RS2));
 }

@@ -213,11 +213,11 @@ bool TForm1::validateVolume(int tub) {
     Real48& level = tub == 1 ? state_.H1 : state_.H2;
     Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
     const Real48 radius = tub == 1 ? state_.RS1 : state_.RS2;
-    volume = CubicMillimetres(Extended::fromInt(exit.ml));
-    tub == 1 ? ports_->ShowV1() : ports_->ShowV2();
+    volume = WholeMlInMm3(exit.ml);
+    ports_->ShowVolume(tub, state_, options_);
     level = LevelOf(volume);
     content = PipetteContent(radius, level);
-    tub == 1 ? ports_->ShowVS1() : ports_->ShowVS2();
+    ports_->ShowPipetteContent(tub, state_, options_);
     return EingabeOk;
 }
 
@@ -246,7 +246,7 @@ void TForm1::radiusChange(int tub) {
         const Real48 level = tub == 1 ? state_.H1 : state_.H2;
         radius = Real48::fromInt(change.radius);
         content = PipetteContent(radius, level);
-        tub == 1 ? ports_->ShowVS1() : ports_->ShowVS2();
+        ports_->ShowPipetteContent(tub, state_, options_);
         run_->PrepareRun();
     });
 }

@@ -14,6 +14,9 @@ public:
     FramePacer();
 
     bool FrameDue();
+    // The next FrameDue is true, as at the first call: a new piece of work
+    // shows its first frame at once, however soon after the last one.
+    void Reset() { sinceFrame_.invalidate(); }
     qint64 FrameNanoseconds() const { return frameNs_; }
 
 private:

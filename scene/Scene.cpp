@@ -3,7 +3,6 @@
 
 #include "platform/ThreadedTimer.h"
 #include "simulation/core/Rounding.h"
-#include "simulation/core/SceneCaptions.h"
 #include "simulation/core/TransferModel.h"
 
 namespace lumtaris {
@@ -63,9 +62,8 @@ QImage OutflowPicture() {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-Scene::Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer)
-    : state_(state), options_(options), timer_(timer), canvas2_(image2_), canvas3_(image3_),
-      canvas5_(image5_) {}
+Scene::Scene(const ProgramOptions& options, ThreadedTimer& timer)
+    : options_(options), timer_(timer), canvas2_(image2_), canvas3_(image3_), canvas5_(image5_) {}
 
 void Scene::makePictures() {
     if (picturesMade_)
@@ -121,13 +119,13 @@ Scene::PipetteLook Scene::pipette2(int slot) const {
     return {slot, globals_.PipetteInset2X, globals_.PipetteInset2Y, clRed, globals_.PipetteFillPx2};
 }
 
-void Scene::setInsets() {
+void Scene::setInsets(const SimulationState& state) {
     Globals& g = globals_;
     g.PipetteInset1X = g.PipetteInset1Y = g.PipetteInset2X = g.PipetteInset2Y = 0;
-    if (state_.RS1 > state_.RS2) {
+    if (state.RS1 > state.RS2) {
         g.PipetteInset2X = kSmallInsetX;
         g.PipetteInset2Y = kSmallInsetY;
-    } else if (state_.RS1 < state_.RS2) {
+    } else if (state.RS1 < state.RS2) {
         g.PipetteInset1X = kSmallInsetX;
         g.PipetteInset1Y = kSmallInsetY;
     }
@@ -220,8 +218,8 @@ void Scene::drawPhase3Lids() {
 // 156 pixels for the fullest tub of the run: (level x 19.5) / (MaxVolume x
 // 0.0001) x 8, in extended precision like the model. Any liquid shows at
 // least one pixel. A run without liquid has no scale: nothing is shown.
-std::int32_t Scene::fillHeight(Real48 level) const {
-    const Extended maxVolume = state_.MaxVolume;
+std::int32_t Scene::fillHeight(const SimulationState& state, Real48 level) {
+    const Extended maxVolume = state.MaxVolume;
     if (!(maxVolume > Extended::fromInt(0)))
         return 0;
     const Extended r = ((Extended(level) * Extended::fromDouble(19.5)) /
@@ -317,13 +315,13 @@ const QImage& Scene::outflowPicture() {
     return image4_;
 }
 
-void Scene::DrawOutflow() {
+void Scene::DrawOutflow(const SimulationState& state) {
     Canvas& c = canvas2_;
     const QImage& outflow = outflowPicture();
     c.copyMode = CopyMode::SrcAnd;
     const QRect wide = BoxRect(0, 25, 150, 150);
     const QRect narrow = BoxRect(0, 7, 150, 150);
-    const bool firstLarger = state_.RS1 >= state_.RS2;
+    const bool firstLarger = state.RS1 >= state.RS2;
     if (globals_.PipetteFillPx1 != 0) {
         if (firstLarger)
             c.CopyRect(BoxRect(500, 202, 625, 400), outflow, wide);
@@ -354,20 +352,15 @@ void Scene::RestoreOutflowBackground() {
 
 // ---- Texts ------------------------------------------------------------------
 
-void Scene::drawStartTexts(const QString& radius1Text, const QString& radius2Text) {
+void Scene::drawStartTexts(const SimulationState& state, const QString& radius1Text,
+                           const QString& radius2Text) {
     Canvas& c = canvas2_;
-    const std::int32_t decimals = options_.Nachkommastellen;
     c.font.pointSize = kCaptionPoints;
     c.font.color = clBlack;
     c.brush.color = clWhite;
-    c.TextOut(332, 10, QStringLiteral("    Startsituation   "));
-    writeStepCaption(c, state_.StepNo);
-    c.TextOut(20, 175, QStringLiteral("V1 ="));
-    c.TextOut(20, 200, QString::fromStdString(VolumeText(state_.V1, decimals)) + " ml");
-    c.TextOut(630, 10, QStringLiteral("Radius = ") + radius2Text + QStringLiteral(" mm"));
-    c.TextOut(650, 175, QStringLiteral("V2 ="));
-    c.TextOut(650, 200, QString::fromStdString(VolumeText(state_.V2, decimals)) + " ml");
-    c.TextOut(20, 10, QStringLiteral("Radius = ") + radius1Text + QStringLiteral(" mm"));
+    for (const PhaseCaption& caption :
+         StartCaptions(state, options_, {radius1Text.toStdString(), radius2Text.toStdString()}))
+        c.TextOut(caption.x, caption.y, QString::fromStdString(caption.text));
 }
 
 void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text) {
@@ -379,6 +372,16 @@ void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text
     c.TextOut(x, y, text);
     c.font.color = clBlack;
     notifyChanged();
+}
+
+void Scene::WriteCaptions(const std::vector<PhaseCaption>& captions) {
+    for (const PhaseCaption& caption : captions) {
+        const QColor colour = caption.colour == CaptionColour::Fuchsia ? clFuchsia
+                              : caption.colour == CaptionColour::Lime  ? clLime
+                              : caption.colour == CaptionColour::Red   ? clRed
+                                                                       : clBlack;
+        SceneCaption(colour, caption.x, caption.y, QString::fromStdString(caption.text));
+    }
 }
 
 // ---- The whole picture ------------------------------------------------------
@@ -395,60 +398,65 @@ void Scene::stopAnimation() {
     timer_.SetEnabled(false);
 }
 
-void Scene::SkipPaintScene() {
+void Scene::SkipPaintScene(const SimulationState& state) {
     Globals& g = globals_;
-    setInsets();
-    g.TubFillPx1 = fillHeight(state_.H1);
-    g.TubFillPx2 = fillHeight(state_.H2);
-    if (state_.Phase == 1) {
+    animationPhase_ = state.Phase;
+    animationStep_ = state.StepNo;
+    setInsets(state);
+    g.TubFillPx1 = fillHeight(state, state.H1);
+    g.TubFillPx2 = fillHeight(state, state.H2);
+    if (state.Phase == 1) {
         g.PipetteFillPx1 = g.TubFillPx1;
         g.PipetteFillPx2 = g.TubFillPx2;
     }
     stopAnimation();
 }
 
-bool Scene::PaintStartsAnimation() const {
-    const bool emptied = state_.Phase == 3 && !state_.NeedsInit;
-    return options_.Animation && (state_.Phase == 1 || state_.Phase == 2 || emptied);
+bool Scene::PaintStartsAnimation(const SimulationState& state) const {
+    const bool emptied = state.Phase == 3 && !state.NeedsInit;
+    return options_.Animation && (state.Phase == 1 || state.Phase == 2 || emptied);
 }
 
-void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
+void Scene::PaintScene(const SimulationState& state, const QString& radius1Text,
+                       const QString& radius2Text) {
     makePictures();
     Globals& g = globals_;
     Canvas& c = canvas2_;
-    setInsets();
+    animationPhase_ = state.Phase;
+    animationStep_ = state.StepNo;
+    setInsets(state);
     c.pen.color = clWhite;
     c.brush.color = clWhite;
     // As high as the sprite picture: the scene clips the last two rows.
     c.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
-    if (state_.RunHalted) {
+    if (state.RunHalted) {
         DrawPipettesAtStart();
-        drawStartTexts(radius1Text, radius2Text);
+        drawStartTexts(state, radius1Text, radius2Text);
     }
-    g.TubFillPx1 = fillHeight(state_.H1);
+    g.TubFillPx1 = fillHeight(state, state.H1);
     drawTubLiquid(kTub1Left, g.TubFillPx1);
-    g.TubFillPx2 = fillHeight(state_.H2);
+    g.TubFillPx2 = fillHeight(state, state.H2);
     drawTubLiquid(kTub2Left, g.TubFillPx2);
 
     bool sequenceStarted = false;
-    const bool emptied = state_.Phase == 3 && !state_.NeedsInit;
+    const bool emptied = state.Phase == 3 && !state.NeedsInit;
     if (!options_.Animation) {
-        if (state_.Phase == 1) {
+        if (state.Phase == 1) {
             g.PipetteFillPx1 = g.TubFillPx1;
             g.PipetteFillPx2 = g.TubFillPx2;
             DrawPipettesDipped(false);
-        } else if (state_.Phase == 2) {
+        } else if (state.Phase == 2) {
             DrawPipettesLifted(true);
         } else if (emptied) {
             DrawPipettesEmptied();
         }
-    } else if (state_.Phase == 1) {
+    } else if (state.Phase == 1) {
         DrawPipettesDipped(true);
         g.PipetteFillPx1 = g.TubFillPx1;
         g.PipetteFillPx2 = g.TubFillPx2;
         startSequence(options_.DeckelFlugTimer, kLidFlightStart, kLidFlightStart);
         sequenceStarted = true;
-    } else if (state_.Phase == 2) {
+    } else if (state.Phase == 2) {
         DrawPipettesLifted(false);
         startSequence(options_.StechheberTauschTimer, 0, 0);
         sequenceStarted = true;
@@ -461,7 +469,7 @@ void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
         // walls back with the pixels under the streams.
         OverlayTubs();
         SaveOutflowBackground();
-        DrawOutflow();
+        DrawOutflow(state);
     }
     OverlayTubs();
     if (!sequenceStarted)
@@ -473,7 +481,7 @@ void Scene::PaintScene(const QString& radius1Text, const QString& radius2Text) {
 
 void Scene::ThreadedTimer2Timer() {
     makePictures();
-    switch (state_.Phase) {
+    switch (animationPhase_) {
     case 1:
         lidFlightFrame();
         break;
@@ -548,7 +556,7 @@ void Scene::swapFrame() {
         for (const SceneCaptionText& caption : kSwapCaptions)
             c.TextOut(caption.x, caption.y,
                       QString::fromUtf8(caption.text.data(), qsizetype(caption.text.size())));
-        writeStepCaption(c, state_.StepNo);
+        writeStepCaption(c, animationStep_);
         stopAnimation();
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Canvas.h"
+#include "scene/PhaseCaptions.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
 
@@ -22,20 +23,22 @@ class ThreadedTimer;
 // short animation that follows each phase picture.
 //
 // Entry points, all on the user-interface thread:
-//   Scene scene(state, options, ThreadedTimer2);
+//   Scene scene(options, ThreadedTimer2);
 //   ThreadedTimer2.OnTimer = [&] { scene.ThreadedTimer2Timer(); };
 //   scene.LayoutImages();    // window layout: blank pictures, saved stream areas
 //   scene.DrawTubPicture();  // start-up and after the setup dialog's OK
-//   scene.PaintScene(rs1, rs2);   // after each phase and each run preparation;
-//                                 // rs1, rs2 = current texts of RS1_Cb, RS2_Cb
-//   scene.SceneCaption(colour, x, y, text); // the phase captions after PaintScene
+//   scene.PaintScene(state, rs1, rs2); // after each phase and each run preparation;
+//                                      // rs1, rs2 = current texts of RS1_Cb, RS2_Cb
+//   scene.WriteCaptions(PhaseCaptions(...)); // the phase captions after PaintScene
 //   scene.Image2();          // the picture shown, saved and printed
 // `Changed` is called whenever Image2 has new pixels (SceneWidget repaints).
 //
-// The scene reads the state and the options at each call and keeps its own
-// pixel globals; the animation timer belongs to the main window and is only
-// given its interval and switched on and off here. A PaintScene that starts
-// no sequence (start picture, animation off) stops a running one, so a reset
+// The scene draws from the state it is handed and reads the options at
+// each call; it keeps its own pixel globals and what the running animation
+// sequence belongs to (the phase and step of the paint that started it).
+// The animation timer belongs to the main window and is only given its
+// interval and switched on and off here. A PaintScene that starts no
+// sequence (start picture, animation off) stops a running one, so a reset
 // or abort never gets stale frames drawn over its new picture.
 class Scene {
 public:
@@ -54,23 +57,27 @@ public:
     static constexpr int kOutflowWidth = 177;
     static constexpr int kOutflowHeight = 196;
 
-    Scene(const SimulationState& state, const ProgramOptions& options, ThreadedTimer& timer);
+    Scene(const ProgramOptions& options, ThreadedTimer& timer);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     void LayoutImages();
     void DrawTubPicture();
-    void PaintScene(const QString& radius1Text, const QString& radius2Text);
-    // A paint of the current phase whose picture nobody will see (a replay
-    // shows the scene once per display frame at most): keeps only what such
-    // a paint leaves for the phases after it, the pipettes' fill heights,
-    // and stops the animation that a later paint would replace anyway.
-    void SkipPaintScene();
-    // Whether PaintScene would start one of the animation's sequences now.
-    bool PaintStartsAnimation() const;
+    void PaintScene(const SimulationState& state, const QString& radius1Text,
+                    const QString& radius2Text);
+    // A paint of the phase of `state` whose picture nobody will see (a
+    // replay shows the scene once per display frame at most): keeps only
+    // what such a paint leaves for the phases after it, the pipettes' fill
+    // heights, and stops the animation that a later paint would replace
+    // anyway.
+    void SkipPaintScene(const SimulationState& state);
+    // Whether PaintScene would start one of the animation's sequences for `state`.
+    bool PaintStartsAnimation(const SimulationState& state) const;
     // A caption over the picture: opaque on white, 12 points, in `colour`;
     // the font colour goes back to black afterwards.
     void SceneCaption(const QColor& colour, int x, int y, const QString& text);
+    // The captions of a phase, in their order.
+    void WriteCaptions(const std::vector<PhaseCaption>& captions);
 
     void ThreadedTimer2Timer();
     void DrawPipetteSprites();
@@ -97,12 +104,13 @@ private:
     PipetteLook pipette1(int slot) const;
     PipetteLook pipette2(int slot) const;
 
-    void setInsets();
-    std::int32_t fillHeight(Real48 level) const;
+    void setInsets(const SimulationState& state);
+    static std::int32_t fillHeight(const SimulationState& state, Real48 level);
     void drawTubLiquid(int xt, int h);
-    void drawStartTexts(const QString& radius1Text, const QString& radius2Text);
+    void drawStartTexts(const SimulationState& state, const QString& radius1Text,
+                        const QString& radius2Text);
     void OverlayTubs();
-    void DrawOutflow();
+    void DrawOutflow(const SimulationState& state);
     void DrawPipettesAtStart();
     void DrawPipettesDipped(bool openTops);
     void DrawPipettesLifted(bool swapped);
@@ -132,9 +140,11 @@ private:
     void layoutImages();
     void drawTubPicture(bool structure, bool lightFromFront);
 
-    const SimulationState& state_;
     const ProgramOptions& options_;
     ThreadedTimer& timer_;
+    // The phase and step of the paint that started the running sequence.
+    std::uint8_t animationPhase_ = 0;
+    std::int32_t animationStep_ = 0;
 
     QImage image2_;
     QImage image3_;

@@ -13,15 +13,14 @@ bool ApplyDisturbance(SimulationState& s, std::int32_t tub, std::int32_t ml) {
     if (!IsValidDisturbance(tub, ml))
         return false;
     Real48& volume = tub == 1 ? s.V1 : s.V2;
-    const Extended result = Extended(volume) + Extended::fromInt(ml) * constants::thousand();
+    const Extended result = Extended(volume) + WholeMlInMm3(ml);
     if (result < Extended())
         return false;
     volume = result;
     (tub == 1 ? s.H1 : s.H2) = LevelOf(volume);
     if (volume > s.MaxVolume)
         s.MaxVolume = volume;
-    s.PrevV1 = Real48::fromInt(-1);
-    s.PrevV2 = Real48::fromInt(-1);
+    ForgetPreviousStep(s);
     return true;
 }
 
@@ -67,7 +66,7 @@ std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub) {
     // never refused.
     const Extended volume = tub == 1 ? s.V1 : s.V2;
     std::int32_t ml = 0;
-    while (ml < kDisturbanceMlMax && !(Extended::fromInt(ml + 1) * constants::thousand() > volume))
+    while (ml < kDisturbanceMlMax && !(WholeMlInMm3(ml + 1) > volume))
         ++ml;
     return ml;
 }

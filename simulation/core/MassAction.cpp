@@ -2,6 +2,7 @@
 #include "simulation/core/MassAction.h"
 
 #include "simulation/core/FloatText.h"
+#include "simulation/core/TransferModel.h"
 
 namespace lumtaris {
 namespace {
@@ -45,7 +46,7 @@ std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start) {
         const Disturbance& d = start.Disturbances[static_cast<std::size_t>(i)];
         if (d.Step == 0)
             break; // not reached, nor any after it
-        total = total + Extended::fromInt(std::int64_t{d.Ml} * 1000);
+        total = total + WholeMlInMm3(d.Ml);
         pieceFor(d.Step);
     }
     return pieces;

@@ -59,6 +59,8 @@ struct SimulationState {
     bool NeedsInit = false;
     bool Continuable = false;
     bool ContinueMode = false;
+    // The last answer of the continuation dialog, kept with the run; run
+    // control decides on the answer its question returns, never on this.
     ContinuationChoice DialogChoice = ContinuationChoice::Abbrechen;
     std::uint16_t ContinueSteps = 0;
     std::uint16_t ContinueDone = 0;

@@ -15,6 +15,10 @@ Real48 CubicMillimetres(Extended ml) {
     return ml * constants::thousand();
 }
 
+Extended WholeMlInMm3(std::int32_t ml) {
+    return Extended::fromInt(ml) * constants::thousand();
+}
+
 Real48 LevelOf(Real48 volume) {
     return Extended(volume) * constants::tenThousandth();
 }
@@ -25,20 +29,17 @@ Real48 PipetteContent(Real48 radius, Real48 level) {
 }
 
 void SetStartSituation(SimulationState& s, Real48 v1Ml, Real48 v2Ml, Real48 rs1, Real48 rs2) {
-    s.V1 = v1Ml;
-    s.V2 = v2Ml;
     s.RS1 = rs1;
     s.RS2 = rs2;
-    s.PrevV1 = Real48::fromInt(-1);
-    s.PrevV2 = Real48::fromInt(-1);
+    ForgetPreviousStep(s);
     s.NeedsInit = true;
     s.Continuable = false;
     s.StepNo = 0;
     s.Phase = 3;
-    s.V1 = CubicMillimetres(s.V1);
+    s.V1 = CubicMillimetres(v1Ml);
     s.H1 = LevelOf(s.V1);
     s.VS1 = PipetteContent(s.RS1, s.H1);
-    s.V2 = CubicMillimetres(s.V2);
+    s.V2 = CubicMillimetres(v2Ml);
     s.H2 = LevelOf(s.V2);
     s.VS2 = PipetteContent(s.RS2, s.H2);
 }

@@ -20,9 +20,27 @@ inline constexpr std::int32_t kStepLimit = 999;
 // no blanks.
 std::string VolumeText(Real48 volume, std::int32_t decimals);
 
-Real48 CubicMillimetres(Extended ml);               // ml x 1000 (the single-precision 1000)
+Real48 CubicMillimetres(Extended ml); // ml x 1000 (the single-precision 1000)
+// Whole millilitres (an input, a disturbance) in mm³, exact: the one ml x 1000.
+Extended WholeMlInMm3(std::int32_t ml);
 Real48 LevelOf(Real48 volume);                      // volume x 0.0001
 Real48 PipetteContent(Real48 radius, Real48 level); // (r x r x pi) x level
+
+// The previous volumes of a step that has no previous one to be compared
+// with (the first step, the first after a disturbance): the start marker -1,
+// whose volume text no volume has.
+inline Real48 NoPreviousVolume() {
+    return Real48::fromInt(-1);
+}
+inline void ForgetPreviousStep(SimulationState& s) {
+    s.PrevV1 = NoPreviousVolume();
+    s.PrevV2 = NoPreviousVolume();
+}
+// A completed step that goes on: the next step is compared with this one.
+inline void KeepAsPreviousStep(SimulationState& s) {
+    s.PrevV1 = s.V1;
+    s.PrevV2 = s.V2;
+}
 
 // The arithmetic and fields of the start situation from the four parameters
 // as the inputs give them (volumes in ml, radii in mm): volumes turned into
@@ -102,8 +120,7 @@ RunEnd RunSilently(SimulationState& s, std::int32_t decimals, OnPhase&& onPhase,
         }
         if (outcome == StepOutcome::StepLimit)
             return next >= s.DisturbanceCount ? RunEnd::StepLimit : RunEnd::DisturbanceUnreached;
-        s.PrevV1 = s.V1;
-        s.PrevV2 = s.V2;
+        KeepAsPreviousStep(s);
     }
 }
 

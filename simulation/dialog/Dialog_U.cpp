@@ -129,12 +129,13 @@ void TForm5::LayoutDialog() {
     Label2->setVisible(false);
 }
 
-void TForm5::ShowModal() {
+ContinuationChoice TForm5::ShowModal() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     exec();
+    return control_.Choice();
 }
 
 void TForm5::Guarded(void (ContinuationControl::*handler)()) {
@@ -201,6 +202,9 @@ void TForm5::ProcessPendingEvents() {
 }
 bool TForm5::DisplayFrameDue() {
     return replayFrames_.FrameDue();
+}
+void TForm5::ReplayBegins() {
+    replayFrames_.Reset();
 }
 
 void TForm5::ShowPlainMessage(const std::string& text) {

@@ -19,15 +19,15 @@ class RunControl;
 
 // The continuation dialog "Ablaufsteuerung" (Dialog_U): through it every run
 // begins and an ended run is carried on. It has no close box and ignores
-// Escape; only its three buttons end the modal display. The outcome is left
-// in SimulationState::DialogChoice.
+// Escape; only its three buttons end the modal display, and the button is
+// the answer ShowModal returns.
 class TForm5 : public QDialog, public ContinuationDialogPort {
     Q_OBJECT
 public:
     explicit TForm5(RunControl& run, QWidget* parent = nullptr);
 
-    // Shows the dialog modally and returns when one of its buttons closed it.
-    void ShowModal();
+    // Shows the dialog modally and returns the button that closed it.
+    ContinuationChoice ShowModal();
 
     QLabel* Label1;
     QFrame* Shape1;
@@ -59,6 +59,7 @@ public:
     void SetGaugeProgress(int progress) override;
     void ProcessPendingEvents() override;
     bool DisplayFrameDue() override;
+    void ReplayBegins() override;
     void ShowPlainMessage(const std::string& text) override;
     void CloseDialog() override;
 

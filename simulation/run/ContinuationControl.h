@@ -17,10 +17,14 @@ inline constexpr int kPreselectedStepsEntry = 4;
 inline constexpr std::string_view kStepLimitMessage = "Bei 1000 ist Schluss - Ungläubiger !!!";
 
 // What the continuation dialog TForm5 does; its handlers of the same names
-// call these methods.
+// call these methods. The button that closed the dialog is its answer.
 class ContinuationControl {
 public:
     ContinuationControl(RunControl& run, ContinuationDialogPort& dialog);
+
+    // The answer of the dialog's last showing; "ABBRECHEN" until a button
+    // has closed it.
+    ContinuationChoice Choice() const { return choice_; }
 
     void FormActivate();
     void WievielSchritte_LBExit();
@@ -30,9 +34,12 @@ public:
 
 private:
     void TakeSelectedSteps();
+    // The button that closes the dialog: its answer, kept with the run too.
+    void answer(ContinuationChoice choice);
 
     RunControl& run_;
     ContinuationDialogPort& dialog_;
+    ContinuationChoice choice_ = ContinuationChoice::Abbrechen;
 };
 
 } // namespace lumtaris

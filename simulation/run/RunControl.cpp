@@ -4,7 +4,6 @@
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterCheck.h"
-#include "simulation/core/SceneCaptions.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/InputConversion.h"
 
@@ -37,22 +36,23 @@ std::string AutomatikRunningCaption(int interval) {
     return "Stopp (T = " + std::to_string(interval) + " ms)";
 }
 
-RunControl::RunControl(SimulationState& state, ProgramOptions& options, RunPorts& ports)
-    : state_(state), options_(options), ports_(ports) {}
+RunControl::RunControl(SimulationState& state, ProgramOptions& options, RunInputs& inputs,
+                       RunPorts& ports)
+    : state_(state), options_(options), inputs_(inputs), ports_(ports) {}
 
 std::int32_t RunControl::InputWholeNumber(ParameterInput input) {
-    const std::string text = ports_.InputText(input);
+    const std::string text = inputs_.InputText(input);
     if (std::optional<std::int32_t> value = ParseWholeNumber(text))
         return *value;
-    ports_.ConversionFailed(ConversionKind::Integer, text);
+    inputs_.ConversionFailed(ConversionKind::Integer, text);
     throw std::logic_error("ConversionFailed returned");
 }
 
 Real48 RunControl::InputReal(ParameterInput input) {
-    const std::string text = ports_.InputText(input);
+    const std::string text = inputs_.InputText(input);
     if (std::optional<Extended> value = ParseRealText(text))
         return *value;
-    ports_.ConversionFailed(ConversionKind::Real, text);
+    inputs_.ConversionFailed(ConversionKind::Real, text);
     throw std::logic_error("ConversionFailed returned");
 }
 
@@ -66,7 +66,7 @@ bool RunControl::CheckParameters() {
 
 void RunControl::PrepareRun() {
     if (CheckParameters()) {
-        ports_.ShowParameterQuery();
+        ports_.ParametersRefused();
         return;
     }
     // Every new preparation is a fresh run: a parameter change or an abort
@@ -78,22 +78,27 @@ void RunControl::PrepareRun() {
 void RunControl::LayOutRun() {
     const std::int32_t v1 = InputWholeNumber(ParameterInput::V1);
     const std::int32_t v2 = InputWholeNumber(ParameterInput::V2);
-    state_.MaxVolume = CubicMillimetres(Extended::fromInt(std::max(v1, v2)));
-    ResetToStart();
+    state_.MaxVolume = WholeMlInMm3(std::max(v1, v2));
+    // Nobody sees the start the silent run begins at: the reset after it
+    // shows the same.
+    setStartFromInputs();
     // The silent run stops at the first step that passes the test after the
     // last disturbance, or at the step limit; a run that never settles is
     // shown up to that limit.
     state_.PlannedEquilibrium = RunToEquilibrium(state_, options_.Nachkommastellen);
     state_.PlannedSteps = state_.StepNo;
-    ports_.ShowPlannedSteps();
     ResetToStart();
     state_.ContinueMode = false;
-    ports_.FillValueTable();
-    ports_.DrawDiagram();
-    ports_.PaintScene();
+    ports_.RunPlanned(state_, options_);
 }
 
 void RunControl::ResetToStart() {
+    setStartFromInputs();
+    ports_.StartShown(state_, options_);
+    stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
+}
+
+void RunControl::setStartFromInputs() {
     // All four texts are converted before the record changes, so that a text
     // the conversion refuses leaves the run as it was (and never leaves a
     // volume in ml behind in a field that holds mm³).
@@ -105,15 +110,6 @@ void RunControl::ResetToStart() {
     const Real48 rs1 = InputReal(ParameterInput::RS1);
     const Real48 rs2 = InputReal(ParameterInput::RS2);
     SetStartSituation(state_, v1, v2, rs1, rs2);
-    // Each readout shows only its own field, which the start situation does
-    // not change again, so they can follow in their order afterwards.
-    ports_.ShowPhase(PhaseCode::Start);
-    ports_.ShowStepNo();
-    ports_.ShowV1();
-    ports_.ShowVS1();
-    ports_.ShowV2();
-    ports_.ShowVS2();
-    stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
 }
 
 void RunControl::PrepareStartUpRun() {
@@ -125,8 +121,7 @@ void RunControl::PrepareStartUpRun() {
     state_.Continuable = false;
     state_.ContinueMode = false;
     ports_.SetAbortEnabled(false);
-    ports_.DrawDiagram();
-    ports_.FillValueTable();
+    ports_.StartUpRunReady(state_, options_);
 }
 
 void RunControl::LockInputs() {
@@ -139,43 +134,22 @@ void RunControl::UnlockInputs() {
 void RunControl::StepPhase() {
     if (state_.NeedsInit) {
         ResetToStart();
-        ports_.FillValueTable();
-        ports_.DrawDiagram();
-        ports_.PaintScene();
+        ports_.RunStarted(state_, options_);
         LockInputs();
         ports_.SetAbortEnabled(true);
         state_.NeedsInit = false;
     }
 
-    // The readouts only show V1, V2, VS1, VS2 and StepNo, so calling them
-    // after the whole phase's arithmetic shows the same values as calling
-    // each right after its field was stored.
     switch (state_.Phase) {
     case 3:
-        ports_.ShowPhase(PhaseCode::Dipped);
         AdvanceModel(state_);
-        ports_.ShowStepNo();
-        ports_.ShowVS1();
-        ports_.ShowVS2();
-        ports_.ShowV1();
-        ports_.ShowV2();
-        ports_.DiagramPhaseHeader(1);
-        ports_.PaintScene();
-        WritePhaseCaptions(1);
+        ports_.PhaseDone(state_, options_, 1);
         break;
     case 1:
-        ports_.ShowPhase(PhaseCode::Lifted);
         AdvanceModel(state_);
-        ports_.ShowVS1();
-        ports_.ShowVS2();
-        ports_.ShowV1();
-        ports_.ShowV2();
-        ports_.DiagramPhaseHeader(2);
-        ports_.PaintScene();
-        WritePhaseCaptions(2);
+        ports_.PhaseDone(state_, options_, 2);
         break;
     case 2: {
-        ports_.ShowPhase(PhaseCode::Emptied);
         // The emptying clears the pipettes: what they carried is taken first.
         StepRecord done{0, Real48(), Real48(), state_.VS1, state_.VS2};
         AdvanceModel(state_);
@@ -183,15 +157,7 @@ void RunControl::StepPhase() {
         done.V1 = state_.V1;
         done.V2 = state_.V2;
         stepsDone_.push_back(done);
-        ports_.ShowV1();
-        ports_.ShowV2();
-        ports_.ShowVS1();
-        ports_.ShowVS2();
-        ports_.TableAddStep();
-        ports_.DiagramPhaseHeader(3);
-        ports_.DiagramAddStep();
-        ports_.PaintScene();
-        WritePhaseCaptions(3);
+        ports_.PhaseDone(state_, options_, 3);
         // A disturbance recorded at this step comes before the end rule: the
         // run goes on from it.
         const Disturbance* disturbance = DisturbanceAtStep(state_, state_.StepNo);
@@ -203,7 +169,7 @@ void RunControl::StepPhase() {
             // block's start; the block is used up, and the run at its new
             // end, only once the user has stepped through it.
             if (ContinuationBlockUsedUp())
-                ports_.RunEnded();
+                ports_.RunEnded(state_, options_, RunEnding::ContinuationBlock);
         } else if (disturbance == nullptr) {
             // The visible run ends where the silent one did; the bound also
             // keeps a run whose inputs changed without a new preparation
@@ -222,8 +188,7 @@ void RunControl::StepPhase() {
         if (disturbance != nullptr) {
             ShowRecordedDisturbance(*disturbance);
         } else {
-            state_.PrevV1 = state_.V1;
-            state_.PrevV2 = state_.V2;
+            KeepAsPreviousStep(state_);
         }
         break;
     }
@@ -238,12 +203,7 @@ void RunControl::ShowRecordedDisturbance(const Disturbance& d) {
     if (!ApplyDisturbance(state_, d.Tub, d.Ml))
         return;
     stepsDone_.push_back(StepRecord{state_.StepNo, state_.V1, state_.V2, Real48(), Real48(), d});
-    ports_.ShowV1();
-    ports_.ShowV2();
-    ports_.TableAddDisturbance();
-    ports_.DiagramAddDisturbance();
-    ports_.PaintScene();
-    WritePhaseCaptions(3);
+    ports_.DisturbanceApplied(state_, options_);
 }
 
 bool RunControl::CanDisturb() const {
@@ -273,62 +233,76 @@ bool RunControl::DisturbEquilibrium(std::int32_t tub, std::int32_t ml) {
     state_.NeedsInit = true;
     // Nobody sees the replay's phases go by: the windows may hold back their
     // pictures until it ends.
-    ports_.BeginReplay();
-    try {
+    Replaying([&] {
         for (std::int32_t phase = 0; phase < 3 * step; ++phase)
             StepPhase();
+    });
+    return true;
+}
+
+template <typename Body> void RunControl::Replaying(Body&& body) {
+    ports_.BeginReplay();
+    try {
+        body();
     } catch (...) {
         ports_.EndReplay();
         throw;
     }
     ports_.EndReplay();
-    return true;
 }
 
-void RunControl::WritePhaseCaptions(int phase) {
-    using C = CaptionColour;
-    const std::string step = StepCaption(state_.StepNo);
-    const std::int32_t d = options_.Nachkommastellen;
-    const std::string v1 = VolumeText(state_.V1, d) + " ml";
-    const std::string v2 = VolumeText(state_.V2, d) + " ml";
-    switch (phase) {
-    case 1:
-        ports_.SceneCaption(C::Fuchsia, 330, 10, "      Eintauchen     ");
-        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
-        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
-        ports_.SceneCaption(C::Lime, 20, 200, v1);
-        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
-        ports_.SceneCaption(C::Red, 650, 200, v2);
-        break;
-    case 2:
-        // With the animation on, the swap animation writes these two when it ends.
-        if (!options_.Animation) {
-            for (const SceneCaptionText& caption : kSwapCaptions)
-                ports_.SceneCaption(C::Fuchsia, caption.x, caption.y, std::string(caption.text));
+bool RunControl::ContinuationFits() const {
+    return state_.PlannedSteps + state_.ContinueSteps <= kStepLimit;
+}
+
+void RunControl::ContinueRun(ReplayProgress& progress) {
+    const SimulationState before = state_;
+    state_.ContinueMode = true;
+    state_.ContinueDone = 0;
+    state_.PlannedSteps = state_.PlannedSteps + state_.ContinueSteps;
+
+    // The table and the diagram keep no history, so the run is replayed
+    // from its start under the larger layout. The first call starts it;
+    // after ContinueSteps steps the block ends and the next call starts it a
+    // second time, which then runs up to the step where it had ended.
+    const int phases = 3 * state_.PlannedSteps;
+    progress.SetGaugeMaxValue(phases);
+    // Pending events are processed after each phase; a tick of the automatic
+    // run among them would add phases to the replay. The replay ends a
+    // continuation block on its way, which stops the timer anyway.
+    inputs_.SetTimerEnabled(false);
+    progress.ReplayBegins();
+    try {
+        Replaying([&] {
+            for (int i = 1; i <= phases; ++i) {
+                progress.SetGaugeProgress(i);
+                StepPhase();
+                // A screen shows a frame every 16 ms or so; repainting every
+                // display after each of the replay's phases only made the
+                // user wait. The effects keep their order, the frames are
+                // fewer.
+                if (progress.DisplayFrameDue()) {
+                    ports_.ShowReplayFrame();
+                    progress.ProcessPendingEvents();
+                }
+            }
+        });
+    } catch (...) {
+        // Refused at the start of the replay (an input the conversion
+        // refuses): the ended run stays as it was, so that "WEITERFÜHREN"
+        // after mending the input continues it by the chosen steps only.
+        if (state_.NeedsInit) {
+            state_.ContinueMode = before.ContinueMode;
+            state_.ContinueDone = before.ContinueDone;
+            state_.PlannedSteps = before.PlannedSteps;
         }
-        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
-        ports_.SceneCaption(C::Lime, 630, 10, "VS1 = " + VolumeText(state_.VS1, d) + " ml");
-        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
-        ports_.SceneCaption(C::Lime, 20, 200, v1);
-        ports_.SceneCaption(C::Red, 20, 10, "VS2 = " + VolumeText(state_.VS2, d) + " ml");
-        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
-        ports_.SceneCaption(C::Red, 650, 200, v2);
-        break;
-    case 3:
-        ports_.SceneCaption(C::Fuchsia, 330, 10, "    Nach Umfüllen    ");
-        ports_.SceneCaption(C::Fuchsia, kStepCaptionX, kStepCaptionY, step);
-        ports_.SceneCaption(C::Lime, 20, 175, "V1 =");
-        ports_.SceneCaption(C::Lime, 20, 200, v1);
-        ports_.SceneCaption(C::Lime, 630, 10,
-                            "Radius = " + ports_.InputText(ParameterInput::RS1) + " mm");
-        ports_.SceneCaption(C::Red, 650, 175, "V2 =");
-        ports_.SceneCaption(C::Red, 650, 200, v2);
-        ports_.SceneCaption(C::Red, 20, 10,
-                            "Radius = " + ports_.InputText(ParameterInput::RS2) + " mm");
-        break;
-    default:
-        break;
+        throw;
     }
+}
+
+void RunControl::StartNewRun() {
+    PrepareRun();
+    state_.ContinueDone = 0;
 }
 
 void RunControl::EndRunAtEquilibrium() {
@@ -344,26 +318,21 @@ void RunControl::EndRunWithoutEquilibrium() {
 void RunControl::EndRun(StepOutcome outcome) {
     const bool settled = outcome == StepOutcome::Equilibrium;
     state_.RunHalted = true;
-    ports_.SetTimerEnabled(false);
+    inputs_.SetTimerEnabled(false);
     state_.NeedsInit = true;
     state_.Continuable = true;
     UnlockInputs();
-    if (settled)
-        ports_.DiagramEquilibriumBanner();
-    else
-        ports_.DiagramNoEquilibriumBanner();
-    ports_.ShowPhase(settled ? PhaseCode::Equilibrium : PhaseCode::NoEquilibrium);
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
     ports_.SetAbortEnabled(false);
-    ports_.RunEnded();
+    ports_.RunEnded(state_, options_, settled ? RunEnding::Equilibrium : RunEnding::NoEquilibrium);
 }
 
 void RunControl::EndContinuationBlock() {
-    ports_.SetTimerEnabled(false);
+    inputs_.SetTimerEnabled(false);
     state_.NeedsInit = true;
     state_.Continuable = true;
     UnlockInputs();
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
     ports_.SetAbortEnabled(false);
 }
 
@@ -375,25 +344,28 @@ bool RunControl::ContinuationBlockUsedUp() const {
 // its event loop: a run waiting for its first tick must not advance behind
 // it. The automatic run goes on afterwards unless a replay ended it. (At the
 // end of a continuation block the timer is already off: see below.)
-void RunControl::ShowContinuationDialogHoldingTimer() {
-    const bool automaticRunning = ports_.TimerEnabled();
-    ports_.SetTimerEnabled(false);
-    ports_.ShowContinuationDialog();
+ContinuationChoice RunControl::AskContinuationHoldingTimer() {
+    const bool automaticRunning = inputs_.TimerEnabled();
+    inputs_.SetTimerEnabled(false);
+    const ContinuationChoice choice = ports_.AskContinuation();
     if (!automaticRunning)
-        return;
-    if (state_.DialogChoice == ContinuationChoice::Weiterfuehren) // the replay stopped the run
-        ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+        return choice;
+    if (choice == ContinuationChoice::Weiterfuehren) // the replay stopped the run
+        ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
     else
-        ports_.SetTimerEnabled(true);
+        inputs_.SetTimerEnabled(true);
+    return choice;
 }
 
 void RunControl::Handschaltung_BtClick() {
     state_.RunHalted = false;
+    // Only an "ABBRECHEN" given in this click keeps it from stepping.
+    ContinuationChoice choice = ContinuationChoice::NeuStarten;
     if (state_.NeedsInit) {
         if (CheckParameters())
             return;
-        ShowContinuationDialogHoldingTimer();
-        if (state_.DialogChoice == ContinuationChoice::Abbrechen)
+        choice = AskContinuationHoldingTimer();
+        if (choice == ContinuationChoice::Abbrechen)
             return;
     }
     if (ContinuationBlockUsedUp()) {
@@ -401,9 +373,9 @@ void RunControl::Handschaltung_BtClick() {
         // would find it used up and switch the timer off, whatever the
         // dialog is answered, so the run ends here as that tick ends it.
         EndContinuationBlock();
-        ports_.ShowContinuationDialog();
+        choice = ports_.AskContinuation();
     }
-    if (state_.DialogChoice != ContinuationChoice::Abbrechen)
+    if (choice != ContinuationChoice::Abbrechen)
         StepPhase();
 }
 
@@ -411,27 +383,25 @@ void RunControl::Automatik_BtClick() {
     state_.RunHalted = false;
     // While a started automatic run waits for its first tick, the click is
     // its "Stopp": asking again would open the dialog over a running timer.
-    if (state_.NeedsInit && !ports_.TimerEnabled()) {
+    if (state_.NeedsInit && !inputs_.TimerEnabled()) {
         if (CheckParameters())
             return;
-        ports_.ShowContinuationDialog();
         // After a continuation the automatic run starts with a further click.
-        if (state_.DialogChoice == ContinuationChoice::Abbrechen ||
-            state_.DialogChoice == ContinuationChoice::Weiterfuehren)
+        if (ports_.AskContinuation() != ContinuationChoice::NeuStarten)
             return;
     }
-    ports_.SetTimerInterval(static_cast<std::uint16_t>(ports_.UpDownPosition()));
-    const int interval = ports_.TimerInterval();
+    inputs_.SetTimerInterval(static_cast<std::uint16_t>(inputs_.UpDownPosition()));
+    const int interval = inputs_.TimerInterval();
     // A prepared run starts only at the first tick, up to an interval later.
     // The inputs are locked from now on: a text typed meanwhile would be
     // taken by the start of the run without its exit check.
-    if (ports_.TimerEnabled()) {
-        ports_.SetTimerEnabled(false);
+    if (inputs_.TimerEnabled()) {
+        inputs_.SetTimerEnabled(false);
         if (state_.NeedsInit)
             UnlockInputs();
         ports_.SetAutomatikCaption(AutomatikStoppedCaption(interval));
     } else {
-        ports_.SetTimerEnabled(true);
+        inputs_.SetTimerEnabled(true);
         if (state_.NeedsInit)
             LockInputs();
         ports_.SetAutomatikCaption(AutomatikRunningCaption(interval));
@@ -447,32 +417,32 @@ void RunControl::ThreadedTimer1Timer() {
 }
 
 void RunControl::Abbruch_BtClick() {
-    const bool wasRunning = ports_.TimerEnabled();
+    const bool wasRunning = inputs_.TimerEnabled();
     // No tick may change the run while the question is open.
     if (wasRunning)
-        ports_.SetTimerEnabled(false);
+        inputs_.SetTimerEnabled(false);
     if (ports_.AskConfirmationNo(kAbortQuestion)) {
         if (wasRunning)
-            ports_.SetTimerEnabled(true);
+            inputs_.SetTimerEnabled(true);
         return;
     }
     state_.RunHalted = true;
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(ports_.TimerInterval()));
+    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
     ports_.SetAbortEnabled(false);
     UnlockInputs();
     PrepareRun();
 }
 
 void RunControl::UpDown1Click() {
-    const int position = ports_.UpDownPosition();
-    ports_.SetUpDownIncrement(UpDownIncrementFor(position));
-    ports_.SetTimerInterval(static_cast<std::uint16_t>(position));
-    const int interval = ports_.TimerInterval();
-    ports_.SetAutomatikCaption(ports_.TimerEnabled() ? AutomatikRunningCaption(interval)
-                                                     : AutomatikStoppedCaption(interval));
+    const int position = inputs_.UpDownPosition();
+    inputs_.SetUpDownIncrement(UpDownIncrementFor(position));
+    inputs_.SetTimerInterval(static_cast<std::uint16_t>(position));
+    const int interval = inputs_.TimerInterval();
+    ports_.SetAutomatikCaption(inputs_.TimerEnabled() ? AutomatikRunningCaption(interval)
+                                                      : AutomatikStoppedCaption(interval));
     if (AnimationTimersCapped(options_.Animation, interval)) {
         CapAnimationTimers(options_, interval);
-        ports_.ShowAnimationIntervals();
+        ports_.AnimationIntervalsChanged(options_);
     }
 }
 

@@ -20,16 +20,18 @@ int UpDownIncrementFor(int position);
 std::string AutomatikStoppedCaption(int interval);
 std::string AutomatikRunningCaption(int interval);
 
-// Run control and the phase sequence over the one SimulationState. The
-// main window's handlers of the same names call the methods below; every
-// effect on a window goes through RunPorts.
+// The run's engine: the phase sequence over the one SimulationState, the
+// end rule, continuation blocks, disturbances and the replay. A front end's
+// handlers of the same names call the methods below; the run reads the
+// front end through RunInputs and reports to it through RunPorts.
 class RunControl {
 public:
-    RunControl(SimulationState& state, ProgramOptions& options, RunPorts& ports);
+    RunControl(SimulationState& state, ProgramOptions& options, RunInputs& inputs, RunPorts& ports);
+    RunControl(SimulationState& state, ProgramOptions& options, RunFrontEnd& frontEnd)
+        : RunControl(state, options, frontEnd, frontEnd) {}
 
     SimulationState& state() { return state_; }
     ProgramOptions& options() { return options_; }
-    RunPorts& ports() { return ports_; }
 
     // True when the parameters were refused (after an information box).
     bool CheckParameters();
@@ -55,6 +57,16 @@ public:
     // changed, when the run cannot take it.
     bool DisturbEquilibrium(std::int32_t tub, std::int32_t ml);
 
+    // "WEITERFÜHREN": the ended run grows by ContinueSteps and is replayed from
+    // its start under the larger layout, showing its progress. Refused at
+    // the start of the replay (an input the conversion refuses), the ended
+    // run stays as it was and the error goes on to the caller.
+    void ContinueRun(ReplayProgress& progress);
+    // The run may grow by ContinueSteps without passing the step limit.
+    bool ContinuationFits() const;
+    // "NEU STARTEN": a fresh run, prepared, its continuation count cleared.
+    void StartNewRun();
+
     void EndRunAtEquilibrium();
     void EndRunWithoutEquilibrium(); // at the run's last step, not settled
     void EndContinuationBlock();
@@ -74,15 +86,19 @@ private:
     void EndRun(StepOutcome outcome);
     // PrepareRun without the check, keeping the run's disturbances.
     void LayOutRun();
+    // The start situation from the four inputs, without a word to the displays.
+    void setStartFromInputs();
     void ShowRecordedDisturbance(const Disturbance& d);
     bool ContinuationBlockUsedUp() const;
-    void ShowContinuationDialogHoldingTimer();
+    ContinuationChoice AskContinuationHoldingTimer();
+    // Runs `body` between BeginReplay and EndReplay, EndReplay also when it throws.
+    template <typename Body> void Replaying(Body&& body);
     std::int32_t InputWholeNumber(ParameterInput input);
     Real48 InputReal(ParameterInput input);
-    void WritePhaseCaptions(int phase);
 
     SimulationState& state_;
     ProgramOptions& options_;
+    RunInputs& inputs_;
     RunPorts& ports_;
     std::vector<StepRecord> stepsDone_;
 };

@@ -25,7 +25,7 @@ struct SceneFixture {
     SimulationState state;
     ProgramOptions options;
     ThreadedTimer timer;
-    Scene scene{state, options, timer};
+    Scene scene{options, timer};
 
     SceneFixture() {
         options.Animation = false;
@@ -64,7 +64,7 @@ struct SceneFixture {
         state.StepNo = step;
         paint();
     }
-    void paint() { scene.PaintScene(QStringLiteral("50"), QStringLiteral("45")); }
+    void paint() { scene.PaintScene(state, QStringLiteral("50"), QStringLiteral("45")); }
     void ticks(int count) {
         for (int i = 0; i < count; ++i)
             scene.ThreadedTimer2Timer();

@@ -357,7 +357,7 @@ void ScenePictureTest::startPicture() {
     f.state.NeedsInit = true;
     f.state.Phase = 3;
     f.state.StepNo = 0;
-    f.scene.PaintScene(QStringLiteral("50"), QStringLiteral("4x5"));
+    f.scene.PaintScene(f.state, QStringLiteral("50"), QStringLiteral("4x5"));
     const struct {
         int x, y;
         QString text;

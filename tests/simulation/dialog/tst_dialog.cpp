@@ -36,12 +36,13 @@ struct Program {
     Window window;
     RunControl run{state, options, window};
     TForm5 form{run};
+    ContinuationChoice choice = ContinuationChoice::Abbrechen;
 
     Program() {
-        window.state = &state;
         options.Animation = false;
         run.PrepareStartUpRun();
-        window.dialog = [this] { form.ShowModal(); };
+        window.dialog = [this] { choice = form.ShowModal(); };
+        window.answer = [this] { return choice; };
     }
 };
 

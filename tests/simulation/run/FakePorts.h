@@ -21,20 +21,18 @@ struct FakeConversionError : std::runtime_error {
     std::string text;
 };
 
-// The main window as the run logic sees it: records every call in `log`
-// (captions left out unless `logCaptions`), holds the inputs, the timer and
-// the spinner, and answers the continuation dialog and the message boxes
-// from scripts.
-class FakeWindow : public RunPorts {
+// The main window as the run logic sees it: records every event in `log`,
+// holds the inputs, the timer and the spinner, and answers the continuation
+// dialog and the message boxes from scripts.
+class FakeWindow : public RunFrontEnd {
 public:
     std::map<ParameterInput, std::string> inputs{{ParameterInput::V1, "1000"},
                                                  {ParameterInput::V2, "0"},
                                                  {ParameterInput::RS1, "50"},
                                                  {ParameterInput::RS2, "45"}};
     std::vector<std::string> log;
-    bool logCaptions = false;
     std::vector<std::string> infoBoxes;
-    std::vector<std::string> captions; // SceneCaption texts of the last phase
+    // The phase readout's code as the last event leaves it.
     int lastPhaseCode = 0;
     bool inputsEnabled = true;
     bool abortEnabled = false;
@@ -45,14 +43,16 @@ public:
     std::uint16_t timerInterval = 350;
     int dialogShown = 0;
     int animationIntervalsShown = 0;
-    // Plays the dialog while it is "open"; must end in a choice.
+    // Plays the dialog while it is "open"; `answer` then gives its choice.
     std::function<void()> dialog;
+    std::function<ContinuationChoice()> answer;
     // Answer to the abort question: true for "&Nein".
     bool answerNo = false;
     bool timerEnabledDuringQuestion = true;
-    // PlannedSteps seen by each FillValueTable and DrawDiagram.
+    // PlannedSteps seen by each layout of the value table.
     std::vector<int> tableLayouts;
-    const SimulationState* state = nullptr;
+    // The state each event was handed, as it stood then.
+    SimulationState lastState;
     // The replay's calls: "Begin", "Frame" and "End", in their order.
     std::vector<std::string> replay;
     // StepNo at each RunEnded (kept out of `log`).
@@ -63,44 +63,48 @@ public:
         log.push_back("ConversionFailed " + text);
         throw FakeConversionError(kind, text);
     }
-    void ShowV1() override { log.push_back("ShowV1"); }
-    void ShowV2() override { log.push_back("ShowV2"); }
-    void ShowVS1() override { log.push_back("ShowVS1"); }
-    void ShowVS2() override { log.push_back("ShowVS2"); }
-    void ShowStepNo() override { log.push_back("ShowStepNo"); }
-    void ShowPhase(PhaseCode phase) override {
-        const int code = static_cast<int>(phase);
-        lastPhaseCode = code;
-        log.push_back("ShowPhase " + std::to_string(code));
-        if (code >= 1 && code <= 3)
-            captions.clear();
+    int UpDownPosition() const override { return upDownPosition; }
+    void SetUpDownIncrement(int increment) override { upDownIncrement = increment; }
+    bool TimerEnabled() const override { return timerEnabled; }
+    void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+    std::uint16_t TimerInterval() const override { return timerInterval; }
+    void SetTimerInterval(std::uint16_t interval) override { timerInterval = interval; }
+
+    void StartShown(const State& s, const Options&) override {
+        record("StartShown", s);
+        lastPhaseCode = static_cast<int>(PhaseCode::Start);
     }
-    void ShowPlannedSteps() override { log.push_back("ShowPlannedSteps"); }
-    void ShowParameterQuery() override { log.push_back("ShowParameterQuery"); }
-    void FillValueTable() override {
-        log.push_back("FillValueTable");
-        if (state)
-            tableLayouts.push_back(state->PlannedSteps);
+    void RunPlanned(const State& s, const Options&) override {
+        record("RunPlanned", s);
+        tableLayouts.push_back(s.PlannedSteps);
     }
-    void TableAddStep() override { log.push_back("TableAddStep"); }
-    void TableAddDisturbance() override { log.push_back("TableAddDisturbance"); }
-    void DrawDiagram() override { log.push_back("DrawDiagram"); }
-    void DiagramPhaseHeader(int phase) override {
-        log.push_back("DiagramPhaseHeader " + std::to_string(phase));
+    void RunStarted(const State& s, const Options&) override {
+        record("RunStarted", s);
+        tableLayouts.push_back(s.PlannedSteps);
     }
-    void DiagramAddStep() override { log.push_back("DiagramAddStep"); }
-    void DiagramAddDisturbance() override { log.push_back("DiagramAddDisturbance"); }
-    void DiagramEquilibriumBanner() override { log.push_back("DiagramEquilibriumBanner"); }
-    void DiagramNoEquilibriumBanner() override { log.push_back("DiagramNoEquilibriumBanner"); }
-    void PaintScene() override { log.push_back("PaintScene"); }
-    void SceneCaption(CaptionColour colour, int x, int y, const std::string& text) override {
-        static const char* names[] = {"Fuchsia", "Lime", "Red"};
-        const std::string entry = std::string(names[static_cast<int>(colour)]) + " " +
-                                  std::to_string(x) + "," + std::to_string(y) + " " + text;
-        captions.push_back(entry);
-        if (logCaptions)
-            log.push_back("SceneCaption " + entry);
+    void StartUpRunReady(const State& s, const Options&) override {
+        record("StartUpRunReady", s);
+        tableLayouts.push_back(s.PlannedSteps);
     }
+    void PhaseDone(const State& s, const Options&, int phase) override {
+        record("PhaseDone " + std::to_string(phase), s);
+        lastPhaseCode = phase;
+    }
+    void DisturbanceApplied(const State& s, const Options&) override {
+        record("DisturbanceApplied", s);
+    }
+    void RunEnded(const State& s, const Options&, RunEnding how) override {
+        lastState = s;
+        runsEndedAt.push_back(s.StepNo);
+        if (how == RunEnding::Equilibrium) {
+            log.push_back("RunEnded Equilibrium");
+            lastPhaseCode = static_cast<int>(PhaseCode::Equilibrium);
+        } else if (how == RunEnding::NoEquilibrium) {
+            log.push_back("RunEnded NoEquilibrium");
+            lastPhaseCode = static_cast<int>(PhaseCode::NoEquilibrium);
+        }
+    }
+    void ParametersRefused() override { log.push_back("ParametersRefused"); }
     void SetInputsEnabled(bool enabled) override {
         inputsEnabled = enabled;
         log.push_back(enabled ? "UnlockInputs" : "LockInputs");
@@ -113,20 +117,14 @@ public:
         automatikCaption = caption;
         log.push_back("Caption " + caption);
     }
-    int UpDownPosition() const override { return upDownPosition; }
-    void SetUpDownIncrement(int increment) override { upDownIncrement = increment; }
-    bool TimerEnabled() const override { return timerEnabled; }
-    void SetTimerEnabled(bool enabled) override { timerEnabled = enabled; }
-    std::uint16_t TimerInterval() const override { return timerInterval; }
-    void SetTimerInterval(std::uint16_t interval) override { timerInterval = interval; }
-    void ShowAnimationIntervals() override { ++animationIntervalsShown; }
-    void RunEnded() override { runsEndedAt.push_back(state ? state->StepNo : -1); }
-    void ShowContinuationDialog() override {
+    void AnimationIntervalsChanged(const Options&) override { ++animationIntervalsShown; }
+    ContinuationChoice AskContinuation() override {
         ++dialogShown;
-        log.push_back("ShowContinuationDialog");
+        log.push_back("AskContinuation");
         if (!dialog)
             throw std::logic_error("dialog opened without a script");
         dialog();
+        return answer ? answer() : ContinuationChoice::Abbrechen;
     }
     void ShowInformation(const std::string& text) override {
         infoBoxes.push_back(text);
@@ -140,6 +138,12 @@ public:
     void BeginReplay() override { replay.push_back("Begin"); }
     void ShowReplayFrame() override { replay.push_back("Frame"); }
     void EndReplay() override { replay.push_back("End"); }
+
+private:
+    void record(std::string entry, const State& s) {
+        log.push_back(std::move(entry));
+        lastState = s;
+    }
 };
 
 // The continuation dialog's controls: the list, the gauge and the buttons'
@@ -161,6 +165,8 @@ public:
     }
     void SetContinueControlsEnabled(bool enabled) override { continueControlsEnabled = enabled; }
     void SetDialogControlsEnabled(bool enabled) override { dialogControlsEnabled = enabled; }
+    int replaysBegun = 0;
+    void ReplayBegins() override { ++replaysBegun; }
     void SetGaugeMaxValue(int maxValue) override { gaugeMax = maxValue; }
     void SetGaugeProgress(int progress) override { gaugeProgress.push_back(progress); }
     // What the platform would deliver among the pending events.
@@ -195,7 +201,7 @@ struct RunFixture {
     ContinuationControl dialog{run, dialogPort};
 
     RunFixture() {
-        window.state = &state;
+        window.answer = [this] { return dialog.Choice(); };
         options.Animation = false;
         run.PrepareStartUpRun();
         window.log.clear();
@@ -228,7 +234,7 @@ struct RunFixture {
     int phasesShown() const {
         int n = 0;
         for (const std::string& entry : window.log)
-            if (entry == "ShowPhase 1" || entry == "ShowPhase 2" || entry == "ShowPhase 3")
+            if (entry.rfind("PhaseDone ", 0) == 0)
                 ++n;
         return n;
     }

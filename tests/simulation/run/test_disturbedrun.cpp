@@ -25,6 +25,23 @@ long Logged(const RunFixture& f, const char* call) {
     return std::count(f.window.log.begin(), f.window.log.end(), call);
 }
 
+// The dialog was last answered "ABBRECHEN" at the equilibrium; the
+// disturbance then leaves the run running: that old answer must not keep
+// the next single step from going on.
+TEST(DisturbedRun, AnEarlierCancelledDialogDoesNotStopTheStepsAfterIt) {
+    RunFixture f;
+    RunToItsEnd(f);
+    f.answerDialogCancel();
+    f.run.Handschaltung_BtClick();
+    ASSERT_EQ(f.state.DialogChoice, ContinuationChoice::Abbrechen);
+    ASSERT_TRUE(f.run.DisturbEquilibrium(2, -100));
+    const int dialogs = f.window.dialogShown;
+    f.run.Handschaltung_BtClick();
+    EXPECT_EQ(f.window.dialogShown, dialogs);
+    EXPECT_EQ(f.state.StepNo, 17);
+    EXPECT_EQ(f.state.Phase, 1);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -50,10 +67,9 @@ TEST(DisturbedRun, PouringAtTheEquilibriumGoesOnToTheNewOne) {
     EXPECT_FALSE(f.state.NeedsInit);
     EXPECT_FALSE(f.window.inputsEnabled);
     EXPECT_TRUE(f.window.abortEnabled);
-    EXPECT_EQ(Logged(f, "TableAddDisturbance"), 1);
-    EXPECT_EQ(Logged(f, "DiagramAddDisturbance"), 1);
-    EXPECT_EQ(Logged(f, "DiagramEquilibriumBanner"), 0);
-    EXPECT_EQ(f.window.log.back(), "PaintScene");
+    EXPECT_EQ(Logged(f, "DisturbanceApplied"), 1);
+    EXPECT_EQ(Logged(f, "RunEnded Equilibrium"), 0);
+    EXPECT_EQ(f.window.log.back(), "DisturbanceApplied");
     // The windows were told the phases were a replay, and when it ended.
     EXPECT_EQ(f.window.replay, (std::vector<std::string>{"Begin", "End"}));
     EXPECT_FALSE(f.run.CanDisturb());

@@ -34,13 +34,10 @@ TEST(PrepareRun, DefaultsPlanSixteenStepsAndStandAtTheStart) {
 TEST(PrepareRun, LaysOutTheRunInTheGivenOrder) {
     RunFixture f;
     f.run.PrepareRun();
-    const std::vector<std::string> reset{"ShowPhase 5", "ShowStepNo", "ShowV1",
-                                         "ShowVS1",     "ShowV2",     "ShowVS2"};
-    std::vector<std::string> expected = reset;
-    expected.push_back("ShowPlannedSteps");
-    expected.insert(expected.end(), reset.begin(), reset.end());
-    expected.insert(expected.end(), {"FillValueTable", "DrawDiagram", "PaintScene"});
-    EXPECT_EQ(f.window.log, expected);
+    // The displays hear of the start the silent run began at once, after it.
+    EXPECT_EQ(f.window.log, (std::vector<std::string>{"StartShown", "RunPlanned"}));
+    EXPECT_EQ(f.window.lastState.PlannedSteps, 16);
+    EXPECT_EQ(f.window.lastState.StepNo, 0);
 }
 
 TEST(PrepareRun, MaxVolumeIsTheLargerInputInMm3) {
@@ -75,7 +72,7 @@ TEST_P(CheckParametersTest, RefusesIdenticalParametersAndEmptyTubs) {
     if (c.message) {
         ASSERT_EQ(f.window.infoBoxes.size(), 1u);
         EXPECT_EQ(f.window.infoBoxes[0].rfind(c.message, 0), 0u) << f.window.infoBoxes[0];
-        EXPECT_EQ(f.window.log, (std::vector<std::string>{"Information", "ShowParameterQuery"}));
+        EXPECT_EQ(f.window.log, (std::vector<std::string>{"Information", "ParametersRefused"}));
         EXPECT_EQ(f.state.PlannedSteps, planned);
     } else {
         EXPECT_TRUE(f.window.infoBoxes.empty());
@@ -121,39 +118,15 @@ TEST(SingleStep, RefusedParametersEndTheClickWithoutADialog) {
 TEST(SingleStep, FirstClickAfterNeuStartenStartsTheRunAndDipsAtOnce) {
     RunFixture f;
     f.answerDialogNew();
-    f.window.logCaptions = true;
     f.run.Handschaltung_BtClick();
     ASSERT_EQ(f.dialogPort.closed, 1);
     EXPECT_EQ(f.state.DialogChoice, ContinuationChoice::NeuStarten);
     EXPECT_FALSE(f.state.RunHalted);
-    // What follows the dialog's own PrepareRun: the start of the run, then phase 1.
-    const std::vector<std::string> tail = After(f.window.log, "PaintScene");
-    const std::vector<std::string> expected{"ShowPhase 5",
-                                            "ShowStepNo",
-                                            "ShowV1",
-                                            "ShowVS1",
-                                            "ShowV2",
-                                            "ShowVS2",
-                                            "FillValueTable",
-                                            "DrawDiagram",
-                                            "PaintScene",
-                                            "LockInputs",
-                                            "AbortOn",
-                                            "ShowPhase 1",
-                                            "ShowStepNo",
-                                            "ShowVS1",
-                                            "ShowVS2",
-                                            "ShowV1",
-                                            "ShowV2",
-                                            "DiagramPhaseHeader 1",
-                                            "PaintScene",
-                                            "SceneCaption Fuchsia 330,10       Eintauchen     ",
-                                            "SceneCaption Fuchsia 330,90      Schritt-Nr.:1  ",
-                                            "SceneCaption Lime 20,175 V1 =",
-                                            "SceneCaption Lime 20,200 1000,00 ml",
-                                            "SceneCaption Red 650,175 V2 =",
-                                            "SceneCaption Red 650,200 0,00 ml"};
-    EXPECT_EQ(tail, expected);
+    // The dialog's own PrepareRun, the start of the run, then phase 1.
+    const std::vector<std::string> expected{"AskContinuation", "StartShown", "RunPlanned",
+                                            "StartShown",      "RunStarted", "LockInputs",
+                                            "AbortOn",         "PhaseDone 1"};
+    EXPECT_EQ(f.window.log, expected);
     EXPECT_EQ(f.state.StepNo, 1);
     EXPECT_EQ(f.state.Phase, 1);
     EXPECT_FALSE(f.state.NeedsInit);
@@ -162,43 +135,21 @@ TEST(SingleStep, FirstClickAfterNeuStartenStartsTheRunAndDipsAtOnce) {
     EXPECT_EQ(VolumeText(f.state.VS1, 2), "785,40");
 }
 
-TEST(SingleStep, PhasesTwoAndThreeRefreshInOrderAndWriteTheirCaptions) {
+TEST(SingleStep, PhasesTwoAndThreeAreReportedWithTheStateAfterThem) {
     RunFixture f;
     f.answerDialogNew();
     f.run.Handschaltung_BtClick();
     f.window.log.clear();
     f.run.Handschaltung_BtClick();
-    EXPECT_EQ(f.window.log,
-              (std::vector<std::string>{"ShowPhase 2", "ShowVS1", "ShowVS2", "ShowV1", "ShowV2",
-                                        "DiagramPhaseHeader 2", "PaintScene"}));
-    EXPECT_EQ(f.window.captions,
-              (std::vector<std::string>{
-                  "Fuchsia 325,10      Nach Anheben    ", "Fuchsia 318,40      und Vertauschen  ",
-                  "Fuchsia 330,90      Schritt-Nr.:1  ", "Lime 630,10 VS1 = 785,40 ml",
-                  "Lime 20,175 V1 =", "Lime 20,200 214,60 ml", "Red 20,10 VS2 = 0,00 ml",
-                  "Red 650,175 V2 =", "Red 650,200 0,00 ml"}));
+    EXPECT_EQ(f.window.log, (std::vector<std::string>{"PhaseDone 2"}));
+    EXPECT_EQ(VolumeText(f.window.lastState.V1, 2), "214,60");
+    EXPECT_EQ(VolumeText(f.window.lastState.VS1, 2), "785,40");
     f.window.log.clear();
     f.run.Handschaltung_BtClick();
-    EXPECT_EQ(f.window.log,
-              (std::vector<std::string>{"ShowPhase 3", "ShowV1", "ShowV2", "ShowVS1", "ShowVS2",
-                                        "TableAddStep", "DiagramPhaseHeader 3", "DiagramAddStep",
-                                        "PaintScene"}));
-    EXPECT_EQ(f.window.captions,
-              (std::vector<std::string>{
-                  "Fuchsia 330,10     Nach Umfüllen    ", "Fuchsia 330,90      Schritt-Nr.:1  ",
-                  "Lime 20,175 V1 =", "Lime 20,200 214,60 ml", "Lime 630,10 Radius = 50 mm",
-                  "Red 650,175 V2 =", "Red 650,200 785,40 ml", "Red 20,10 Radius = 45 mm"}));
+    EXPECT_EQ(f.window.log, (std::vector<std::string>{"PhaseDone 3"}));
+    EXPECT_EQ(VolumeText(f.window.lastState.V2, 2), "785,40");
+    EXPECT_EQ(f.window.lastState.Phase, 3);
     EXPECT_EQ(f.state.PrevV2, f.state.V2);
-}
-
-TEST(SingleStep, WithAnimationTheSwapCaptionsAreLeftToTheAnimation) {
-    RunFixture f;
-    f.options.Animation = true;
-    f.answerDialogNew();
-    f.run.Handschaltung_BtClick();
-    f.run.Handschaltung_BtClick();
-    ASSERT_EQ(f.window.captions.size(), 7u);
-    EXPECT_EQ(f.window.captions[0], "Fuchsia 330,90      Schritt-Nr.:1  ");
 }
 
 TEST(SingleStep, DefaultRunEndsAtStepSixteenWithTheFortyEighthPhase) {
@@ -224,10 +175,9 @@ TEST(SingleStep, DefaultRunEndsAtStepSixteenWithTheFortyEighthPhase) {
     EXPECT_TRUE(f.state.RunHalted);
     EXPECT_TRUE(f.state.NeedsInit);
     EXPECT_TRUE(f.state.Continuable);
-    const std::vector<std::string> end = After(f.window.log, "PaintScene");
-    EXPECT_EQ(end,
-              (std::vector<std::string>{"UnlockInputs", "DiagramEquilibriumBanner", "ShowPhase 4",
-                                        "Caption Automatik alle 350 ms", "AbortOff"}));
+    const std::vector<std::string> end = After(f.window.log, "PhaseDone 3");
+    EXPECT_EQ(end, (std::vector<std::string>{"UnlockInputs", "Caption Automatik alle 350 ms",
+                                             "AbortOff", "RunEnded Equilibrium"}));
 }
 
 TEST(SingleStep, NextClickAfterTheEndOpensTheDialogWithContinuing) {
@@ -329,8 +279,8 @@ TEST(Continue, TheReplayPassesThroughTheBlockEndAndRestarts) {
     EXPECT_FALSE(f.state.NeedsInit);
     EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "UnlockInputs"), 1);
     EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "LockInputs"), 2);
-    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "TableAddStep"), 26);
-    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "DiagramEquilibriumBanner"), 0);
+    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "PhaseDone 3"), 26);
+    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "RunEnded Equilibrium"), 0);
 }
 
 TEST(Continue, TheReplayShowsAFrameOnlyWhenOneIsDue) {
@@ -353,8 +303,9 @@ TEST(Continue, TheReplayShowsAFrameOnlyWhenOneIsDue) {
     // Every phase is still run and counted on the gauge.
     EXPECT_EQ(f.dialogPort.gaugeProgress.size(), std::size_t(79));
     EXPECT_EQ(f.state.ContinueDone, 26);
-    // Each phase asks for its scene, and each of the two starts of the run.
-    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "PaintScene"), 78 + 2);
+    // Each phase is reported, and each of the two starts of the run.
+    EXPECT_EQ(f.phasesShown(), 78);
+    EXPECT_EQ(std::count(f.window.log.begin(), f.window.log.end(), "RunStarted"), 2);
 }
 
 TEST(RunEnded, AtEquilibriumAndAtTheEndOfAContinuationBlockButNotInItsReplay) {
@@ -460,8 +411,8 @@ TEST(StepBound, ARunThatNeverSettlesEndsAtStep999WithoutClaimingEquilibrium) {
     const auto logged = [&](const char* call) {
         return std::count(f.window.log.begin(), f.window.log.end(), call);
     };
-    EXPECT_EQ(logged("DiagramNoEquilibriumBanner"), 1);
-    EXPECT_EQ(logged("DiagramEquilibriumBanner"), 0);
+    EXPECT_EQ(logged("RunEnded NoEquilibrium"), 1);
+    EXPECT_EQ(logged("RunEnded Equilibrium"), 0);
     // Ended as a run at equilibrium ends: halted, timer off, inputs free.
     EXPECT_TRUE(f.state.RunHalted);
     EXPECT_TRUE(f.state.NeedsInit);
@@ -603,7 +554,7 @@ TEST(Abort, AnsweredYesLaysTheRunOutAnew) {
     EXPECT_TRUE(f.state.NeedsInit);
     EXPECT_EQ(f.state.StepNo, 0);
     EXPECT_EQ(f.state.PlannedSteps, 16);
-    EXPECT_EQ(f.window.log.back(), "PaintScene");
+    EXPECT_EQ(f.window.log.back(), "RunPlanned");
     // The next request goes through the dialog again.
     f.run.Handschaltung_BtClick();
     EXPECT_EQ(f.window.dialogShown, 2);
