@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <vector>
@@ -71,8 +72,14 @@ constexpr int kInitialIntervalStep = 50;
 constexpr std::uint16_t kAutomaticTimerCreated = 50;
 constexpr std::uint16_t kAnimationTimerCreated = 222;
 
-const QString kRestartQuestion =
-    QStringLiteral("Lumtaris wird dafür neu gestartet. Jetzt neu starten?");
+const QString kRestartQuestion = QStringLiteral(
+    "Lumtaris wird dafür neu gestartet. Die Eingaben bleiben erhalten; der Versuch, wie er "
+    "gerade steht, und die Liste der beendeten Verläufe („Verläufe vergleichen“) gehen "
+    "verloren. Jetzt neu starten?");
+const QString kFullScreenCaption = QStringLiteral("Vollbild\tF11");
+const QString kAutomaticScaleCaption = QStringLiteral("Automatisch (Bildschirm)");
+// A magnification the screen is too small for: what it would need.
+const QString kScaleTooLarge = QStringLiteral("%1 % (braucht einen Bildschirm von %2 × %3)");
 const QString kRestartFailed = QStringLiteral(
     "Lumtaris konnte nicht neu gestartet werden. Die Vergrößerung gilt beim nächsten Start.");
 
@@ -308,9 +315,22 @@ void TForm1::createScaleMenu() {
         connect(item, &QAction::triggered, this, [this, percent] { VergroesserungClick(percent); });
         VergroesserungItems.append(item);
     };
-    for (const int percent : kScalePercents)
-        addScale(percent, QStringLiteral("%1 %").arg(percent));
-    addScale(kScaleAutomatic, QStringLiteral("Automatisch (Bildschirm)"));
+    // Window pixels at 100 %, frame included.
+    const QSize window(kWindowWidth, kWindowHeight);
+    const QSize screen = ScreenDevicePixels();
+    for (const int percent : kScalePercents) {
+        if (ScaleFits(screen, percent, window)) {
+            addScale(percent, QStringLiteral("%1 %").arg(percent));
+            continue;
+        }
+        const QSize needed = window * percent / 100;
+        addScale(percent, kScaleTooLarge.arg(percent).arg(needed.width()).arg(needed.height()));
+        VergroesserungItems.back()->setEnabled(false);
+    }
+    addScale(kScaleFullScreen, kFullScreenCaption);
+    addScale(kScaleAutomatic, kAutomaticScaleCaption);
+    auto* fullScreenKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(fullScreenKey, &QShortcut::activated, this, [this] { VollbildKeyPress(); });
     shownScale_ = StartedScale();
     checkScaleItem(ReadDisplayScale());
 }
@@ -439,7 +459,9 @@ bool TForm1::event(QEvent* event) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-        outerSize_.Apply(*this);
+        // "Vollbild" has no frame and fills the screen at its magnification.
+        if (!isFullScreen())
+            outerSize_.Apply(*this);
         break;
     default:
         break;
@@ -574,9 +596,13 @@ void TForm1::VergroesserungClick(int percent) {
     // "&Nein": the file holds the choice, the next start shows it.
     if (AskConfirmationNo(this, kRestartQuestion))
         return;
-    restartOnClose_ = true;
+    restartForScale_ = percent;
     close();
-    restartOnClose_ = false;
+    restartForScale_.reset();
+}
+
+void TForm1::VollbildKeyPress() {
+    VergroesserungClick(shownScale_ == kScaleFullScreen ? kScaleAutomatic : kScaleFullScreen);
 }
 
 void TForm1::DiagAlsBMP_SBClick() {
@@ -677,7 +703,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // The settings are written: the new start reads them.
-    if (restartOnClose_ && !RestartForScale()) {
+    if (restartForScale_ && !RestartForScale(*restartForScale_)) {
         ShowErrorBox(this, kRestartFailed);
         event->ignore();
         return;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -123,8 +124,10 @@ public:
     QAction* VerlaeufeVergleichen1;
     QMenu* Setup1;
     QAction* GrunddatenEingabe2;
-    // "&Vergrößerung": one radio item for each offered magnification and
-    // "Automatisch (Bildschirm)", each holding its percentage as data.
+    // "&Vergrößerung": one radio item for each offered magnification,
+    // "Vollbild" (F11) and "Automatisch (Bildschirm)", each holding its
+    // percentage as data (kScaleFullScreen, kScaleAutomatic). A
+    // magnification the screen is too small for is greyed and says so.
     QMenu* Vergroesserung1;
     QList<QAction*> VergroesserungItems;
     QMenu* Info1;
@@ -162,6 +165,8 @@ public:
     void Programminformation1Click();
     // A magnification chosen in "&Vergrößerung" (percent, 0 the screen's own).
     void VergroesserungClick(int percent);
+    // F11: "Vollbild", or back to the screen's own from it.
+    void VollbildKeyPress();
     void DiagAlsBMP_SBClick();
     void TabelleAlsCSV1Click(); // also the table button of the diagram page
     void ProtokollAlsPDF1Click();
@@ -250,7 +255,7 @@ private:
     // The magnification this run shows, and whether the close under way
     // ends in a new start of the program.
     int shownScale_ = 0;
-    bool restartOnClose_ = false;
+    std::optional<int> restartForScale_;
     // The window's outer size, its frame included.
     OuterSizeKeeper outerSize_;
 };

@@ -6,8 +6,10 @@
 #include "mainwindow/Main_U.h"
 #include "platform/DisplayScale.h"
 #include "platform/Fonts.h"
+#include "platform/IniFile.h"
 #include "platform/LazyIcon.h"
 #include "platform/MessageBox.h"
+#include "platform/PlatformError.h"
 #include "platform/WindowFrame.h"
 #include "results/BMPBetrachter_U.h"
 #include "settings/SettingsFile.h"
@@ -33,13 +35,50 @@ constexpr int kMinScreenHeight = 600;
 // A start at a lower magnification than asked for, passed to the new
 // start: "asked:started", in percent.
 constexpr const char* kLoweredScaleVariable = "LUMTARIS_VERGROESSERUNG_GESENKT";
+// A full screen's magnification in percent, found by the start before and
+// passed to the new start.
+constexpr const char* kFullScreenVariable = "LUMTARIS_VOLLBILD_PROZENT";
+// Beyond this a full screen's percentage from the environment is not believed.
+constexpr int kLargestFullScreenPercent = 1000;
 
 struct StartScale {
     int started = kScaleAutomatic;
     // Set in a new start at a lower magnification: what was asked for.
     std::optional<int> loweredFrom;
+    // With kScaleFullScreen: the percentage shown; 0 while the start at
+    // 100 % only finds it out.
+    int fullScreenPercent = 0;
 };
 StartScale startScale;
+
+int FullScreenPercentFrom(const QByteArray& text) {
+    bool ok = false;
+    const int percent = text.toInt(&ok);
+    return ok && percent >= kScalePercents.front() && percent <= kLargestFullScreenPercent ? percent
+                                                                                           : 0;
+}
+
+int MeasuredFullScreenPercent() {
+    return FullScreenPercent(ScreenDevicePixels(), QSize(kMinScreenWidth, kMinScreenHeight));
+}
+
+QProcessEnvironment FullScreenEnvironment(int percent) {
+    return RestartEnvironment(
+        {{QString::fromLatin1(kFullScreenVariable), QString::number(percent)}});
+}
+
+// What was shown is kept in the file, so that the next start neither starts
+// anew nor asks again. A file that cannot be written leaves it to that start.
+void KeepShownScale(int percent) {
+    const QString path = SettingsFilePath();
+    if (path.isEmpty())
+        return;
+    try {
+        IniFile file(path);
+        WriteDisplayScale(file, percent);
+    } catch (const PlatformError&) {
+    }
+}
 
 // The two percentages of kLoweredScaleVariable, when it holds offered ones.
 std::optional<std::pair<int, int>> LoweredScale(const QByteArray& text) {
@@ -57,7 +96,8 @@ std::optional<std::pair<int, int>> LoweredScale(const QByteArray& text) {
 
 QString ScaleLoweredText(int asked, int started) {
     return QStringLiteral("Mit %1 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; "
-                          "es wird mit %2 % gezeigt.")
+                          "es wird mit %2 % gezeigt und startet von nun an so. Eine andere "
+                          "Vergrößerung ist unter „Setup“ → „Vergrößerung“ zu wählen.")
         .arg(asked)
         .arg(started);
 }
@@ -67,11 +107,20 @@ QString ScaleLoweredText(int asked, int started) {
 void PrepareDisplayScale() {
     // Read once, and not handed on to a later new start.
     const QByteArray lowered = qgetenv(kLoweredScaleVariable);
+    const QByteArray fullScreen = qgetenv(kFullScreenVariable);
     qunsetenv(kLoweredScaleVariable);
+    qunsetenv(kFullScreenVariable);
     if (const auto scale = LoweredScale(lowered)) {
         startScale = {scale->second, scale->first};
     } else {
         startScale = {ReadDisplayScale(), std::nullopt};
+    }
+    if (startScale.started == kScaleFullScreen) {
+        startScale.fullScreenPercent = FullScreenPercentFrom(fullScreen);
+        // Without it, this start at 100 % measures the screen for the next.
+        ApplyScaleBeforeStart(startScale.fullScreenPercent != 0 ? startScale.fullScreenPercent
+                                                                : kScalePercents.front());
+        return;
     }
     ApplyScaleBeforeStart(startScale.started);
 }
@@ -80,8 +129,23 @@ int StartedScale() {
     return startScale.started;
 }
 
+bool StartedFullScreen() {
+    return startScale.started == kScaleFullScreen;
+}
+
 bool RestartAtFittingScale() {
+    if (startScale.started == kScaleFullScreen) {
+        // Fits by its making; found out here when the start before did not.
+        if (startScale.fullScreenPercent != 0)
+            return false;
+        startScale.fullScreenPercent = ShownScalePercent();
+        const int percent = MeasuredFullScreenPercent();
+        // Should the new start fail, this one carries on at 100 %.
+        return percent != startScale.fullScreenPercent &&
+               RestartProgram(FullScreenEnvironment(percent));
+    }
     if (startScale.loweredFrom) {
+        KeepShownScale(startScale.started);
         ShowInformation(nullptr, ScaleLoweredText(*startScale.loweredFrom, startScale.started));
         return false;
     }
@@ -96,7 +160,11 @@ bool RestartAtFittingScale() {
                                                QStringLiteral("%1:%2").arg(shown).arg(*fitting)}}));
 }
 
-bool RestartForScale() {
+bool RestartForScale(int percent) {
+    // A full screen's magnification is known here already: the new start
+    // need not find it out and start once more.
+    if (percent == kScaleFullScreen)
+        return RestartProgram(FullScreenEnvironment(MeasuredFullScreenPercent()));
     return RestartProgram(RestartEnvironment());
 }
 
@@ -198,7 +266,10 @@ int RunProgram(QApplication& app) {
     auto windows = CreateProgramWindows();
     if (windows->Form1->StartRefused())
         return 0;
-    windows->Form1->show();
+    if (StartedFullScreen())
+        windows->Form1->showFullScreen();
+    else
+        windows->Form1->show();
     app.exec();
     return 0;
 }

@@ -59,19 +59,25 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash = true);
 // with, from the settings file, or the lower one a start that did not fit
 // the screen asked for (see RestartAtFittingScale).
 void PrepareDisplayScale();
-// The magnification this run was started with (percent, 0 the screen's own).
+// The magnification this run was started with (percent, 0 the screen's own,
+// kScaleFullScreen for "Vollbild").
 int StartedScale();
+// "Vollbild": the main window is shown full screen.
+bool StartedFullScreen();
 
 // After the application object: when 800 x 600 window pixels do not fit the
 // screen at the magnification it shows, the program is started anew at the
 // largest offered one that fits, and true is returned: this run ends at
-// once. A start that is itself such a new start says in an information box
-// that the magnification was lowered, and carries on.
+// once. A start that is itself such a new start keeps that magnification in
+// the settings file, says so in an information box and carries on. With
+// "Vollbild" the start at 100 % measures the screen and starts anew at the
+// full screen's magnification.
 bool RestartAtFittingScale();
 
-// The program started anew for a magnification chosen in the menu, after
-// this run has written its settings. False when it could not be started.
-bool RestartForScale();
+// The program started anew for the magnification `percent` chosen in the
+// menu, after this run has written its settings. False when it could not be
+// started.
+bool RestartForScale(int percent);
 
 // The program: windows, message loop, exit code 0.
 int RunProgram(QApplication& app);

@@ -14,7 +14,8 @@ namespace lumtaris {
 namespace {
 
 // What Qt reads for its magnification at the making of the application.
-constexpr const char* kScaleVariables[] = {"QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"};
+constexpr const char* kScaleVariables[] = {"QT_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                                           "QT_SCALE_FACTOR_ROUNDING_POLICY"};
 
 struct KeptVariable {
     bool set = false;
@@ -31,8 +32,8 @@ ProgramStarter& Starter() {
 } // namespace
 
 int ScaleChoice(int percent) {
-    if (percent == kScaleAutomatic)
-        return kScaleAutomatic;
+    if (percent == kScaleAutomatic || percent == kScaleFullScreen)
+        return percent;
     int choice = kScalePercents.front();
     for (const int offered : kScalePercents)
         if (offered <= percent)
@@ -53,6 +54,8 @@ void ApplyScaleBeforeStart(int percent) {
     // The chosen scale alone, not multiplied by the desktop's own.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
+    // A full screen's 128 % stays 1.28, not the nearest whole factor.
+    qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
 }
 
 int ShownScalePercent() {
@@ -69,16 +72,26 @@ QSize ScreenDevicePixels() {
     return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
 }
 
-std::optional<int> FittingScaleBelow(QSize devicePixels, int currentPercent, QSize minimum) {
+bool ScaleFits(QSize devicePixels, int percent, QSize minimum) {
     // Whole numbers throughout: 200 % needs exactly twice the pixels.
-    const auto fits = [&](int percent) {
-        return qint64(devicePixels.width()) * 100 >= qint64(minimum.width()) * percent &&
-               qint64(devicePixels.height()) * 100 >= qint64(minimum.height()) * percent;
-    };
-    if (fits(currentPercent))
+    return qint64(devicePixels.width()) * 100 >= qint64(minimum.width()) * percent &&
+           qint64(devicePixels.height()) * 100 >= qint64(minimum.height()) * percent;
+}
+
+int FullScreenPercent(QSize devicePixels, QSize minimum) {
+    if (minimum.width() <= 0 || minimum.height() <= 0)
+        return kScalePercents.front();
+    // Rounded down, so that the window never exceeds the screen.
+    const qint64 byWidth = qint64(devicePixels.width()) * 100 / minimum.width();
+    const qint64 byHeight = qint64(devicePixels.height()) * 100 / minimum.height();
+    return int(std::max<qint64>(kScalePercents.front(), std::min(byWidth, byHeight)));
+}
+
+std::optional<int> FittingScaleBelow(QSize devicePixels, int currentPercent, QSize minimum) {
+    if (ScaleFits(devicePixels, currentPercent, minimum))
         return std::nullopt;
     for (auto it = kScalePercents.rbegin(); it != kScalePercents.rend(); ++it)
-        if (*it < currentPercent && fits(*it))
+        if (*it < currentPercent && ScaleFits(devicePixels, *it, minimum))
             return *it;
     return std::nullopt;
 }

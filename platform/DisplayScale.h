@@ -18,15 +18,25 @@ namespace lumtaris {
 inline constexpr std::array<int, 4> kScalePercents = {100, 125, 150, 200};
 // The screen's own magnification, as the desktop sets it.
 inline constexpr int kScaleAutomatic = 0;
+// "Vollbild": the window fills the screen, at the largest magnification at
+// which it fits (FullScreenPercent), in whole percent.
+inline constexpr int kScaleFullScreen = 1;
 
 // A number from the settings file as one of the offered scales: 0 stays
-// automatic, anything else is the largest offered scale not above it (at
-// least 100 %).
+// automatic and 1 full screen, anything else is the largest offered scale
+// not above it (at least 100 %).
 int ScaleChoice(int percent);
 
-// Sets the environment that the application object made next reads: an
-// offered scale replaces the desktop's own, automatic leaves the environment
-// as the user started the program. The environment as it was is kept for
+// Whether `minimum` window pixels at `percent` fit on a screen of `devicePixels`.
+bool ScaleFits(QSize devicePixels, int percent, QSize minimum);
+// The largest magnification, in whole percent, at which `minimum` window
+// pixels fit on a screen of `devicePixels`; at least 100.
+int FullScreenPercent(QSize devicePixels, QSize minimum);
+
+// Sets the environment that the application object made next reads: a
+// scale in percent (an offered one, or a full screen's) replaces the
+// desktop's own, fractions passed on unrounded; automatic leaves the
+// environment as the user started the program. The environment as it was is kept for
 // RestartProgram.
 void ApplyScaleBeforeStart(int percent);
 

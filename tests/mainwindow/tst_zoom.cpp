@@ -18,7 +18,12 @@ using namespace lumtaris::testing;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Lumtaris wird dafür neu gestartet. Jetzt neu starten?");
+const QString kQuestion = QStringLiteral(
+    "Lumtaris wird dafür neu gestartet. Die Eingaben bleiben erhalten; der Versuch, wie er "
+    "gerade steht, und die Liste der beendeten Verläufe („Verläufe vergleichen“) gehen "
+    "verloren. Jetzt neu starten?");
+const QString kLoweredVariable = QStringLiteral("LUMTARIS_VERGROESSERUNG_GESENKT");
+const QString kFullScreenVariable = QStringLiteral("LUMTARIS_VOLLBILD_PROZENT");
 
 // New starts of the program asked for while it lives, each answered with
 // `started`.
@@ -49,6 +54,13 @@ class TestZoom : public QObject {
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
     void init() { RemoveSettingsFile(); }
+    void cleanup() {
+        // Back to a start at the screen's own magnification for the next test.
+        RemoveSettingsFile();
+        qunsetenv(qPrintable(kLoweredVariable));
+        qunsetenv(qPrintable(kFullScreenVariable));
+        PrepareDisplayScale();
+    }
 
     void radioItemsOfTheSubmenu() {
         auto windows = StartProgram();
@@ -59,8 +71,10 @@ private slots:
             QVERIFY(item->isCheckable());
             QCOMPARE(item->actionGroup()->isExclusive(), true);
         }
-        QCOMPARE(captions,
-                 QStringList({"100 %", "125 %", "150 %", "200 %", "Automatisch (Bildschirm)"}));
+        QCOMPARE(captions, QStringList({"100 %", "125 %", "150 %", "200 %", "Vollbild\tF11",
+                                        "Automatisch (Bildschirm)"}));
+        for (QAction* item : form.VergroesserungItems)
+            QVERIFY(item->isEnabled());
         // No file: the screen's own magnification.
         QVERIFY(ScaleItem(form, 0)->isChecked());
     }
@@ -152,6 +166,99 @@ private slots:
         QVERIFY(ScaleItem(form, 0)->isChecked());
         QVERIFY(restarts.asked.isEmpty());
         QVERIFY(QDir().rmdir(SettingsFilePath()));
+    }
+
+    // A start lowered from 150 to 125 % keeps what it showed: the next start
+    // neither starts anew nor asks again.
+    void loweredStartKeepsWhatItShowed() {
+        Restarts restarts;
+        BoxLog log;
+        WriteSettingsFile("[Anzeige]\r\nVergroesserung=150\r\n");
+        qputenv(qPrintable(kLoweredVariable), "150:125");
+        PrepareDisplayScale();
+        QCOMPARE(StartedScale(), 125);
+        QVERIFY(!RestartAtFittingScale());
+        QCOMPARE(log.texts(),
+                 QStringList{QStringLiteral(
+                     "Mit 150 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; es wird "
+                     "mit 125 % gezeigt und startet von nun an so. Eine andere Vergrößerung ist "
+                     "unter „Setup“ → „Vergrößerung“ zu wählen.")});
+        QVERIFY(ReadSettingsFile().contains("[Anzeige]\r\nVergroesserung=125"));
+
+        log.boxes.clear();
+        PrepareDisplayScale();
+        QCOMPARE(StartedScale(), 125);
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.25"));
+        QVERIFY(!RestartAtFittingScale());
+        QVERIFY(log.boxes.isEmpty());
+        QVERIFY(restarts.asked.isEmpty());
+    }
+
+    // "Vollbild" in the file: the start at 100 % measures the screen
+    // (1920 x 1200: 200 %) and starts anew there, full screen; that start
+    // carries on.
+    void fullScreenStartsAtTheLargestFittingScale() {
+        Restarts restarts;
+        BoxLog log;
+        WriteSettingsFile("[Anzeige]\r\nVergroesserung=1\r\n");
+        PrepareDisplayScale();
+        QVERIFY(StartedFullScreen());
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1"));
+        QVERIFY(RestartAtFittingScale());
+        QCOMPARE(restarts.asked.size(), 1);
+        QCOMPARE(restarts.asked[0].value(kFullScreenVariable), QStringLiteral("200"));
+
+        qputenv(qPrintable(kFullScreenVariable), "200");
+        PrepareDisplayScale();
+        QVERIFY(StartedFullScreen());
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR_ROUNDING_POLICY"), QByteArray("PassThrough"));
+        QVERIFY(!RestartAtFittingScale());
+        QCOMPARE(restarts.asked.size(), 1);
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    // F11 asks the restart question and starts anew full screen, with the
+    // magnification found here; F11 in full screen goes back to the
+    // screen's own.
+    void f11SwitchesToFullScreenAndBack() {
+        Restarts restarts;
+        BoxLog log;
+        log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
+        {
+            auto windows = StartProgram();
+            TForm1& form = *windows->Form1;
+            QTest::keyClick(&form, Qt::Key_F11);
+            QCOMPARE(log.texts(), QStringList{kQuestion});
+            QCOMPARE(restarts.asked.size(), 1);
+            QCOMPARE(restarts.asked[0].value(kFullScreenVariable), QStringLiteral("200"));
+            QVERIFY(ReadSettingsFile().contains("Vergroesserung=1"));
+        }
+        qputenv(qPrintable(kFullScreenVariable), "200");
+        PrepareDisplayScale();
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QVERIFY(ScaleItem(form, kScaleFullScreen)->isChecked());
+        QTest::keyClick(&form, Qt::Key_F11);
+        QCOMPARE(restarts.asked.size(), 2);
+        QVERIFY(!restarts.asked[1].contains(kFullScreenVariable));
+        QVERIFY(ReadSettingsFile().contains("Vergroesserung=0"));
+    }
+
+    // Run on its own on a 1024 x 768 screen (see CMakeLists.txt).
+    void scalesTooLargeAreGreyed() {
+        if (ScreenDevicePixels() != QSize(1024, 768))
+            QSKIP("needs a 1024 x 768 screen");
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        QStringList greyed;
+        for (QAction* item : form.VergroesserungItems)
+            if (!item->isEnabled())
+                greyed << item->text();
+        QCOMPARE(greyed, QStringList({"150 % (braucht einen Bildschirm von 1200 × 900)",
+                                      "200 % (braucht einen Bildschirm von 1600 × 1200)"}));
+        QVERIFY(ScaleItem(form, 125)->isEnabled() &&
+                ScaleItem(form, kScaleFullScreen)->isEnabled());
     }
 
     // Run on its own on a 1024 x 768 screen at 200 % (see CMakeLists.txt).

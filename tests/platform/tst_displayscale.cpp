@@ -20,6 +20,7 @@ private slots:
         QTest::addRow("between two") << 199 << 150;
         QTest::addRow("below the smallest") << 60 << 100;
         QTest::addRow("above the largest") << 400 << 200;
+        QTest::addRow("full screen") << 1 << 1;
     }
     void choice() {
         QFETCH(int, number);
@@ -49,6 +50,24 @@ private slots:
         QCOMPARE(FittingScaleBelow(screen, current, QSize(800, 600)).value_or(0), fitting);
     }
 
+    void fullScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("percent");
+        QTest::addRow("1024 x 768") << QSize(1024, 768) << 128;
+        QTest::addRow("1280 x 800, rounded down") << QSize(1280, 800) << 133;
+        QTest::addRow("1920 x 1080, the height decides") << QSize(1920, 1080) << 180;
+        QTest::addRow("800 x 600") << QSize(800, 600) << 100;
+        QTest::addRow("smaller than the window") << QSize(640, 480) << 100;
+    }
+    void fullScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(int, percent);
+        QCOMPARE(FullScreenPercent(screen, QSize(800, 600)), percent);
+        // It fits, and one percent more would not.
+        QVERIFY(percent == 100 || ScaleFits(screen, percent, QSize(800, 600)));
+        QVERIFY(!ScaleFits(screen, percent + 1, QSize(800, 600)));
+    }
+
     // The variables Qt scales by are set for this run only: a new start
     // (which reads the settings afresh) gets the user's own values back.
     void restartGetsTheUsersEnvironment() {
@@ -63,6 +82,13 @@ private slots:
         QVERIFY(!restart.contains(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING")));
         QCOMPARE(restart.value(QStringLiteral("X")), QStringLiteral("1"));
         QCOMPARE(restart.value(QStringLiteral("PATH")), qEnvironmentVariable("PATH"));
+        QVERIFY(!restart.contains(QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY")));
+    }
+
+    void fractionsArePassedOnUnrounded() {
+        ApplyScaleBeforeStart(128);
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.28"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR_ROUNDING_POLICY"), QByteArray("PassThrough"));
     }
 };
 

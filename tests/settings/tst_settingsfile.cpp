@@ -382,6 +382,7 @@ void TestSettingsFile::displayScale_data() {
     QTest::addRow("no file") << QByteArray() << 0;
     QTest::addRow("150") << QByteArray("[Anzeige]\nVergroesserung=150\n") << 150;
     QTest::addRow("automatic") << QByteArray("[Anzeige]\nVergroesserung=0\n") << 0;
+    QTest::addRow("full screen") << QByteArray("[Anzeige]\nVergroesserung=1\n") << 1;
     QTest::addRow("175 is the offered 150") << QByteArray("[Anzeige]\nVergroesserung=175\n") << 150;
     QTest::addRow("60 is 100") << QByteArray("[Anzeige]\nVergroesserung=60\n") << 100;
     QTest::addRow("200 kept") << QByteArray("[Anzeige]\nVergroesserung=200\n") << 200;
