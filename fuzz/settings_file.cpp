@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's reader and writer on any bytes: no crash; what is read
-// survives a write and a read-back; writing the program's fifteen keys keeps
+// survives a write and a read-back; writing every key of kSettings keeps
 // every other line of the file in its order, and the keys read back as written.
 #include "fuzz/FuzzCheck.h"
 #include "platform/IniFile.h"

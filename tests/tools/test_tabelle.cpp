@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lumtaris-tabelle: its table, its messages and its exit codes, through the
 // argument handling and through the built program.
+#include "fuzz/TableCalculatorCheck.h"
 #include "simulation/core/ParameterCheck.h"
 #include "tools/TableCalculator.h"
 
@@ -23,7 +24,10 @@ struct Result {
     std::string err;
 };
 
+// Every call is also held to the fuzz target's properties, so that they
+// follow what the calculator does.
 Result Call(const std::vector<std::string>& args) {
+    fuzz::CheckTableCalculatorCall(args);
     std::ostringstream out, err;
     Result r;
     r.code = RunTableCalculator(args, out, err);
