@@ -4,7 +4,7 @@
 #include "about/AboutPictures.h"
 #include "about/WireFigure.h"
 #include "platform/Canvas.h"
-#include "results/PictureFile.h"
+#include "platform/PictureFile.h"
 
 #include <QBuffer>
 

@@ -1,18 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# lumtaris_folder_library(name PUBLIC libs... PRIVATE libs...): one library per folder,
-# every .cpp of the folder (main.cpp excepted) goes in. PUBLIC names the libraries
+# lumtaris_folder_library(name PUBLIC libs... PRIVATE libs... [EXCLUDE files...]): one
+# library per folder, every .cpp of the folder goes in but main.cpp and those EXCLUDE
+# names (which another library of the folder takes). PUBLIC names the libraries
 # whose headers the folder's own headers include, PRIVATE those only its sources use.
 # Headers are included with their folder ("platform/Canvas.h"), so the library gives
 # its dependants the repository root. A folder without sources yet gives an interface
 # library so that dependants link.
 function(lumtaris_folder_library name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "lumtaris_folder_library(${name}): name each link PUBLIC or PRIVATE, "
             "not ${ARG_UNPARSED_ARGUMENTS}")
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -4,7 +4,7 @@
 // and an uncompressed BMP that lost its last byte is either refused or shows
 // exactly the pixels of the whole file (never rows the reader did not fill).
 #include "fuzz/FuzzCheck.h"
-#include "results/PictureFile.h"
+#include "platform/PictureFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "platform/Fonts.h"
 #include "platform/LazyIcon.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureFile.h"
 #include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
-#include "results/PictureFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture checks that stand between a file's bytes and the image reader.
-#include "results/PictureFile.h"
+#include "platform/PictureFile.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

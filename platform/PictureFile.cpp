@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "results/PictureFile.h"
+#include "platform/PictureFile.h"
 
 #include <QBuffer>
 #include <QDir>
