@@ -20,14 +20,18 @@ RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6ope
                  libxcb1-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
-                 dpkg-dev file openbox x11-utils
+                 dpkg-dev file openbox x11-utils $(WEB_PACKAGES) chromium chromium-driver \
+                 python3-selenium
+# The browser edition (`make web`): emscripten, whose optimiser needs node's
+# acorn; its tests drive Debian's chromium through Debian's python3-selenium.
+WEB_PACKAGES  := emscripten node-acorn nodejs
 
 # Progress lines of the build, not make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps-run deps configure build run test bench format test-sanitize fuzz package install clean
+.PHONY: all deps-run deps configure build run web test bench format test-sanitize fuzz package install clean
 
 all: build
 
@@ -64,6 +68,11 @@ build: configure
 run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target lumtaris
 	$(BUILD)/mainwindow/lumtaris
+
+# Lumtaris im Browser: one self-contained page, $(BUILD)/web/lumtaris.html.
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lumtaris-web
+	@echo "Lumtaris im Browser: $(BUILD)/web/lumtaris.html"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's interface to the page: plain C functions over one run, texts
+// returned as UTF-8 that stays valid until the next call of the same kind.
+#include "web/engine/WebRun.h"
+
+#include <emscripten/emscripten.h>
+#include <string>
+
+namespace {
+
+lumtaris::web::WebRun& Run() {
+    static lumtaris::web::WebRun run;
+    return run;
+}
+
+const char* Kept(std::string& slot, std::string text) {
+    slot = std::move(text);
+    return slot.c_str();
+}
+
+std::string faultText, stateText, rowsText, tableText, checkText;
+
+} // namespace
+
+extern "C" {
+
+// A new run from the four parameters (ml, mm) and the decimals: "" or the
+// message that refuses them.
+EMSCRIPTEN_KEEPALIVE const char* lt_prepare(int v1Ml, int v2Ml, int rs1Mm, int rs2Mm,
+                                            int decimals) {
+    return Kept(faultText, Run().Prepare({v1Ml, v2Ml, rs1Mm, rs2Mm}, decimals));
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_step() {
+    Run().StepPhase();
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_run_to_end() {
+    Run().RunToEnd();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_continue(int steps) {
+    return Kept(faultText, Run().Continue(steps));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_state() {
+    return Kept(stateText, Run().StateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_rows(int from) {
+    return Kept(rowsText, Run().RowsJson(from < 0 ? 0 : static_cast<std::size_t>(from)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_table() {
+    return Kept(tableText, Run().TableText());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_volume_typing_fault(const char* text) {
+    return Kept(checkText, lumtaris::web::VolumeTypingFault(text));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry_fault(const char* text) {
+    return Kept(checkText, lumtaris::web::VolumeEntryFault(text));
+}
+
+} // extern "C"

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run's buttons at the bottom, visible with every view, as on the
+// desktop: "Einzelschritt", "Automatik" with its interval, "Abbruch /
+// Zurücksetzen", and "Weiterführen" by a chosen number of steps.
+
+import { TEXTS, CONTINUE_CHOICES, CONTINUE_DEFAULT } from './texts.js';
+
+function button(id, text, key, className = '') {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = id;
+  if (className) b.className = className;
+  b.textContent = text;
+  if (key) {
+    b.setAttribute('aria-keyshortcuts', key);
+    b.title = text + ' (Taste ' + key + ')';
+  }
+  return b;
+}
+
+export class RunControls {
+  constructor(bar, actions) {
+    this.step = button('run-step', TEXTS.singleStep, 'E', 'primary');
+    this.automatic = button('run-automatic', '', 'A');
+    this.slower = button('interval-up', '+', '');
+    this.faster = button('interval-down', '−', '');
+    this.faster.setAttribute('aria-label', TEXTS.intervalDown);
+    this.faster.title = TEXTS.intervalDown;
+    this.slower.setAttribute('aria-label', TEXTS.intervalUp);
+    this.slower.title = TEXTS.intervalUp;
+    this.abort = button('run-abort', TEXTS.abort, 'Z');
+    this.continueButton = button('run-continue', TEXTS.continueRun, 'W');
+    this.continueSteps = document.createElement('select');
+    this.continueSteps.id = 'continue-steps';
+    this.continueSteps.title = TEXTS.continueSteps;
+    this.continueSteps.setAttribute('aria-label', TEXTS.continueSteps);
+    for (const c of CONTINUE_CHOICES) {
+      const o = document.createElement('option');
+      o.value = c;
+      o.textContent = c;
+      this.continueSteps.appendChild(o);
+    }
+    this.continueSteps.value = CONTINUE_DEFAULT;
+    const interval = document.createElement('div');
+    interval.className = 'group';
+    interval.append(this.automatic, this.faster, this.slower);
+    const continuation = document.createElement('div');
+    continuation.className = 'group';
+    continuation.append(this.continueButton, this.continueSteps);
+    bar.append(this.step, interval, this.abort, continuation);
+    this.step.addEventListener('click', actions.step);
+    this.automatic.addEventListener('click', actions.automatic);
+    this.faster.addEventListener('click', () => actions.interval(-1));
+    this.slower.addEventListener('click', () => actions.interval(+1));
+    this.abort.addEventListener('click', actions.abort);
+    this.continueButton.addEventListener('click', () => actions.continueBy(parseInt(this.continueSteps.value, 10)));
+  }
+
+  show({ interval, automaticOn, abortEnabled, continueEnabled }) {
+    this.automatic.textContent = automaticOn ? TEXTS.automaticRunning(interval) : TEXTS.automaticStopped(interval);
+    this.automatic.setAttribute('aria-pressed', String(automaticOn));
+    this.abort.disabled = !abortEnabled;
+    this.continueButton.disabled = !continueEnabled;
+    this.continueSteps.disabled = !continueEnabled;
+  }
+}

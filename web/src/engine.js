@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one module that talks to the WebAssembly engine. Every number the page
+// shows comes from it as text; the plain millilitres it hands over are only
+// for scaling pictures.
+
+export class Engine {
+  constructor(module) {
+    this.module = module;
+  }
+
+  text(pointer) {
+    return this.module.UTF8ToString(pointer);
+  }
+
+  withText(call, text) {
+    const m = this.module;
+    const size = m.lengthBytesUTF8(text) + 1;
+    const pointer = m._malloc(size);
+    try {
+      m.stringToUTF8(text, pointer, size);
+      return this.text(call(pointer));
+    } finally {
+      m._free(pointer);
+    }
+  }
+
+  // A new run from the four parameters (whole ml and mm) and the decimals:
+  // '' when it is laid out, else the message that refuses it.
+  prepare({ v1, v2, rs1, rs2 }, decimals) {
+    return this.text(this.module._lt_prepare(v1, v2, rs1, rs2, decimals));
+  }
+
+  // One phase; a prepared or ended run starts again from its start.
+  step() {
+    this.module._lt_step();
+  }
+
+  runToEnd() {
+    this.module._lt_run_to_end();
+  }
+
+  // '' or the message that refuses so many further steps.
+  continueBy(steps) {
+    return this.text(this.module._lt_continue(steps));
+  }
+
+  // { status, step, phase, planned, rows, v1Text, ..., v1, ... } (see WebRun.cpp)
+  state() {
+    return JSON.parse(this.text(this.module._lt_state()));
+  }
+
+  rowsFrom(index) {
+    return JSON.parse(this.text(this.module._lt_rows(index)));
+  }
+
+  // The shown run's table, as lumtaris-tabelle prints it.
+  tableCsv() {
+    return this.text(this.module._lt_table());
+  }
+
+  volumeTypingFault(text) {
+    return this.withText((p) => this.module._lt_volume_typing_fault(p), text);
+  }
+
+  volumeEntryFault(text) {
+    return this.withText((p) => this.module._lt_volume_entry_fault(p), text);
+  }
+}
+
+// createLumtarisEngine comes with the embedded module (lumtaris-engine.js).
+export async function loadEngine(factory) {
+  return new Engine(await factory());
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Lumtaris im Browser: loads the engine, makes the views and joins them to
+// run control, the keys, the full screen and the CSV download.
+
+import { TEXTS, DEFAULTS } from './texts.js';
+import { loadEngine } from './engine.js';
+import { dialogOpen } from './dialogs.js';
+import { Layout, VIEWS } from './layout.js';
+import { RunControls } from './controls.js';
+import { RunController } from './run.js';
+import { InputsView } from './views/inputs.js';
+import { ReadoutsView } from './views/readouts.js';
+import { SceneView } from './views/scene.js';
+import { DiagramView } from './views/diagram.js';
+import { TableView } from './views/table.js';
+
+function byId(id) {
+  return document.getElementById(id);
+}
+
+function csvFileName(texts) {
+  return 'lumtaris-' + [texts.v1, texts.v2, texts.rs1, texts.rs2].map((t) => t.trim()).join('-') + '.csv';
+}
+
+// The table as a file, byte for byte what lumtaris-tabelle writes (UTF-8,
+// line ends '\n', no byte order mark).
+function download(text, name) {
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function setUpFullScreen(button) {
+  if (!document.fullscreenEnabled) {
+    button.hidden = true;
+    return () => {};
+  }
+  const toggle = () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  };
+  button.addEventListener('click', toggle);
+  document.addEventListener('fullscreenchange', () => {
+    button.textContent = document.fullscreenElement ? TEXTS.leaveFullScreen : TEXTS.fullScreen;
+    button.setAttribute('aria-pressed', String(Boolean(document.fullscreenElement)));
+  });
+  return toggle;
+}
+
+// Keys for the run and the views, outside inputs and dialogs.
+function setUpKeys(run, layout, toggleFullScreen) {
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey || dialogOpen()) return;
+    const target = event.target;
+    if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement) return;
+    const key = event.key.toLowerCase();
+    const view = VIEWS.find((v) => v.key === event.key || (event.shiftKey && v.key === event.code.replace('Digit', '')));
+    let handled = true;
+    if (view) {
+      if (event.shiftKey) layout.only(view.id);
+      else layout.toggle(view.id);
+    } else if (key === 'e') run.singleStep();
+    else if (key === 'a') run.toggleAutomatic();
+    else if (key === 'z') run.abort();
+    else if (key === 'w') run.controls.continueButton.click();
+    else if (key === 'f') toggleFullScreen();
+    else if (key === '+') run.changeInterval(+1);
+    else if (key === '-') run.changeInterval(-1);
+    else handled = false;
+    if (handled) event.preventDefault();
+  });
+}
+
+async function start() {
+  // eslint-disable-next-line no-undef
+  const engine = await loadEngine(createLumtarisEngine);
+  const inputs = new InputsView(byId('view-inputs'), engine, () => run.prepare());
+  const views = {
+    readouts: new ReadoutsView(byId('view-readouts')),
+    scene: new SceneView(byId('view-scene')),
+    diagram: new DiagramView(byId('view-diagram')),
+    table: new TableView(byId('view-table')),
+  };
+  const controls = new RunControls(byId('run-bar'), {
+    step: () => run.singleStep(),
+    automatic: () => run.toggleAutomatic(),
+    interval: (direction) => run.changeInterval(direction),
+    abort: () => run.abort(),
+    continueBy: (steps) => run.continueBy(steps),
+  });
+  const run = new RunController(engine, inputs, views, controls, DEFAULTS.interval);
+  const layout = new Layout(byId('views'), byId('view-toggles'));
+  inputs.setValues(DEFAULTS);
+  await run.prepare();
+  byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));
+  setUpKeys(run, layout, setUpFullScreen(byId('full-screen')));
+  document.documentElement.dataset.ready = 'true';
+  // The page's first interactive frame, for the benchmark.
+  requestAnimationFrame(() => performance.mark('lumtaris-interactive'));
+}
+
+start();

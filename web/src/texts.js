@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's texts in one place. Where the desktop program says the same
+// thing, its text is taken as it is, blanks included.
+
+export const TEXTS = {
+  title: 'Lumtaris im Browser',
+  tub1: 'Wanne 1',
+  tub2: 'Wanne 2',
+  pipette1: 'Stechheber 1',
+  pipette2: 'Stechheber 2',
+  v1Input: 'V1 (Volumen Wanne 1):',
+  v2Input: 'V2 (Volumen Wanne 2):',
+  rs1Input: 'Radius Stechheber 1:',
+  rs2Input: 'Radius Stechheber 2:',
+  volumeHint: 'Zahlenwert zwischen 0 und 1000 eingeben.',
+  radiusHint: 'Auf Pfeil klicken und Wert auswählen.',
+  decimals: 'Nachkommastellen',
+  parameterSets: 'Grundtypen',
+  plannedSteps: 'Schritte bis Gleichgewicht',
+  currentPhase: 'momentaner Prozeßschritt',
+  stepNo: 'Schritt-Nr.',
+  volumes: 'Flüssigkeitsvolumen in ml',
+  // Buttons of the run, as on the desktop.
+  singleStep: 'Einzelschritt',
+  automaticStopped: (ms) => 'Automatik alle ' + ms + ' ms',
+  automaticRunning: (ms) => 'Stopp (T = ' + ms + ' ms)',
+  abort: 'Abbruch / Zurücksetzen',
+  abortQuestion: 'Simulationsdurchlauf wirklich abbrechen ?',
+  yes: 'Ja',
+  no: 'Nein',
+  ok: 'OK',
+  information: 'Information',
+  confirm: 'Bestätigen',
+  continueRun: 'Weiterführen',
+  continueSteps: 'Anzahl der weiteren Schritte auswählen.',
+  intervalDown: 'Intervall kürzer',
+  intervalUp: 'Intervall länger',
+  saveCsv: 'Tabelle als CSV',
+  saveCsvHint: 'Tabelle als CSV-Datei speichern.',
+  fullScreen: 'Vollbild',
+  leaveFullScreen: 'Vollbild beenden',
+  views: 'Ansichten',
+  // The phase readout.
+  phase: {
+    1: '  Eintauchen',
+    2: ' Nach Anheben',
+    3: ' Nach Umfüllen',
+    equilibrium: ' GG erreicht !',
+    start: 'Startsituation',
+    noEquilibrium: ' kein GG !',
+  },
+  parameterQuery: 'Parameter ?',
+  // The scene's captions of each phase.
+  scenePhase: {
+    1: 'Eintauchen',
+    2: 'Nach Anheben und Vertauschen',
+    3: 'Nach Umfüllen',
+    start: 'Startsituation',
+  },
+  radius: (mm) => 'Radius = ' + mm + ' mm',
+  // The diagram.
+  diagramV1: 'V1 (Wanne 1)',
+  diagramV2: 'V2 (Wanne 2)',
+  diagramXAxis: 'Schritt-Nr.',
+  diagramYAxis: 'Volumen in ml',
+  equilibriumBanner: 'Gleichgewicht erreicht ',
+  noEquilibriumBanner: (step) => 'kein Gleichgewicht bis Schritt ' + step,
+  // The table's head is the calculator's CSV header.
+  tableCaption: 'Werte aller Schritte',
+  loading: 'Lumtaris wird geladen …',
+};
+
+// The five ready-made parameter sets of the desktop's setup dialog.
+export const PARAMETER_SETS = [
+  { caption: 'konvergierend', v1: '1000', v2: '0', rs1: '20', rs2: '25' },
+  { caption: 'zusammenlaufend', v1: '1000', v2: '0', rs1: '20', rs2: '20' },
+  { caption: 'kreuzend', v1: '1000', v2: '0', rs1: '20', rs2: '10' },
+  { caption: 'oszillierend', v1: '1000', v2: '0', rs1: '50', rs2: '50' },
+  { caption: 'divergierend', v1: '500', v2: '300', rs1: '5', rs2: '20' },
+];
+
+// The radius list of the desktop's combo boxes, in mm.
+export const RADII = ['5', '10', '15', '20', '25', '30', '35', '40', '45', '50'];
+
+// The continuation list of the desktop's continuation dialog; "5" first chosen.
+export const CONTINUE_CHOICES = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '10', '15', '20',
+  '25', '30', '40', '50', '100'];
+export const CONTINUE_DEFAULT = '5';
+
+// The start parameters: the desktop's defaults.
+export const DEFAULTS = { v1: '1000', v2: '0', rs1: '50', rs2: '45', decimals: '2', interval: 350 };
+
+// The automatic interval, ms, and its step by position, as the desktop's
+// spinner moves it.
+export const INTERVAL_MIN = 50;
+export const INTERVAL_MAX = 9000;
+export function intervalStep(position) {
+  if (position >= 4000) return 500;
+  if (position >= 1000) return 200;
+  if (position >= 500) return 100;
+  return 50;
+}

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Grunddaten-Eingabe: the four parameters, the decimals and the five
+// ready-made sets. The checks and their messages are the desktop's, made by
+// the engine; this view only shows them and keeps the focus where the
+// desktop keeps it.
+
+import { TEXTS, PARAMETER_SETS, RADII } from '../texts.js';
+import { showMessage } from '../dialogs.js';
+
+function element(name, attributes = {}, text = '') {
+  const e = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, value);
+  if (text) e.textContent = text;
+  return e;
+}
+
+function field(labelText, control, unit) {
+  const box = element('div', { class: 'field' });
+  const label = element('label', { for: control.id }, labelText);
+  const row = element('div', { class: 'with-unit' });
+  row.appendChild(control);
+  if (unit) row.appendChild(element('span', { 'aria-hidden': 'true' }, unit));
+  box.append(label, row);
+  return box;
+}
+
+function volumeInput(id, hint) {
+  return element('input', {
+    id, type: 'text', inputmode: 'numeric', autocomplete: 'off', spellcheck: 'false',
+    enterkeyhint: 'done', title: hint,
+  });
+}
+
+function select(id, values, hint) {
+  const s = element('select', { id, title: hint });
+  for (const v of values) s.appendChild(element('option', { value: v }, v));
+  return s;
+}
+
+export class InputsView {
+  // onParameters(): a parameter was changed and accepted.
+  constructor(section, engine, onParameters) {
+    this.engine = engine;
+    this.onParameters = onParameters;
+    this.v1 = volumeInput('input-v1', TEXTS.volumeHint);
+    this.v2 = volumeInput('input-v2', TEXTS.volumeHint);
+    this.rs1 = select('input-rs1', RADII, TEXTS.radiusHint);
+    this.rs2 = select('input-rs2', RADII, TEXTS.radiusHint);
+    this.decimals = select('input-decimals', ['0', '1', '2'], TEXTS.decimals);
+    const inputs = element('div', { class: 'inputs' });
+    inputs.append(
+      field(TEXTS.v1Input, this.v1, 'ml'),
+      field(TEXTS.v2Input, this.v2, 'ml'),
+      field(TEXTS.rs1Input, this.rs1, 'mm'),
+      field(TEXTS.rs2Input, this.rs2, 'mm'),
+    );
+    const second = element('div', { class: 'inputs-second' });
+    const decimals = element('div', { class: 'field inline' });
+    decimals.append(element('label', { for: this.decimals.id }, TEXTS.decimals + ':'), this.decimals);
+    const sets = element('fieldset', { class: 'sets' });
+    sets.appendChild(element('legend', {}, TEXTS.parameterSets));
+    this.setButtons = PARAMETER_SETS.map((set) => {
+      const b = element('button', { type: 'button', 'data-set': set.caption }, set.caption);
+      b.addEventListener('click', () => this.applySet(set));
+      sets.appendChild(b);
+      return b;
+    });
+    second.append(decimals, sets);
+    section.append(inputs, second);
+    for (const input of [this.v1, this.v2]) {
+      input.addEventListener('input', () => this.checkTyping(input));
+      input.addEventListener('change', () => this.checkEntry(input));
+    }
+    for (const s of [this.rs1, this.rs2, this.decimals])
+      s.addEventListener('change', () => this.onParameters());
+  }
+
+  setValues({ v1, v2, rs1, rs2, decimals }) {
+    this.v1.value = v1;
+    this.v2.value = v2;
+    this.accepted = { v1, v2 };
+    this.rs1.value = rs1;
+    this.rs2.value = rs2;
+    if (decimals !== undefined) this.decimals.value = decimals;
+  }
+
+  // The whole numbers the engine takes: the volumes as last accepted, so
+  // that a refused text never reaches a run.
+  parameters() {
+    return {
+      v1: parseInt(this.accepted.v1, 10),
+      v2: parseInt(this.accepted.v2, 10),
+      rs1: parseInt(this.rs1.value, 10),
+      rs2: parseInt(this.rs2.value, 10),
+    };
+  }
+
+  decimalPlaces() {
+    return parseInt(this.decimals.value, 10);
+  }
+
+  texts() {
+    return { v1: this.v1.value, v2: this.v2.value, rs1: this.rs1.value, rs2: this.rs2.value };
+  }
+
+  // A volume that does not pass the check on leaving the input, or ''.
+  pendingFault() {
+    for (const input of [this.v1, this.v2]) {
+      const fault = this.engine.volumeEntryFault(input.value);
+      if (fault) return { input, fault };
+    }
+    return null;
+  }
+
+  applySet(set) {
+    this.setValues(set);
+    this.onParameters();
+  }
+
+  setLocked(locked) {
+    for (const c of [this.v1, this.v2, this.rs1, this.rs2, this.decimals, ...this.setButtons])
+      c.disabled = locked;
+  }
+
+  async checkTyping(input) {
+    const fault = this.engine.volumeTypingFault(input.value);
+    if (!fault) return;
+    // The message takes the focus, and the input would report its change.
+    this.refusing = input;
+    await showMessage(fault);
+    input.value = '';
+    this.refusing = null;
+    input.focus();
+  }
+
+  async checkEntry(input) {
+    if (this.refusing === input) return;
+    const fault = this.engine.volumeEntryFault(input.value);
+    if (!fault) {
+      this.accepted[input === this.v1 ? 'v1' : 'v2'] = input.value;
+      this.onParameters();
+      return;
+    }
+    await this.refuse(input, fault);
+  }
+
+  // The desktop empties a refused volume, except a text its whole-number
+  // conversion cannot read, which stays for the user to mend.
+  async refuse(input, fault) {
+    this.refusing = input;
+    await showMessage(fault);
+    this.refusing = null;
+    if (!fault.endsWith('ist kein gültiger Integerwert')) input.value = '';
+    input.focus();
+  }
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Anzeigen: the big readouts of the desktop's first page: both tubs, both
+// pipettes, the step, the step of equilibrium and the phase.
+
+import { TEXTS } from '../texts.js';
+
+function cell(parent, kind, label, unit, colour = '') {
+  const box = document.createElement('div');
+  box.className = 'readout ' + kind + (colour ? ' ' + colour : '');
+  const caption = document.createElement('div');
+  caption.className = 'readout-label';
+  caption.id = 'readout-label-' + kind;
+  caption.textContent = label;
+  const value = document.createElement('div');
+  value.className = 'readout-value';
+  value.setAttribute('aria-labelledby', caption.id);
+  const number = document.createElement('span');
+  number.className = 'number';
+  number.id = 'readout-' + kind;
+  value.appendChild(number);
+  if (unit) {
+    const u = document.createElement('span');
+    u.className = 'unit';
+    u.textContent = unit;
+    value.appendChild(u);
+  }
+  box.append(caption, value);
+  parent.appendChild(box);
+  return number;
+}
+
+// The phase readout's text for a state of the engine.
+export function phaseText(state) {
+  switch (state.status) {
+    case 'prepared': return TEXTS.phase.start;
+    case 'equilibrium': return TEXTS.phase.equilibrium;
+    case 'noEquilibrium': return TEXTS.phase.noEquilibrium;
+    default: return state.step === 0 ? TEXTS.phase.start : TEXTS.phase[state.phase];
+  }
+}
+
+export class ReadoutsView {
+  constructor(section) {
+    const grid = document.createElement('div');
+    grid.className = 'readouts';
+    this.v1 = cell(grid, 'v1', 'V1 · ' + TEXTS.tub1, 'ml');
+    this.v2 = cell(grid, 'v2', 'V2 · ' + TEXTS.tub2, 'ml');
+    this.vs1 = cell(grid, 'vs1', 'VS1 · ' + TEXTS.pipette1, 'ml', 'v1');
+    this.vs2 = cell(grid, 'vs2', 'VS2 · ' + TEXTS.pipette2, 'ml', 'v2');
+    const last = document.createElement('div');
+    last.className = 'last-row';
+    this.step = cell(last, 'step', TEXTS.stepNo, '');
+    this.planned = cell(last, 'planned', TEXTS.plannedSteps, '');
+    this.phase = cell(last, 'phase', TEXTS.currentPhase, '');
+    // A screen reader hears the phase and the end as they come.
+    this.phase.parentElement.setAttribute('aria-live', 'polite');
+    grid.appendChild(last);
+    section.appendChild(grid);
+  }
+
+  reset(state) {
+    this.planned.textContent = String(state.planned);
+    this.update(state);
+  }
+
+  update(state) {
+    this.v1.textContent = state.v1Text;
+    this.v2.textContent = state.v2Text;
+    this.vs1.textContent = state.vs1Text;
+    this.vs2.textContent = state.vs2Text;
+    this.step.textContent = String(state.step);
+    this.phase.textContent = phaseText(state);
+  }
+
+  showParameterQuery() {
+    this.phase.textContent = TEXTS.parameterQuery;
+  }
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tabelle: every step of the run, the calculator's columns.
+
+import { TEXTS } from '../texts.js';
+
+const COLUMNS = [
+  { key: 'step', head: 'Schritt' },
+  { key: 'v1', head: 'V1 (ml)', className: 'v1' },
+  { key: 'v2', head: 'V2 (ml)', className: 'v2' },
+  { key: 'vs1', head: 'VS1 (ml)', className: 'v1' },
+  { key: 'vs2', head: 'VS2 (ml)', className: 'v2' },
+];
+
+export class TableView {
+  constructor(section) {
+    this.scroller = document.createElement('div');
+    this.scroller.className = 'table-scroll';
+    // The box scrolls by keyboard too.
+    this.scroller.tabIndex = 0;
+    this.scroller.setAttribute('role', 'region');
+    this.scroller.setAttribute('aria-label', TEXTS.tableCaption);
+    const table = document.createElement('table');
+    const caption = document.createElement('caption');
+    caption.className = 'visually-hidden';
+    caption.textContent = TEXTS.tableCaption;
+    const head = document.createElement('thead');
+    const headRow = document.createElement('tr');
+    for (const c of COLUMNS) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = c.head;
+      headRow.appendChild(th);
+    }
+    head.appendChild(headRow);
+    this.body = document.createElement('tbody');
+    table.append(caption, head, this.body);
+    this.scroller.appendChild(table);
+    section.appendChild(this.scroller);
+    this.current = null;
+  }
+
+  row(record) {
+    const tr = document.createElement('tr');
+    for (const c of COLUMNS) {
+      const td = document.createElement(c.key === 'step' ? 'th' : 'td');
+      if (c.key === 'step') td.scope = 'row';
+      if (c.className) td.className = c.className;
+      td.textContent = String(record[c.key]);
+      tr.appendChild(td);
+    }
+    return tr;
+  }
+
+  reset(state, rows) {
+    this.body.textContent = '';
+    this.current = null;
+    this.update(state, rows);
+  }
+
+  update(state, rows) {
+    if (rows.length === 0) return;
+    const fragment = document.createDocumentFragment();
+    let last = null;
+    for (const r of rows) {
+      last = this.row(r);
+      fragment.appendChild(last);
+    }
+    this.body.appendChild(fragment);
+    if (this.current) this.current.classList.remove('current');
+    this.current = last;
+    last.classList.add('current');
+    this.scroller.scrollTop = this.scroller.scrollHeight;
+  }
+}

@@ -1,0 +1,350 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The page in headless Chromium, opened from file:// with the network off.
+
+    test_page.py PAGE LUMTARIS_TABELLE OUTPUT_DIR
+
+Runs to equilibrium by clicks and by keys, the readouts at the end, the CSV
+download against lumtaris-tabelle, the desktop's messages for bad inputs, the
+layout at four window sizes (screenshots in OUTPUT_DIR) and the requests the
+page makes.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+PAGE = TABELLE = OUTPUT = None
+
+# What the page measures of itself: the document's scroll bars, text
+# smaller than 18 px, text outside its element or its view, controls smaller
+# than a fingertip, and the height of the readouts' digits.
+MEASURE = r"""
+const problems = [];
+const root = document.documentElement;
+if (root.scrollWidth > root.clientWidth) problems.push('horizontal scroll bar: ' + root.scrollWidth);
+if (root.scrollHeight > root.clientHeight) problems.push('vertical scroll bar: ' + root.scrollHeight);
+const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+const inside = (r, box) => r.left >= box.left - 1 && r.right <= box.right + 1 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+let count = 0;
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  if (!node.textContent.trim()) continue;
+  const el = node.parentElement;
+  if (!visible(el) || el.closest('.visually-hidden, dialog:not([open]), option, select, script, style')) continue;
+  // Rows scrolled out of the table's box are meant to be there.
+  const scroller = el.closest('.table-scroll');
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  const r = range.getBoundingClientRect();
+  if (scroller && !inside(r, scroller.getBoundingClientRect())) continue;
+  count += 1;
+  const size = parseFloat(getComputedStyle(el).fontSize);
+  const name = JSON.stringify(node.textContent.trim().slice(0, 30));
+  if (size < 17.9) problems.push('text below 18 px: ' + name + ' ' + size);
+  const box = el.closest('.view, .bar, dialog');
+  if (box && !inside(r, box.getBoundingClientRect())) problems.push('text outside its view: ' + name);
+  if (!(el instanceof SVGElement) && el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).display !== 'inline')
+    problems.push('text overflows its element: ' + name);
+  if (el instanceof SVGElement) {
+    const svg = el.ownerSVGElement;
+    if (svg && !inside(r, svg.getBoundingClientRect())) problems.push('text outside its picture: ' + name);
+  }
+}
+for (const el of document.querySelectorAll('button, select, input')) {
+  if (!visible(el) || el.closest('dialog:not([open])')) continue;
+  const r = el.getBoundingClientRect();
+  if (r.width < 44 || r.height < 44) problems.push('control smaller than 44 px: ' + (el.id || el.textContent) + ' ' + r.width + 'x' + r.height);
+}
+let digits = null;
+const value = document.querySelector('#readout-v1');
+if (value && visible(value)) {
+  const style = getComputedStyle(value);
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = style.fontWeight + ' ' + style.fontSize + ' ' + style.fontFamily;
+  const m = context.measureText('0123456789');
+  digits = m.actualBoundingBoxAscent + m.actualBoundingBoxDescent;
+}
+return { problems, count, digits, base: parseFloat(getComputedStyle(root).fontSize) };
+"""
+
+
+def native_table(*args):
+    return subprocess.run([TABELLE, *map(str, args)], check=True, capture_output=True).stdout
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="lumtaris-downloads-")
+        self.driver = browser.start(1280, 800, download_dir=self.downloads)
+        browser.open_page(self.driver, PAGE)
+
+    def tearDown(self):
+        self.driver.quit()
+
+    # --- helpers ---------------------------------------------------------
+
+    def by_id(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def readout(self, kind):
+        return self.driver.execute_script(
+            "return document.getElementById('readout-' + arguments[0]).textContent", kind)
+
+    def status(self):
+        return self.readout("phase")
+
+    def message(self):
+        """The open information's text, after waiting for it."""
+        WebDriverWait(self.driver, 5).until(
+            lambda d: d.execute_script("return document.getElementById('message-dialog').open"))
+        return self.by_id("message-text").text
+
+    def close_message(self):
+        self.by_id("message-ok").click()
+        WebDriverWait(self.driver, 5).until(
+            lambda d: not d.execute_script("return document.getElementById('message-dialog').open"))
+
+    def enter_parameters(self, v1, v2, rs1, rs2, decimals):
+        """As a user would: pick radii and decimals, then type both volumes."""
+        for element_id, value in (("input-rs1", rs1), ("input-rs2", rs2), ("input-decimals", decimals)):
+            self.driver.execute_script(
+                "const s = document.getElementById(arguments[0]);"
+                "if (s.value !== arguments[1]) { s.value = arguments[1];"
+                " s.dispatchEvent(new Event('change')); }", element_id, str(value))
+        for element_id, value in (("input-v1", v1), ("input-v2", v2)):
+            field = self.by_id(element_id)
+            field.click()
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys(Keys.BACKSPACE)
+            # The emptied field is no refusal while typing.
+            field.send_keys(str(value))
+            field.send_keys(Keys.TAB)
+
+    def run_to_end_by_clicks(self, limit):
+        button = self.by_id("run-step")
+        for _ in range(limit):
+            button.click()
+            if self.status() in (" GG erreicht !", " kein GG !"):
+                return
+        self.fail("no end after %d clicks" % limit)
+
+    def run_to_end_quickly(self):
+        """Clicks made by the page's own script, for runs of thousands of phases."""
+        self.driver.execute_script(
+            "const b = document.getElementById('run-step');"
+            "const end = () => [' GG erreicht !', ' kein GG !'].includes("
+            "  document.getElementById('readout-phase').textContent);"
+            "return new Promise((resolve) => { const go = async () => {"
+            "  for (let i = 0; i < 200 && !end(); i++) { b.click(); await null; }"
+            "  if (end()) resolve(); else setTimeout(go, 0); }; go(); });")
+        WebDriverWait(self.driver, 60).until(lambda d: self.status() in (" GG erreicht !", " kein GG !"))
+
+    def downloaded_csv(self):
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+        self.by_id("save-csv").click()
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            names = [n for n in os.listdir(self.downloads) if n.endswith(".csv")]
+            if names:
+                with open(os.path.join(self.downloads, names[0]), "rb") as f:
+                    return names[0], f.read()
+            time.sleep(0.1)
+        self.fail("no download")
+
+    # --- runs ------------------------------------------------------------
+
+    def test_run_to_equilibrium_by_clicks(self):
+        self.assertEqual(self.status(), "Startsituation")
+        self.run_to_end_by_clicks(60)
+        self.assertEqual(
+            [self.readout(k) for k in ("v1", "v2", "vs1", "vs2", "step", "planned", "phase")],
+            ["447,51", "552,49", "0,00", "0,00", "16", "16", " GG erreicht !"])
+        # The inputs are free again, the abort is not.
+        self.assertTrue(self.by_id("input-v1").is_enabled())
+        self.assertFalse(self.by_id("run-abort").is_enabled())
+        rows = self.driver.execute_script("return document.querySelectorAll('#view-table tbody tr').length")
+        self.assertEqual(rows, 17)
+        name, data = self.downloaded_csv()
+        self.assertEqual(name, "lumtaris-1000-0-50-45.csv")
+        self.assertEqual(data, native_table(1000, 0, 50, 45, 2))
+
+    def test_run_to_equilibrium_by_keys(self):
+        # A ready-made set reached and chosen by the keyboard, then the run by its key.
+        self.driver.execute_script("document.querySelector('[data-set=\"kreuzend\"]').focus()")
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.assertEqual(self.by_id("input-rs2").get_attribute("value"), "10")
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        self.driver.execute_script("document.activeElement.blur()")
+        for _ in range(400):
+            body.send_keys("e")
+            if self.status() == " GG erreicht !":
+                break
+        self.assertEqual(self.status(), " GG erreicht !")
+        last = native_table(1000, 0, 20, 10, 2).decode().strip().split("\n")[-1].split(";")
+        self.assertEqual([self.readout("step"), self.readout("v1"), self.readout("v2")], last[:3])
+        # Automatik by its key, stopped by it again; its caption says which.
+        body.send_keys("a")
+        self.assertEqual(self.by_id("run-automatic").text, "Stopp (T = 350 ms)")
+        body.send_keys("a")
+        self.assertEqual(self.by_id("run-automatic").text, "Automatik alle 350 ms")
+
+    def test_csv_of_several_sets_is_the_calculators(self):
+        for parameters in ((1000, 0, 20, 25, 2), (500, 300, 5, 20, 1), (0, 1000, 20, 45, 1),
+                           (951, 0, 50, 50, 0)):
+            with self.subTest(parameters=parameters):
+                self.enter_parameters(*parameters)
+                self.run_to_end_quickly()
+                _, data = self.downloaded_csv()
+                self.assertEqual(data, native_table(*parameters))
+        # The 999-step run ends without equilibrium and cannot be continued.
+        self.assertEqual(self.status(), " kein GG !")
+        self.assertEqual(self.readout("step"), "999")
+        self.by_id("run-continue").click()
+        self.assertEqual(self.message(), "Bei 1000 ist Schluß - Ungläubiger !!!")
+        self.close_message()
+
+    def test_continued_run_goes_on_by_the_chosen_steps(self):
+        self.run_to_end_quickly()
+        self.driver.execute_script(
+            "const s = document.getElementById('continue-steps'); s.value = '10';")
+        self.by_id("run-continue").click()
+        for _ in range(30):
+            self.by_id("run-step").click()
+        self.assertEqual(self.readout("step"), "26")
+        self.assertFalse(self.by_id("run-step").get_attribute("disabled"))
+        _, data = self.downloaded_csv()
+        self.assertEqual(len(data.decode().strip().split("\n")), 28)
+
+    def test_abort_asks_and_lays_the_run_out_anew(self):
+        for _ in range(4):
+            self.by_id("run-step").click()
+        self.by_id("run-abort").click()
+        self.assertEqual(self.by_id("question-text").text, "Simulationsdurchlauf wirklich abbrechen ?")
+        self.by_id("question-no").click()
+        self.assertEqual(self.readout("step"), "2")
+        self.by_id("run-abort").click()
+        self.by_id("question-yes").click()
+        self.assertEqual([self.readout("step"), self.status()], ["0", "Startsituation"])
+
+    # --- inputs ----------------------------------------------------------
+
+    def test_bad_inputs_get_the_desktops_messages(self):
+        v1 = self.by_id("input-v1")
+        cases = [
+            ("1a", "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !", ""),
+            ("1001\t", "Wannenvolumen nur zwischen 0 und 1000 ml!", ""),
+            # A point typed at the end is refused at once; inserted in one
+            # piece, 12.5 is a number that is no whole number.
+            ("12.", "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !", ""),
+            ("paste 12.5\t", "'12.5' ist kein gültiger Integerwert", "12.5"),
+            ("\t", "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!", ""),
+        ]
+        for typed, text, left in cases:
+            with self.subTest(typed=typed):
+                v1.click()
+                v1.send_keys(Keys.CONTROL, "a")
+                v1.send_keys(Keys.BACKSPACE)
+                if typed.startswith("paste "):
+                    self.driver.execute_cdp_cmd("Input.insertText", {"text": typed[6:].rstrip("\t")})
+                else:
+                    v1.send_keys(typed.rstrip("\t"))
+                if typed.endswith("\t"):
+                    v1.send_keys(Keys.TAB)
+                self.assertEqual(self.message(), text)
+                self.close_message()
+                self.assertEqual(v1.get_attribute("value"), left)
+                self.assertEqual(self.driver.switch_to.active_element, v1)
+        # Parameters the run refuses: the message, "Parameter ?", and no step.
+        for parameters, text in (
+                ((500, 500, 20, 20, 2), "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor "
+                                        "dem Start erreicht. Ändern Sie mindestens einen Parameter!"),
+                ((0, 0, 20, 25, 2), "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
+                                    "Ändern Sie mindestens einen Parameter!")):
+            with self.subTest(parameters=parameters):
+                self.enter_parameters(*parameters)
+                self.assertEqual(self.message(), text)
+                self.close_message()
+                self.assertEqual(self.status(), "Parameter ?")
+                self.by_id("run-step").click()
+                self.assertEqual(self.message(), text)
+                self.close_message()
+
+    # --- scene -----------------------------------------------------------
+
+    def test_pipettes_are_drawn_to_scale(self):
+        self.by_id("view-toggles").find_element(By.CSS_SELECTOR, "[data-view=scene]").click()
+        widths = {}
+        for radii in ((20, 10), (40, 20)):
+            self.driver.execute_script(
+                "for (const [id, v] of [['input-rs1', arguments[0]], ['input-rs2', arguments[1]]]) {"
+                " const s = document.getElementById(id); s.value = String(v); s.dispatchEvent(new Event('change')); }",
+                *radii)
+            widths[radii] = self.driver.execute_script(
+                "return [...document.querySelectorAll('.scene-pipette')].map((g) => g.getBoundingClientRect().width)")
+        small, large = widths[(20, 10)], widths[(40, 20)]
+        self.assertAlmostEqual(small[0] / small[1], 2, delta=0.25)
+        self.assertAlmostEqual(large[0] / small[0], 2, delta=0.25)
+        self.assertAlmostEqual(large[1] / small[1], 2, delta=0.35)
+
+    # --- layout ----------------------------------------------------------
+
+    def test_layout_at_projector_and_tablet_sizes(self):
+        self.by_id("run-step").click()
+        for width, height in ((1024, 768), (1280, 800), (1920, 1080), (768, 1024)):
+            for views in ("default", "all"):
+                with self.subTest(size=(width, height), views=views):
+                    browser.set_viewport(self.driver, width, height)
+                    self.driver.execute_script(
+                        "for (const b of document.querySelectorAll('#view-toggles button')) {"
+                        " const want = arguments[0] === 'all' || ['inputs', 'readouts'].includes(b.dataset.view);"
+                        " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", views)
+                    time.sleep(0.3)
+                    result = self.driver.execute_script(MEASURE)
+                    self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-%s.png" % (width, height, views)))
+                    self.assertEqual(result["problems"], [])
+                    self.assertGreater(result["count"], 20)
+                    if views == "default" and (width, height) == (1024, 768):
+                        self.assertGreaterEqual(result["digits"], 60)
+        # Text grows with the window.
+        browser.set_viewport(self.driver, 3840, 2160)
+        time.sleep(0.2)
+        self.assertGreater(self.driver.execute_script(MEASURE)["base"], 36)
+
+    # --- requests --------------------------------------------------------
+
+    def test_no_request_leaves_the_page(self):
+        self.run_to_end_quickly()
+        self.downloaded_csv()
+        resources = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map((e) => e.name)")
+        self.assertEqual(resources, [])
+        requested = set()
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                requested.add(message["params"]["request"]["url"])
+        # The page itself, and the table handed to the download as a blob.
+        self.assertEqual({u for u in requested if not u.startswith("blob:file://")},
+                         {browser.page_url(PAGE)})
+        severe = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(severe, [])
+
+
+if __name__ == "__main__":
+    PAGE, TABELLE, OUTPUT = sys.argv[1:4]
+    os.makedirs(OUTPUT, exist_ok=True)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
