@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run of the browser edition, natively: the same ends, tables and
 // messages as the desktop's run and the calculator.
+#include "simulation/core/ParameterCheck.h"
 #include "simulation/core/RunTable.h"
 #include "web/engine/WebRun.h"
 
@@ -49,12 +50,8 @@ TEST(WebRun, RefusedParametersKeepThePreviousRun) {
     WebRun run;
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
     run.StepPhase();
-    EXPECT_EQ(run.Prepare({500, 500, 20, 20}, 2),
-              "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
-              "Ändern Sie mindestens einen Parameter!");
-    EXPECT_EQ(run.Prepare({0, 0, 20, 25}, 2),
-              "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
-              "Ändern Sie mindestens einen Parameter!");
+    EXPECT_EQ(run.Prepare({500, 500, 20, 20}, 2), kIdenticalParametersText);
+    EXPECT_EQ(run.Prepare({0, 0, 20, 25}, 2), kNoLiquidText);
     EXPECT_EQ(run.Parameters().v1Ml, 1000);
     EXPECT_EQ(run.State().StepNo, 1);
     EXPECT_EQ(run.Status(), RunStatus::Running);

@@ -78,9 +78,11 @@ for (const set of sets) {
   check(run.table === nativeTable(set), set.join(' ') + ': table differs from lumtaris-tabelle');
 }
 
-// The refusals say what the desktop says.
-check(text(page._lt_prepare(500, 500, 20, 20, 2)).startsWith('Alle Parameter sind identisch.'), 'equal parameters accepted');
-check(text(page._lt_prepare(0, 0, 20, 25, 2)).startsWith('Keine Flüssigkeit zum Lumtaris vorhanden.'), 'empty tubs accepted');
+// The refusals say what the desktop (and the calculator) says.
+for (const set of [[500, 500, 20, 20, 2], [0, 0, 20, 25, 2]]) {
+  const native = spawnSync(tabelle, set.map(String), { encoding: 'utf8' });
+  check(native.stderr === 'lumtaris-tabelle: ' + text(page._lt_prepare(...set)) + '\n', set.join(' ') + ': refused with another text');
+}
 
 // disturbed/: the calculator's own WebAssembly build.
 const calculator = await require(path.join(webDir, 'lumtaris-calculator.js'))();

@@ -85,6 +85,11 @@ def native_table(*args):
     return subprocess.run([TABELLE, *map(str, args)], check=True, capture_output=True).stdout
 
 
+def native_refusal(*args):
+    result = subprocess.run([TABELLE, *map(str, args)], capture_output=True, text=True)
+    return result.stderr.strip().removeprefix("lumtaris-tabelle: ")
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="lumtaris-downloads-")
@@ -269,12 +274,10 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(v1.get_attribute("value"), left)
                 self.assertEqual(self.driver.switch_to.active_element, v1)
         # Parameters the run refuses: the message, "Parameter ?", and no step.
-        for parameters, text in (
-                ((500, 500, 20, 20, 2), "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor "
-                                        "dem Start erreicht. Ändern Sie mindestens einen Parameter!"),
-                ((0, 0, 20, 25, 2), "Keine Flüssigkeit zum Lumtaris vorhanden. Beide Wannen sind leer. "
-                                    "Ändern Sie mindestens einen Parameter!")):
+        for parameters in ((500, 500, 20, 20, 2), (0, 0, 20, 25, 2)):
             with self.subTest(parameters=parameters):
+                # The calculator refuses them with the desktop's text.
+                text = native_refusal(*parameters)
                 self.enter_parameters(*parameters)
                 self.assertEqual(self.message(), text)
                 self.close_message()
