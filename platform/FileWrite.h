@@ -18,14 +18,21 @@ namespace lumtaris {
 //   socket, a folder) is refused and never opened.
 // - A file marked read-only (its owner may not write it) or one the user may
 //   not write is refused, also for root, whom the system would let through.
-// - The bytes go to a new file beside the target; every write, the flush to
-//   the disk and the file's size are checked before it is renamed over the
-//   target, which keeps its permissions. On any failure the old file stays
-//   as it was and the new one is removed.
+// - The bytes go to a new file beside the target ("<name>.<seven letters and
+//   digits>.tmp", the name cut short where the whole would pass the longest
+//   name the folder takes), locked with flock() until it is renamed; every
+//   write, the flush to the disk and the file's size are checked before it
+//   is renamed over the target, which keeps its permissions. On any failure
+//   the old file stays as it was and the new one is removed.
+// - After each write, such files of this target that a killed write left
+//   (unlocked, older than two seconds) are removed; a second copy's write
+//   in progress holds its lock and is left alone.
 // - Where no new file can be made beside it (a folder the user may not
 //   write, a file bound over another), an existing writable file is written
-//   in place: its room is reserved first, so that a full disk leaves it
-//   untouched, and what was written is read back.
+//   in place, but only where no write can stop part-way: the file size limit
+//   allows the whole new length, its room is reserved and shows as
+//   allocated, and the file system does not copy on write. Otherwise the
+//   write is refused and the file untouched. What was written is read back.
 //
 // Throws PlatformError: "Datei %s kann nicht erstellt werden" when a file
 // that does not exist cannot be made, "Kann nicht nach %s schreiben" for every

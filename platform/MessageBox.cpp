@@ -4,7 +4,9 @@
 #include "platform/PlatformError.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
 
 namespace lumtaris {
 namespace {
@@ -43,6 +45,34 @@ private:
     bool closed_ = false;
 };
 
+// The text with every run of characters without a blank that is wider than
+// the box may grow (a long file name) shortened in its middle: the box's
+// label cannot wrap such a run, and would grow past the screen's edge.
+QString FittedToScreen(const QString& text, const QMessageBox& box, QWidget* parent) {
+    const QScreen* screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return text;
+    // Qt's message box wraps its text at half the screen, at most 500 px.
+    const int widest = qMin(screen->availableGeometry().width() / 2, 500) - 20;
+    const QFontMetrics metrics = box.fontMetrics();
+    QString fitted;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString run = text.sliced(at, end - at);
+        fitted += metrics.horizontalAdvance(run) > widest
+                      ? metrics.elidedText(run, Qt::ElideMiddle, widest)
+                      : run;
+        if (end < text.size())
+            fitted += text.at(end++);
+        at = end;
+    }
+    return fitted;
+}
+
 QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString& caption,
                                    const QString& text) {
     if (const auto& responder = seam())
@@ -56,7 +86,7 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
     QMessageBox box(parent);
     CloseBoxWatch closeBox(box);
     box.setWindowTitle(caption);
-    box.setText(text);
+    box.setText(FittedToScreen(text, box, parent));
     switch (kind) {
     case BoxKind::Error:
         box.setIcon(QMessageBox::Critical);

@@ -8,9 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -74,6 +79,9 @@ private slots:
     void failedWriteKeepsTheOldFile();
     void writesInPlaceWhereNoFileCanBeMadeBeside_data();
     void writesInPlaceWhereNoFileCanBeMadeBeside();
+    void longestNamesAreWritten_data();
+    void longestNamesAreWritten();
+    void strayTemporariesOfKilledWritesAreRemoved();
 };
 
 void TestFileWrite::targetThatIsNoRegularFileIsNeverOpened_data() {
@@ -186,22 +194,40 @@ void TestFileWrite::failedWriteKeepsTheOldFile() {
 
 void TestFileWrite::writesInPlaceWhereNoFileCanBeMadeBeside_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("fits"); // else the new contents are larger than the free room
-    QTest::addRow("folder the user may not write") << "folder" << true;
-    QTest::addRow("folder the user may not write, disk too small") << "folder" << false;
-    QTest::addRow("file bound over itself") << "bind" << true;
+    QTest::addColumn<QString>("wanted"); // "smaller", "beyond the disk", "as large"
+    QTest::addColumn<int>("sizeLimit");  // ulimit -f in bytes, 0 for none
+    QTest::addColumn<bool>("written");   // else refused, the old file untouched
+    QTest::addRow("folder the user may not write") << "folder"
+                                                   << "smaller" << 0 << true;
+    QTest::addRow("folder the user may not write, disk too small")
+        << "folder"
+        << "beyond the disk" << 0 << false;
+    QTest::addRow("file bound over itself") << "bind"
+                                            << "smaller" << 0 << true;
+    // A write that would stop at 1 KiB and leave new bytes before old ones.
+    QTest::addRow("folder the user may not write, 1 KiB file size limit")
+        << "folder"
+        << "as large" << 1024 << false;
+    QTest::addRow("folder the user may not write, small file under the limit")
+        << "folder"
+        << "smaller" << 1024 << true;
 }
 
 void TestFileWrite::writesInPlaceWhereNoFileCanBeMadeBeside() {
     QFETCH(QString, how);
-    QFETCH(bool, fits);
+    QFETCH(QString, wanted);
+    QFETCH(int, sizeLimit);
+    QFETCH(bool, written);
     SmallDisk disk(64 * 1024);
     if (!disk.mounted())
         QSKIP("no tmpfs can be mounted here (not root)");
     const QString path = disk.filePath(QStringLiteral("Lumtaris.ini"));
     const QByteArray old = "[Setup]\r\nTimer=700\r\n" + QByteArray(20 * 1024, ';');
-    const QByteArray wanted =
-        fits ? QByteArray("[Setup]\r\nTimer=150\r\n") : old + QByteArray(60 * 1024, '-');
+    QByteArray bytes = "[Setup]\r\nTimer=150\r\n";
+    if (wanted == "beyond the disk")
+        bytes = old + QByteArray(60 * 1024, '-');
+    else if (wanted == "as large")
+        bytes += QByteArray(old.size() - bytes.size(), '-');
     QVERIFY(MakeFile(path, old));
     const ino_t inode = Inode(path);
 
@@ -211,7 +237,7 @@ void TestFileWrite::writesInPlaceWhereNoFileCanBeMadeBeside() {
         QCOMPARE(
             ::mount(QFile::encodeName(path), QFile::encodeName(path), nullptr, MS_BIND, nullptr),
             0);
-        message = Refusal([&] { WriteWholeFile(path, wanted); });
+        message = Refusal([&] { WriteWholeFile(path, bytes); });
         ::umount2(QFile::encodeName(path), MNT_DETACH);
     } else {
         // The folder is root's and closed; the file belongs to the user,
@@ -222,20 +248,110 @@ void TestFileWrite::writesInPlaceWhereNoFileCanBeMadeBeside() {
         if (child == 0) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(2);
-            const QString refusal = Refusal([&] { WriteWholeFile(path, wanted); });
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit.emplace(rlim_t(sizeLimit));
+            const QString refusal = Refusal([&] { WriteWholeFile(path, bytes); });
             ::_exit(refusal.isEmpty() ? 0 : refusal == Refused(path) ? 1 : 3);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         ::chmod(QFile::encodeName(disk.path()), 0777);
         QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), fits ? 0 : 1);
+        QCOMPARE(WEXITSTATUS(status), written ? 0 : 1);
     }
     if (how == "bind")
         QCOMPARE(message, QString());
-    QCOMPARE(ReadFile(path), fits ? wanted : old);
+    QCOMPARE(ReadFile(path), written ? bytes : old);
     QCOMPARE(Inode(path), inode);
     QCOMPARE(Entries(disk.path()), QStringList{QStringLiteral("Lumtaris.ini")});
+}
+
+void TestFileWrite::longestNamesAreWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addRow("246 characters and .csv") << QString(246, u'a') + QStringLiteral(".csv");
+    QTest::addRow("255 bytes") << QString(251, u'b') + QStringLiteral(".csv");
+    // Two bytes a character: the temporary name cannot end inside one.
+    QTest::addRow("umlauts, 255 bytes") << QString(125, u'ä') + QStringLiteral("x.csv");
+}
+
+void TestFileWrite::longestNamesAreWritten() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QCOMPARE(QFile::encodeName(name).size() <= 255, true);
+    QCOMPARE(Refusal([&] { WriteWholeFile(path, "1;2\n"); }), QString());
+    QCOMPARE(Refusal([&] { WriteWholeFile(path, "3;4\n"); }), QString());
+    QCOMPARE(ReadFile(path), QByteArray("3;4\n"));
+    QCOMPARE(Entries(dir.path()), QStringList{name});
+}
+
+void TestFileWrite::strayTemporariesOfKilledWritesAreRemoved() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lauf1.csv"));
+    QVERIFY(MakeFile(path, "alt\n"));
+
+    // A save killed part-way (here by the file size limit's signal, as
+    // kill -9 would) leaves its temporary file behind.
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        Refusal([&] { WriteWholeFile(path, QByteArray(64 * 1024, 'x')); });
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(saver, &status, 0), saver);
+    QVERIFY(WIFSIGNALED(status));
+    QStringList left = Entries(dir.path());
+    left.removeOne(QStringLiteral("lauf1.csv"));
+    QCOMPARE(left.size(), 1);
+    const QString stray = left.front();
+    QVERIFY2(QRegularExpression(QStringLiteral("^lauf1\\.csv\\.[0-9a-z]{7}\\.tmp$"))
+                 .match(stray)
+                 .hasMatch(),
+             qPrintable(stray));
+
+    // What stays: a live write's temporary file, locked by a second process;
+    // files of the same look that are the user's or another file's.
+    const QString live = QStringLiteral("lauf1.csv.0live00.tmp");
+    const QStringList kept = {QStringLiteral("lauf1.csv"),
+                              QStringLiteral("lauf1.csv.backups.tmp"),
+                              QStringLiteral("lauf1.csv.tmp"),
+                              QStringLiteral("lauf2.csv.0abc123.tmp"),
+                              QStringLiteral("lauf1.csv.0abc12.tmp"),
+                              live};
+    for (const QString& name : kept.sliced(1, kept.size() - 2))
+        QVERIFY(MakeFile(dir.filePath(name), "meins\n"));
+    int ready[2], done[2];
+    QCOMPARE(::pipe(ready), 0);
+    QCOMPARE(::pipe(done), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(done[1]);
+        const int fd = ::open(QFile::encodeName(dir.filePath(live)), O_RDWR | O_CREAT, 0644);
+        char c = ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], &c, 1);
+        [[maybe_unused]] const ssize_t waited = ::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    QCOMPARE(c, '1');
+    // All of them older than a write that has just begun.
+    for (const QString& name : Entries(dir.path())) {
+        const struct timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(name)), old, 0), 0);
+    }
+
+    QCOMPARE(Refusal([&] { WriteWholeFile(path, "neu\n"); }), QString());
+    ::close(done[1]);
+    QCOMPARE(::waitpid(writer, &status, 0), writer);
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(Entries(dir.path()), expected);
+    QCOMPARE(ReadFile(path), QByteArray("neu\n"));
 }
 
 QTEST_GUILESS_MAIN(TestFileWrite)

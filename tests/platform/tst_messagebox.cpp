@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private slots:
     void confirmationShowsGermanButtons();
     void nestedQuestionIsNotAYes();
     void guardedOperationShowsItsError();
+    void longFileNameFitsTheScreen();
     void errorQuestionAnswers_data();
     void errorQuestionAnswers();
 };
@@ -105,6 +107,27 @@ void TestMessageBox::guardedOperationShowsItsError() {
     MessageBoxSeam::clear();
     QVERIFY(!completed);
     QCOMPARE(shown, QString("'12,5' ist kein gültiger Integerwert"));
+}
+
+void TestMessageBox::longFileNameFitsTheScreen() {
+    // A name of the longest path the system takes, with no blank in it:
+    // the box shows its start and its end, and stays on the screen (800 px
+    // wide here, narrower than the 1024 px the program needs at least).
+    const QString path =
+        QStringLiteral("/home/lehrerin/") + QString(4000, u'x') + QStringLiteral("/versuch1.csv");
+    int boxWidth = 0;
+    QString shown;
+    answerNextBox([&](QMessageBox* box) {
+        boxWidth = box->frameGeometry().width();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    RunGuarded(nullptr, [&] { throw PlatformError(WriteRefusedMessage(path)); });
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QVERIFY2(boxWidth > 0 && boxWidth <= screenWidth, qPrintable(QString::number(boxWidth)));
+    QVERIFY(shown.startsWith(QStringLiteral("Kann nicht nach /home/lehrerin/xxx")));
+    QVERIFY(shown.endsWith(QStringLiteral("/versuch1.csv schreiben")));
+    QVERIFY(shown.contains(QChar(0x2026)));
 }
 
 void TestMessageBox::errorQuestionAnswers_data() {
