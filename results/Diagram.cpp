@@ -36,6 +36,19 @@ constexpr int kMarkerTop = 36;
 constexpr int kMarkerCaptionY = 24;
 constexpr int kMarkerCaptionHalfWidth = 18;
 
+// The header line above the plot: V1's volume, the phase or the run's end
+// in the slot between, V2's volume.
+constexpr int kHeaderY = 8;
+constexpr int kV1HeaderX = 150;
+constexpr int kV2HeaderX = 440;
+// A banner stays this far left of V2's volume. One that does not fit on the
+// header line takes two smaller lines in the slot, above the marker
+// captions of the disturbances.
+constexpr int kBannerX = 280;
+constexpr int kBannerGap = 6;
+constexpr int kBannerTopY = 0;
+constexpr int kBannerSlotBottom = kMarkerCaptionY;
+
 constexpr int kFramePoints = 8;
 constexpr int kHeaderPoints = 10;
 constexpr int kBannerPoints = 9;
@@ -281,9 +294,9 @@ void Diagram::volumeHeaders(const SimulationState& state, const ProgramOptions& 
     Canvas& c = canvas_;
     c.font.pointSize = kHeaderPoints;
     c.font.color = colours::clLime;
-    c.TextOut(150, 8, volumeHeader("V1", state.V1, options.Nachkommastellen));
+    c.TextOut(kV1HeaderX, kHeaderY, volumeHeader("V1", state.V1, options.Nachkommastellen));
     c.font.color = colours::clRed;
-    c.TextOut(440, 8, volumeHeader("V2", state.V2, options.Nachkommastellen));
+    c.TextOut(kV2HeaderX, kHeaderY, volumeHeader("V2", state.V2, options.Nachkommastellen));
 }
 
 void Diagram::DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options) {
@@ -356,9 +369,32 @@ void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
 }
 
 void Diagram::banner(const QString& text) {
-    canvas_.font.pointSize = kBannerPoints;
-    canvas_.font.color = colours::clFuchsia;
-    canvas_.TextOut(280, 8, text);
+    Canvas& c = canvas_;
+    c.font.pointSize = kBannerPoints;
+    c.font.color = colours::clFuchsia;
+    const int room = kV2HeaderX - kBannerGap - kBannerX;
+    if (c.TextWidth(text) <= room) {
+        c.TextOut(kBannerX, kHeaderY, text);
+        notify();
+        return;
+    }
+    // The phase's text goes first: the two lines do not cover all of it.
+    c.brush.color = colours_.background;
+    c.FillRect(QRect(kBannerX, kBannerTopY, room, kBannerSlotBottom - kBannerTopY));
+    c.font.pointSize = kFramePoints;
+    // Broken at the blank that gives the two most even lines.
+    qsizetype split = -1;
+    int widest = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const int width = std::max(c.TextWidth(text.left(at)), c.TextWidth(text.mid(at + 1)));
+        if (split < 0 || width < widest)
+            split = at, widest = width;
+    }
+    const QString first = split > 0 ? text.left(split) : text;
+    const QString second = split > 0 ? text.mid(split + 1) : QString();
+    c.TextOut(kBannerX, kBannerTopY, first);
+    c.TextOut(kBannerX, kBannerSlotBottom - c.TextHeight(second), second);
     notify();
 }
 

@@ -349,22 +349,43 @@ void TestDiagram::headerAndBanner() {
 }
 
 void TestDiagram::noEquilibriumBannerInTheBannersPlace() {
+    // The end of 1000 / 1 ml, 45 / 45 mm at 0 decimals: the banner is longer
+    // than the slot between the two volumes and takes two lines in it.
     DiagramFixture f(999, 1000);
+    f.options.Nachkommastellen = 0;
     f.state.StepNo = 999;
     f.state.V1 = ml(500);
     f.state.V2 = ml(501);
     f.diagram.DiagramPhaseHeader(3, f.state, f.options);
+    const QImage before = f.diagram.Image1();
     f.diagram.DiagramNoEquilibriumBanner(f.state);
+    const QImage& after = f.diagram.Image1();
 
+    // Only the slot changed: both volumes, the legend and the plot stay.
+    const QRect slot(280, 0, 440 - 6 - 280, 24);
+    for (int y = 0; y < Diagram::kHeight; ++y)
+        for (int x = 0; x < Diagram::kWidth; ++x)
+            if (!slot.contains(x, y) && after.pixel(x, y) != before.pixel(x, y))
+                QFAIL(
+                    qPrintable(QStringLiteral("changed outside the slot at %1, %2").arg(x).arg(y)));
+    QVERIFY(f.holds(QRect(440, 8, 150, 14), kRed));
+    QVERIFY(f.holds(QRect(150, 8, 120, 14), kLime));
+
+    // The slot holds both lines whole, nothing of the phase's text: it looks
+    // as the banner on a fresh frame.
     QImage scratch(10, 10, QImage::Format_RGB32);
     Canvas measure(scratch);
-    measure.font.pointSize = 9;
-    const QString text = QStringLiteral("kein Gleichgewicht bis Schritt 999");
-    const QRect cell(280, 8, measure.TextWidth(text), measure.TextHeight(text));
-    // Fuchsia up to its last digit, opaque over the V2 header it reaches.
-    QVERIFY(f.holds(cell.adjusted(cell.width() - 8, 0, 0, 0), kFuchsia));
-    QVERIFY(!f.holds(cell, kRed));
-    QVERIFY(f.holds(QRect(cell.right() + 1, 8, 580 - cell.right(), 14), kRed));
+    measure.font.pointSize = 8;
+    const QString first = QStringLiteral("kein Gleichgewicht");
+    const QString second = QStringLiteral("bis Schritt 999");
+    const int height = measure.TextHeight(first);
+    QVERIFY(measure.TextWidth(first) <= slot.width());
+    QVERIFY(f.holds(QRect(280, 0, measure.TextWidth(first), height), kFuchsia));
+    QVERIFY(f.holds(QRect(280, 24 - height, measure.TextWidth(second), height), kFuchsia));
+    QVERIFY(f.holds(QRect(280 + measure.TextWidth(second) - 8, 24 - height, 8, height), kFuchsia));
+    DiagramFixture fresh(999, 1000);
+    fresh.diagram.DiagramNoEquilibriumBanner(f.state);
+    QCOMPARE(after.copy(slot), fresh.diagram.Image1().copy(slot));
 }
 
 void TestDiagram::redrawWipesTheRunAndImageViewShowsItOneToOne() {
