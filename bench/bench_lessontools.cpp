@@ -3,7 +3,6 @@
 // the report of the longest run the program allows written as a PDF.
 #include "lessons/CompareChart.h"
 #include "lessons/Report.h"
-#include "results/Diagram.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,11 +41,6 @@ void BM_ReportPdf999(benchmark::State& bench) {
     data.run = Ended({1000, 1, 45, 45}, 0);
     data.ended = true;
     data.made = QDateTime::currentDateTime();
-    Diagram diagram;
-    SimulationState state = StartOfRun({1000, 1, 45, 45});
-    state.PlannedSteps = 999;
-    diagram.DrawDiagram(state, ProgramOptions{});
-    data.diagram = diagram.Image1();
     if (data.run.steps.size() != 1000)
         bench.SkipWithError("the run did not end at step 999");
     for (auto _ : bench) {

@@ -170,15 +170,16 @@ void FillCompareChart(QChart& chart, const std::vector<const EndedRun*>& runs,
 }
 
 void PaintCompareChart(QPainter& painter, const QRectF& target,
-                       const std::vector<const EndedRun*>& runs, const CompareOptions& options) {
+                       const std::vector<const EndedRun*>& runs, const CompareOptions& options,
+                       QSizeF layout) {
     QGraphicsScene scene;
     auto* chart = new QChart;
     scene.addItem(chart);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
-    chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(kComparePictureSize)));
+    chart->setGeometry(QRectF(QPointF(0, 0), layout));
     FillCompareChart(*chart, runs, options);
-    scene.render(&painter, target, QRectF(QPointF(0, 0), QSizeF(kComparePictureSize)));
+    scene.render(&painter, target, QRectF(QPointF(0, 0), layout), Qt::IgnoreAspectRatio);
 }
 
 QImage RenderCompareChart(const std::vector<const EndedRun*>& runs, const CompareOptions& options,

@@ -37,6 +37,9 @@ struct CompareOptions {
     bool predictedLines = false; // the equilibrium each run's total settles at
 };
 
+// The picture's size when it is saved.
+inline constexpr QSize kComparePictureSize{1000, 700};
+
 // Fills `chart` (emptied first) with the runs' curves, axes and legend.
 void FillCompareChart(QChart& chart, const std::vector<const EndedRun*>& runs,
                       const CompareOptions& options);
@@ -44,12 +47,12 @@ void FillCompareChart(QChart& chart, const std::vector<const EndedRun*>& runs,
 // The comparison drawn into a picture of `size` pixels, white background.
 QImage RenderCompareChart(const std::vector<const EndedRun*>& runs, const CompareOptions& options,
                           QSize size);
-// The same, scaled into `target` of an open painter (a printer's page).
+// The same, scaled into `target` of an open painter (a printer's page); the
+// chart is laid out at `layout` pixels, which decides how large its texts are
+// beside its curves.
 void PaintCompareChart(QPainter& painter, const QRectF& target,
-                       const std::vector<const EndedRun*>& runs, const CompareOptions& options);
-
-// The picture's size when it is saved.
-inline constexpr QSize kComparePictureSize{1000, 700};
+                       const std::vector<const EndedRun*>& runs, const CompareOptions& options,
+                       QSizeF layout = QSizeF(kComparePictureSize));
 
 // One CSV of the runs: for each, a line naming it and its table in the
 // calculator's format (RunTableText); the blocks are separated by an empty

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lessons/Report.h"
 
+#include "lessons/CompareChart.h"
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "results/Export.h"
@@ -43,12 +44,13 @@ constexpr double kRowHeight = 13;
 constexpr double kTableHeaderHeight = 17;
 constexpr double kRunningHeadHeight = 20;
 constexpr double kFooterHeight = 20;
+// Between the last row of a page and its footer.
+constexpr double kFooterGap = 6;
 // The table starts on the first page only when this many rows fit there.
 constexpr std::size_t kFewestFirstPageRows = 3;
-// The diagram is stored at this multiple of its pixels, each copied, so
-// that viewers and printers that smooth a picture they enlarge still show
-// its lines and texts sharp.
-constexpr int kDiagramMagnification = 3;
+// The diagram is laid out at this width (pixels of the chart, which give
+// its texts their size beside the curves) and scaled to the page's width.
+constexpr double kDiagramLayoutWidth = 700;
 
 // Right edges of the table's columns, in points from the left margin.
 constexpr double kColumnRight[] = {50, 140, 230, 320, 410};
@@ -73,8 +75,9 @@ QFont Font(double points, bool bold = false) {
     return font;
 }
 
+// As high for its width as the main window's diagram.
 double DiagramHeightFor(double width) {
-    return width * 479.0 / 605.0;
+    return width * Diagram::kHeight / Diagram::kWidth;
 }
 
 // What stands above the table on the first page.
@@ -123,8 +126,7 @@ public:
         const ReportPages pages = LayOutReport(data_, size_);
         if (!painter_.begin(&device_))
             return false;
-        painter_.setRenderHint(QPainter::LosslessImageRendering);
-        painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_.setRenderHint(QPainter::Antialiasing);
         for (std::size_t page = 0; page < pages.pageCount(); ++page) {
             if (page > 0)
                 device_.newPage();
@@ -170,12 +172,10 @@ private:
              Font(kHeadingPoints, true));
         y += kHeadingHeight;
         const double height = DiagramHeightFor(size_.width());
-        if (!data_.diagram.isNull()) {
-            const QImage sharp =
-                data_.diagram.scaled(data_.diagram.size() * kDiagramMagnification,
-                                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            painter_.drawImage(scale_.rect(0, y, size_.width(), height), sharp);
-        }
+        if (!data_.run.steps.empty())
+            PaintCompareChart(painter_, scale_.rect(0, y, size_.width(), height), {&data_.run},
+                              CompareOptions{data_.forecast},
+                              QSizeF(kDiagramLayoutWidth, DiagramHeightFor(kDiagramLayoutWidth)));
         return y + height + kGap;
     }
 
@@ -288,19 +288,25 @@ ReportPages LayOutReport(const ReportData& data, QSizeF content) {
     const auto fitting = [](double room) {
         return room <= 0 ? std::size_t(0) : std::size_t(room / kRowHeight);
     };
+    const double foot = kFooterGap + kFooterHeight;
     const double firstRoom = content.height() - FirstPageHeadHeight(data, content.width()) -
-                             kHeadingHeight - kTableHeaderHeight - kFooterHeight;
-    const std::size_t perPage = std::max<std::size_t>(
-        1, fitting(content.height() - kRunningHeadHeight - kTableHeaderHeight - kFooterHeight));
+                             kHeadingHeight - kTableHeaderHeight - foot;
+    const double pageRoom = content.height() - kRunningHeadHeight - kTableHeaderHeight - foot;
+    const std::size_t perPage = std::max<std::size_t>(1, fitting(pageRoom));
     std::size_t firstRows = fitting(firstRoom);
     if (firstRows < std::min(kFewestFirstPageRows, rows))
         firstRows = 0;
     pages.first.push_back(0);
     std::size_t next = std::min(rows, firstRows);
-    if (next > 0 || rows == 0)
+    if (next > 0 || rows == 0) {
         pages.first.push_back(next);
-    else
-        pages.first.push_back(0); // the first page holds only the head
+    } else {
+        // The first page holds only the head; the table's heading opens the
+        // second.
+        pages.first.push_back(0);
+        next = std::min(rows, std::max<std::size_t>(1, fitting(pageRoom - kHeadingHeight)));
+        pages.first.push_back(next);
+    }
     while (next < rows) {
         next = std::min(rows, next + perPage);
         pages.first.push_back(next);

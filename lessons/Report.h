@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +20,11 @@ class PictureSaveDialog;
 class WindowPrintDialog;
 
 // The lab report ("Protokoll") of the current run, German, A4 portrait:
-// title, date and time, parameters, result, the diagram picture as drawn and
-// the whole value table, with the header of the table and "Seite n von m" on
-// every page. Text is written as text.
+// title, date and time, parameters, result, the diagram and the whole value
+// table, with the header of the table and "Seite n von m" on every page.
+// Text is written as text. The diagram is drawn for paper, whatever the
+// screen shows: lines on white, V1 solid and V2 dashed, so that a greyscale
+// copy still tells them apart.
 //
 // Entry points for the main window:
 //   "Protokoll als &PDF speichern …" -> SaveReportPdf(window, SaveDialog3, data)
@@ -33,7 +34,7 @@ struct ReportData {
     EndedRun run;       // parameters, decimals and the steps done so far
     bool ended = false; // the run stands at its end
     QDateTime made;
-    QImage diagram; // Image1 as drawn
+    bool forecast = false; // the predicted equilibrium in the diagram (GGKonstante)
 };
 
 // The texts of the report's parameter and result sections, one line each.

@@ -624,7 +624,7 @@ ReportData TForm1::CurrentReport() {
     // A run at its end waits for the dialog that would continue it.
     report.ended = state_.NeedsInit && state_.Continuable;
     report.made = QDateTime::currentDateTime();
-    report.diagram = DiagramDrawing().Image1();
+    report.forecast = options_.GGKonstante;
     return report;
 }
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <memory>
 
@@ -31,8 +32,6 @@ ReportData Report(const RunParameters& parameters, std::int32_t decimals) {
     data.run = MakeEndedRun(ComputeRun(parameters, decimals).steps, state, decimals);
     data.ended = true;
     data.made = QDateTime(QDate(2026, 12, 22), QTime(9, 5));
-    data.diagram = QImage(Diagram::kWidth, Diagram::kHeight, QImage::Format_RGB32);
-    data.diagram.fill(Qt::black);
     return data;
 }
 
@@ -82,6 +81,8 @@ private slots:
     void pdfHoldsTheRunAsText();
     void aDisturbanceIsInTheResultAndTheTable();
     void anUnfinishedRunSaysWhereItStands();
+    void everyPageLeavesAGapAboveItsFooter();
+    void theDiagramIsDrawnForPaper();
     void pdfFileName_data();
     void pdfFileName();
     void aNameTheExtensionMadeIsAskedAbout_data();
@@ -172,14 +173,9 @@ void TestReport::pdfHoldsTheRunAsText() {
     for (int page = 1; page <= pages; ++page)
         QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(page).arg(pages)));
 
-    // The diagram is one picture, stored without loss at three times its
-    // pixels.
+    // The diagram is drawn, not the screen's picture: lines on white.
     const QStringList images = Tool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(images.size(), 3); // two header lines and the picture
-    const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
-    QCOMPARE(image.value(3), QStringLiteral("1815"));
-    QCOMPARE(image.value(4), QStringLiteral("1437"));
-    QCOMPARE(image.value(8), QStringLiteral("image")); // Flate, not "jpeg"
+    QCOMPARE(images.size(), 2); // the two header lines only
 }
 
 void TestReport::aDisturbanceIsInTheResultAndTheTable() {
@@ -204,6 +200,64 @@ void TestReport::aDisturbanceIsInTheResultAndTheTable() {
     QCOMPARE(lines.indexOf(QStringLiteral("16;547,51;552,49;Störung:;Wanne;1;+100;ml")),
              step16 + 1);
     QVERIFY(lines.contains(QStringLiteral("31;492,27;607,73;386,62;386,62")));
+}
+
+void TestReport::everyPageLeavesAGapAboveItsFooter() {
+    const QString pdf = path("lang.pdf");
+    QVERIFY(WriteFile(pdf, ReportPdf(Report({1000, 1, 45, 45}, 0))));
+    // Per page, the lowest word above "Seite n von m" and the footer's top.
+    const QString boxes = Tool("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"([^\"]+)\" xMax=\"[^\"]+\" "
+                       "yMax=\"([^\"]+)\">([^<]*)</word>"));
+    int pages = 0;
+    for (const QString& page : boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        double lowest = 0, footer = -1;
+        for (const QRegularExpressionMatch& m : word.globalMatch(page)) {
+            if (m.captured(3) == QStringLiteral("Seite"))
+                footer = m.captured(1).toDouble();
+            else if (footer < 0)
+                lowest = std::max(lowest, m.captured(2).toDouble());
+        }
+        QVERIFY(footer > 0);
+        QVERIFY2(footer - lowest >= 6,
+                 qPrintable(QStringLiteral("page %1: text to %2 pt, footer from %3 pt")
+                                .arg(pages + 1)
+                                .arg(lowest)
+                                .arg(footer)));
+        ++pages;
+    }
+    QCOMPARE(pages, 20);
+}
+
+void TestReport::theDiagramIsDrawnForPaper() {
+    const QString pdf = path("papier.pdf");
+    QVERIFY(WriteFile(pdf, ReportPdf(Report({1000, 0, 50, 45}, 2))));
+    const QRegularExpressionMatch heading =
+        QRegularExpression(QStringLiteral("yMax=\"([^\"]+)\">Diagramm<"))
+            .match(Tool("pdftotext", {"-f", "1", "-l", "1", "-bbox", pdf, "-"}));
+    QVERIFY(heading.hasMatch());
+    QVERIFY(
+        Tool("pdftoppm", {"-f", "1", "-l", "1", "-r", "72", "-gray", "-png", pdf, path("seite")})
+            .isEmpty());
+    QImage page(path("seite-1.png"));
+    if (page.isNull())
+        page = QImage(path("seite-01.png"));
+    QVERIFY(!page.isNull());
+    // The diagram's area: the width of the text, as high as the main
+    // window's diagram for it.
+    const int top = qCeil(heading.captured(1).toDouble()) + 4;
+    const QRect area(60, top, 470, 470 * 479 / 605 - 8);
+    int white = 0, dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(page.pixel(x, y));
+            white += grey >= 240;
+            dark += grey < 128;
+        }
+    const int pixels = area.width() * area.height();
+    QVERIFY2(white > pixels * 8 / 10, qPrintable(QString::number(white * 100 / pixels)));
+    QVERIFY(dark > 0);
 }
 
 void TestReport::anUnfinishedRunSaysWhereItStands() {
