@@ -236,14 +236,13 @@ void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
 }
 
 void MainWindowPorts::AnimationIntervalsChanged(const Options&) {
-    if (TForm2* setup = form_.SetupDialog())
+    // A setup dialog not made yet takes them from the options when it is.
+    if (TForm2* setup = form_.SetupDialogWindow().IfMade())
         setup->ShowAnimationIntervals();
 }
 
 ContinuationChoice MainWindowPorts::AskContinuation() {
-    if (TForm5* dialog = form_.ContinuationDialog())
-        return dialog->ShowModal();
-    return ContinuationChoice::Abbrechen;
+    return form_.ContinuationDialogWindow().Get().ShowModal();
 }
 
 void MainWindowPorts::ShowInformation(const std::string& text) {

@@ -119,6 +119,12 @@ TForm1::TForm1(QWidget* parent)
       SaveDialog3(std::make_unique<PictureSaveDialog>(PictureSaveDialog::Kind{
           QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"), true})),
       PrintDialog2(std::make_unique<WindowPrintDialog>()),
+      setupDialog_([this] { return std::make_unique<TForm2>(options_, MakeSetupPort()); }),
+      information_([] { return std::make_unique<TForm3>(); }),
+      continuationDialog_([this] { return std::make_unique<TForm5>(*run_); }),
+      pictureViewer_([] { return std::make_unique<TForm6>(); }),
+      disturbanceDialog_([this] { return std::make_unique<DisturbanceDialog>(this); }),
+      comparison_([this] { return std::make_unique<CompareWindow>(session_, this); }),
       outerSize_(QSize(kWindowWidth, kWindowHeight)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lumtaris"));
@@ -141,8 +147,8 @@ TForm1::TForm1(QWidget* parent)
         [this] { setFont(FontInPoints(kDialogFace, kTableWindowFontPoints, false)); });
 
     session_.setChangedCallback([this] {
-        if (comparison_)
-            comparison_->SessionChanged();
+        if (CompareWindow* comparison = comparison_.IfMade())
+            comparison->SessionChanged();
     });
 
     connectInputs();
@@ -386,14 +392,6 @@ SetupPort TForm1::MakeSetupPort() {
     return port;
 }
 
-TForm5* TForm1::ContinuationDialog() const {
-    return windows_ ? &windows_->ContinuationDialog() : nullptr;
-}
-
-TForm2* TForm1::SetupDialog() const {
-    return windows_ ? windows_->Form2.get() : nullptr;
-}
-
 // --- Start-up ------------------------------------------------------------------
 
 void TForm1::FormCreate() {
@@ -466,7 +464,7 @@ bool TForm1::event(QEvent* event) {
     default:
         break;
     }
-    if (event->type() == QEvent::WindowActivate && !splashShown_ && windows_ && windows_->Form4) {
+    if (event->type() == QEvent::WindowActivate && !splashShown_ && splash_) {
         // Shown once, when the window first becomes active; from the event
         // loop, once the activation has been handled.
         splashShown_ = true;
@@ -477,7 +475,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::FormActivate() {
-    if (!windows_ || !windows_->Form4)
+    if (!splash_)
         return;
     // The splash shows the three pages as they stand at the start.
     SceneDrawing();
@@ -485,8 +483,8 @@ void TForm1::FormActivate() {
     std::vector<QImage> pages;
     for (int i = 0; i < PageControl1->count(); ++i)
         pages.push_back(PageControl1->page(i)->grab().toImage());
-    windows_->Form4->SetPagePictures(pages);
-    windows_->Form4->ShowSplash(*ThreadedTimer3, this);
+    splash_->SetPagePictures(pages);
+    splash_->ShowSplash(*ThreadedTimer3, this);
 }
 
 void TForm1::ThreadedTimer3Timer() {
@@ -494,8 +492,8 @@ void TForm1::ThreadedTimer3Timer() {
 }
 
 void TForm1::CloseSplash() {
-    if (windows_ && windows_->Form4)
-        windows_->Form4->CloseSplash(*ThreadedTimer3, this);
+    if (splash_)
+        splash_->CloseSplash(*ThreadedTimer3, this);
     else
         ThreadedTimer3->SetEnabled(false);
 }
@@ -536,8 +534,7 @@ void TForm1::Beenden1Click() {
 }
 
 void TForm1::BMP_BetrachterClick() {
-    if (windows_)
-        windows_->PictureViewer().exec();
+    pictureViewer_.Get().exec();
 }
 
 void TForm1::UpdateDisturbanceCommand() {
@@ -545,9 +542,7 @@ void TForm1::UpdateDisturbanceCommand() {
 }
 
 DisturbanceDialog& TForm1::DisturbanceDialogWindow() {
-    if (!disturbanceDialog_)
-        disturbanceDialog_ = std::make_unique<DisturbanceDialog>(this);
-    return *disturbanceDialog_;
+    return disturbanceDialog_.Get();
 }
 
 void TForm1::GleichgewichtStoeren1Click() {
@@ -569,8 +564,7 @@ void TForm1::GleichgewichtStoeren1Click() {
 }
 
 void TForm1::GrunddatenEingabe2Click() {
-    if (windows_)
-        windows_->SetupDialog().Open();
+    setupDialog_.Get().Open();
 }
 
 void TForm1::Hilfe1Click() {
@@ -578,8 +572,7 @@ void TForm1::Hilfe1Click() {
 }
 
 void TForm1::Programminformation1Click() {
-    if (windows_)
-        windows_->ProgramInformation().exec();
+    information_.Get().exec();
 }
 
 void TForm1::VergroesserungClick(int percent) {
@@ -637,11 +630,10 @@ void TForm1::ProtokollDrucken1Click() {
 }
 
 void TForm1::VerlaeufeVergleichen1Click() {
-    if (!comparison_)
-        comparison_ = new CompareWindow(session_, this);
-    comparison_->show();
-    comparison_->raise();
-    comparison_->activateWindow();
+    CompareWindow& comparison = comparison_.Get();
+    comparison.show();
+    comparison.raise();
+    comparison.activateWindow();
 }
 
 void TForm1::RecordEndedRun() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lessons/RunSession.h"
+#include "platform/MadeOnFirstUse.h"
 #include "platform/WindowFrame.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
@@ -33,13 +34,15 @@ class RunControl;
 class Scene;
 class SimulationPage;
 class TForm2;
+class TForm3;
+class TForm4;
 class TForm5;
+class TForm6;
 class ThreadedTimer;
 class UpDown;
 class WindowPrintDialog;
 struct ReportData;
 struct SetupPort;
-struct ProgramWindows;
 enum class ParameterInput;
 
 // The main window "Lumtaris" (Main_U): three pages, the run buttons below
@@ -55,20 +58,21 @@ public:
     // The screen check refused the screen: nothing was read or shown, and
     // the program must end with exit code 0.
     bool StartRefused() const { return startRefused_; }
-    // The other five windows, created after this one (the creation handler
-    // runs before they exist and must not touch them).
-    void AttachWindows(ProgramWindows* windows, bool splashOnActivation = true) {
-        windows_ = windows;
+    // The splash window, created after this one (the creation handler runs
+    // before it exists and must not touch it); without `splashOnActivation`
+    // the first activation does not show it.
+    void AttachSplash(TForm4* splash, bool splashOnActivation = true) {
+        splash_ = splash;
         splashShown_ = !splashOnActivation;
     }
 
     // What the setup dialog needs of this window.
     SetupPort MakeSetupPort();
-    // The continuation dialog, made when first asked for; null until the
-    // windows are attached.
-    TForm5* ContinuationDialog() const;
-    // The setup dialog; null until its first opening.
-    TForm2* SetupDialog() const;
+    // The windows this one opens, each made on first use and owned here.
+    MadeOnFirstUse<TForm2>& SetupDialogWindow() { return setupDialog_; }
+    MadeOnFirstUse<TForm3>& InformationWindow() { return information_; }
+    MadeOnFirstUse<TForm5>& ContinuationDialogWindow() { return continuationDialog_; }
+    MadeOnFirstUse<TForm6>& PictureViewerWindow() { return pictureViewer_; }
 
     SimulationState& State() { return state_; }
     ProgramOptions& Options() { return options_; }
@@ -174,7 +178,7 @@ public:
     void VerlaeufeVergleichen1Click();
 
     // The window "Verläufe vergleichen"; null until first opened.
-    CompareWindow* Comparison() const { return comparison_; }
+    CompareWindow* Comparison() const { return comparison_.IfMade(); }
     // The report of the run as it stands now.
     ReportData CurrentReport();
 
@@ -242,10 +246,16 @@ private:
     std::unique_ptr<Diagram> diagram_;
     std::unique_ptr<MainWindowPorts> ports_;
     std::unique_ptr<RunControl> run_;
-    std::unique_ptr<DisturbanceDialog> disturbanceDialog_;
     RunSession session_;
-    CompareWindow* comparison_ = nullptr;
-    ProgramWindows* windows_ = nullptr;
+    // Made on first use; after the run, which the continuation dialog refers
+    // to, so that they go first.
+    MadeOnFirstUse<TForm2> setupDialog_;
+    MadeOnFirstUse<TForm3> information_;
+    MadeOnFirstUse<TForm5> continuationDialog_;
+    MadeOnFirstUse<TForm6> pictureViewer_;
+    MadeOnFirstUse<DisturbanceDialog> disturbanceDialog_;
+    MadeOnFirstUse<CompareWindow> comparison_;
+    TForm4* splash_ = nullptr;
     PressSwallower* pressSwallower_ = nullptr;
     bool startRefused_ = false;
     bool returningFocus_ = false;

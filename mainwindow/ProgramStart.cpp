@@ -170,32 +170,24 @@ bool RestartForScale(int percent) {
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() {
-    // The main window refers to the others until it is gone.
+    // The main window shows the splash window until it is gone.
     Form1.reset();
 }
 
 TForm2& ProgramWindows::SetupDialog() {
-    if (!Form2)
-        Form2 = std::make_unique<TForm2>(Form1->Options(), Form1->MakeSetupPort());
-    return *Form2;
+    return Form1->SetupDialogWindow().Get();
 }
 
 TForm3& ProgramWindows::ProgramInformation() {
-    if (!Form3)
-        Form3 = std::make_unique<TForm3>();
-    return *Form3;
+    return Form1->InformationWindow().Get();
 }
 
 TForm5& ProgramWindows::ContinuationDialog() {
-    if (!Form5)
-        Form5 = std::make_unique<TForm5>(Form1->Run());
-    return *Form5;
+    return Form1->ContinuationDialogWindow().Get();
 }
 
 TForm6& ProgramWindows::PictureViewer() {
-    if (!Form6)
-        Form6 = std::make_unique<TForm6>();
-    return *Form6;
+    return Form1->PictureViewerWindow().Get();
 }
 
 bool ScreenLargeEnough(QSize screen) {
@@ -254,8 +246,13 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form1 = std::make_unique<TForm1>();
     if (windows->Form1->StartRefused())
         return windows;
+    TForm1& form = *windows->Form1;
+    windows->Form2 = FirstUseView<TForm2>(form.SetupDialogWindow());
+    windows->Form3 = FirstUseView<TForm3>(form.InformationWindow());
+    windows->Form5 = FirstUseView<TForm5>(form.ContinuationDialogWindow());
+    windows->Form6 = FirstUseView<TForm6>(form.PictureViewerWindow());
     windows->Form4 = std::make_unique<TForm4>();
-    windows->Form1->AttachWindows(windows.get(), splash);
+    form.AttachSplash(windows->Form4.get(), splash);
     return windows;
 }
 

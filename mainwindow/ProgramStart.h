@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/MadeOnFirstUse.h"
+
 #include <QSize>
 #include <QString>
 
@@ -19,8 +21,10 @@ class TForm5;
 class TForm6;
 
 // The six windows of the program, alive until it ends. The main window and
-// the splash window are created at start; the others, which nothing shows
-// before a menu command or a run asks for them, when first needed.
+// the splash window are created at start; the main window makes the others,
+// which nothing shows before a menu command or a run asks for them, when
+// first needed, and owns them. Form2, Form3, Form5 and Form6 look at them:
+// null until made.
 struct ProgramWindows {
     ProgramWindows();
     ~ProgramWindows();
@@ -32,11 +36,11 @@ struct ProgramWindows {
     TForm6& PictureViewer();
 
     std::unique_ptr<TForm1> Form1; // main window
-    std::unique_ptr<TForm2> Form2; // setup dialog
-    std::unique_ptr<TForm3> Form3; // program information
+    FirstUseView<TForm2> Form2;    // setup dialog
+    FirstUseView<TForm3> Form3;    // program information
     std::unique_ptr<TForm4> Form4; // splash window
-    std::unique_ptr<TForm5> Form5; // continuation dialog
-    std::unique_ptr<TForm6> Form6; // picture viewer
+    FirstUseView<TForm5> Form5;    // continuation dialog
+    FirstUseView<TForm6> Form6;    // picture viewer
 };
 
 // The screen check of the start: at least 800 x 600 pixels.

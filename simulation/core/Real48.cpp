@@ -3,11 +3,17 @@
 
 #include "simulation/core/WideInt.h"
 
-#include <bit>
 #include <limits>
 
 namespace lumtaris {
 namespace {
+
+// std::bit_cast, which the C++ library of some toolchains (the browser
+// edition's emscripten) does not have yet; GCC and clang build it in.
+template <typename To, typename From> constexpr To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
 
 using detail::kBias;
 using detail::kFractionMask;
@@ -143,7 +149,7 @@ Extended Extended::fromFloat(float value) {
 }
 
 Extended Extended::fromDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int exp = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((1ull << 52) - 1);
@@ -165,10 +171,10 @@ double Extended::toDouble() const {
     const std::uint64_t sign = negative_ ? 1ull << 63 : 0;
     if (!isFinite()) {
         const std::uint64_t payload = isNaN() ? (1ull << 51) | ((significand_ << 1) >> 12) : 0;
-        return std::bit_cast<double>(sign | (0x7ffull << 52) | payload);
+        return BitCast<double>(sign | (0x7ffull << 52) | payload);
     }
     if (isZero())
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     const Unpacked u = Unpack(*this);
     int exp = u.exp - kBias + 1023; // biased double exponent of the leading bit
     // Normal doubles keep 53 bits; below the normal range fewer.
@@ -178,15 +184,15 @@ double Extended::toDouble() const {
     if (kept.lo > kTop || (kept.lo == kTop && (m & 1) != 0))
         ++m;
     if (exp < 1)
-        return std::bit_cast<double>(sign | m); // a carry into bit 52 makes it the smallest normal
+        return BitCast<double>(sign | m); // a carry into bit 52 makes it the smallest normal
     if (m == (1ull << 53)) {
         m >>= 1;
         ++exp;
     }
     if (exp >= 0x7ff)
-        return std::bit_cast<double>(sign | (0x7ffull << 52));
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exp) << 52) |
-                                 (m & ((1ull << 52) - 1)));
+        return BitCast<double>(sign | (0x7ffull << 52));
+    return BitCast<double>(sign | (static_cast<std::uint64_t>(exp) << 52) |
+                           (m & ((1ull << 52) - 1)));
 }
 
 Extended detail::AddGeneral(Extended a, Extended b) {

@@ -25,7 +25,9 @@ constexpr U128 MulPortable(std::uint64_t a, std::uint64_t b) {
 
 inline U128 Mul(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    // __int128 is an extension of GCC and clang, kept for its speed where the
+    // compiler offers it: __extension__ says so to -Wpedantic.
+    __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
     return MulPortable(a, b);
@@ -55,7 +57,8 @@ constexpr QuotientRemainder DivPortable(std::uint64_t hi, std::uint64_t lo, std:
 
 inline QuotientRemainder Div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
 #if defined(__SIZEOF_INT128__)
-    const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
+    // As in Mul: a compiler extension, said so to -Wpedantic.
+    __extension__ const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
     return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
 #else
     return DivPortable(hi, lo, d);

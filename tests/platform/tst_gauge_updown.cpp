@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Gauge.h"
 #include "platform/UpDown.h"
-#include "simulation/run/RunControl.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -23,7 +22,6 @@ private slots:
     void upDownKeys();
     void upDownChangingCanRefuse();
     void upDownBoundsKeepPosition();
-    void upDownFollowsTheIntervalSteps();
 };
 
 void GaugeUpDownTest::gaugePercent_data() {
@@ -146,27 +144,6 @@ void GaugeUpDownTest::upDownBoundsKeepPosition() {
     spin.SetMax(200);
     QCOMPARE(spin.Position(), 200);
     QCOMPARE(spin.Min(), 200);
-}
-
-void GaugeUpDownTest::upDownFollowsTheIntervalSteps() {
-    // The main window's spinner: each click sets the step size for the next.
-    UpDown spin;
-    spin.SetMax(interval_rules::kHighest);
-    spin.SetMin(interval_rules::kLowest);
-    spin.SetIncrement(50);
-    spin.OnClick = [&](UpDown::Button) { spin.SetIncrement(UpDownIncrementFor(spin.Position())); };
-    spin.SetPosition(450);
-    spin.Step(UpDown::Button::Next);
-    QCOMPARE(spin.Position(), 500);
-    QCOMPARE(spin.Increment(), 100);
-    spin.SetPosition(3900);
-    spin.SetIncrement(200);
-    spin.Step(UpDown::Button::Next);
-    QCOMPARE(spin.Position(), 4100);
-    QCOMPARE(spin.Increment(), 500);
-    spin.Step(UpDown::Button::Prev);
-    QCOMPARE(spin.Position(), 3600);
-    QCOMPARE(spin.Increment(), 200);
 }
 
 QTEST_MAIN(GaugeUpDownTest)

@@ -96,6 +96,7 @@ private slots:
     void escapeAndCloseDoNotEndTheDialog();
     void returnInTheListDoesNothing();
     void conversionErrorKeepsTheDialogOpen();
+    void eachReplayShowsItsFirstPhaseAtOnce();
     void waitNoticeOnlyWhileReplaying();
     void opensWithTheFocusOnNeuStarten();
 };
@@ -318,6 +319,25 @@ void DialogTest::conversionErrorKeepsTheDialogOpen() {
     QCOMPARE(boxes[0].text, QString("'1E3' ist kein gültiger Integerwert"));
     QCOMPARE(p.state.DialogChoice, ContinuationChoice::Abbrechen);
     QCOMPARE(p.state.StepNo, 0);
+}
+
+// Two continuations within one display frame: the second shows its first
+// phase at once, as the first did, instead of waiting for the frame the
+// first one began.
+void DialogTest::eachReplayShowsItsFirstPhaseAtOnce() {
+    Program p;
+    WhileOpen start(p.form, {[&] { QTest::mouseClick(p.form.Neu_Bt, Qt::LeftButton); }});
+    p.run.Handschaltung_BtClick();
+    for (int click = 1; click < 48; ++click)
+        p.run.Handschaltung_BtClick();
+    for (int replay = 0; replay < 2; ++replay) {
+        p.window.replay.clear();
+        p.form.SelectStepsEntry(0); // "1"
+        p.form.WievielSchritte_LBExit();
+        p.form.Weiter_BtClick();
+        QVERIFY(p.window.replay.size() >= 3);
+        QCOMPARE(p.window.replay[1], std::string("Frame"));
+    }
 }
 
 void DialogTest::waitNoticeOnlyWhileReplaying() {
