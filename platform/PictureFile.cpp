@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,9 +53,13 @@ QString sizeReason(std::int64_t width, std::int64_t height) {
 }
 const QString kEndsEarly = QStringLiteral("die Datei endet vorzeitig");
 
-QString checkBmp(QByteArrayView b) {
+// The headers read below lie within the first kBmpHeadBytes of the file.
+constexpr qint64 kBmpHeadBytes = 4096;
+
+// `b` is the file, or at least its first kBmpHeadBytes, and `size` the
+// file's length: the check reads the headers only, the rest it measures.
+QString checkBmp(QByteArrayView b, std::uint64_t size) {
     constexpr std::uint64_t kFileHeader = 14;
-    const auto size = std::uint64_t(b.size());
     if (size < kFileHeader + 12)
         return QStringLiteral("zu kurz für einen BMP-Kopf");
     if (b[0] != 'B' || b[1] != 'M')
@@ -220,7 +223,7 @@ PictureKind PictureKindForFileName(const QString& fileName) {
 QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes) {
     switch (kind) {
     case PictureKind::Bmp:
-        return checkBmp(bytes);
+        return checkBmp(bytes, std::uint64_t(bytes.size()));
     case PictureKind::Png:
         return checkPng(bytes);
     case PictureKind::Jpeg:
@@ -231,25 +234,37 @@ QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes) {
     return QStringLiteral("unbekannte Bildart");
 }
 
-DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes, QSize shownSize) {
-    if (QString reason = CheckPictureBytes(kind, bytes); !reason.isEmpty())
-        return {QImage(), reason, reason == kTooLarge};
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, readerFormat(kind));
+namespace {
+
+const QString kDamaged = QStringLiteral("die Bilddaten sind beschädigt");
+const QString kUnreadable = QStringLiteral("sie kann nicht gelesen werden");
+
+// The decode of checked contents with the reader fixed to `kind` (the
+// contents never pick another decoder); null with `failure` set otherwise.
+QImage readChecked(PictureKind kind, QIODevice& device, QSize shownSize, DecodedPicture& failure) {
+    QImageReader reader(&device, readerFormat(kind));
     reader.setDecideFormatFromContent(false);
     const QSize announced = reader.size();
     if (announced.isValid()) {
-        if (QString reason = sizeReason(announced.width(), announced.height()); !reason.isEmpty())
-            return {QImage(), reason, reason == kTooLarge};
+        if (QString reason = sizeReason(announced.width(), announced.height()); !reason.isEmpty()) {
+            failure = {QImage(), reason, reason == kTooLarge};
+            return {};
+        }
     }
     // The JPEG decoder scales while it decodes; the others decode whole.
     if (kind == PictureKind::Jpeg && shownSize.isValid())
         reader.setScaledSize(shownSize);
     QImage image = reader.read();
-    if (image.isNull() || !saneSize(image.width(), image.height()))
-        return {QImage(), QStringLiteral("die Bilddaten sind beschädigt")};
+    if (image.isNull() || !saneSize(image.width(), image.height())) {
+        failure = {QImage(), kDamaged};
+        return {};
+    }
+    return image;
+}
+
+// The decoded picture stretched to `shownSize` (when valid) in a format of
+// 32 bits a pixel.
+DecodedPicture finished(QImage image, QSize shownSize) {
     if (shownSize.isValid() && image.size() != shownSize)
         image = image.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Resolving a colour table here keeps out-of-range indices from ever
@@ -260,37 +275,94 @@ DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes, QSize 
     return {image, QString()};
 }
 
+} // namespace
+
+DecodedPicture DecodePictureBytes(PictureKind kind, QByteArrayView bytes, QSize shownSize) {
+    if (QString reason = CheckPictureBytes(kind, bytes); !reason.isEmpty())
+        return {QImage(), reason, reason == kTooLarge};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    DecodedPicture failure;
+    QImage image = readChecked(kind, buffer, shownSize, failure);
+    if (image.isNull())
+        return failure;
+    return finished(std::move(image), shownSize);
+}
+
 namespace {
 
-// At most `limit` + 1 bytes of a regular file, read without ever blocking
-// on what is not one; nullopt when it is not a regular file or cannot be read.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+// A regular file opened for reading without ever blocking on what is not one.
+struct OpenedFile {
+    int fd = -1;
+    qint64 size = 0;
+
+    OpenedFile() = default;
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool OpenRegularFile(const QString& path, OpenedFile& file) {
+    file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0)
+        return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    file.size = st.st_size;
+    return true;
+}
+
+// Up to `limit` + 1 bytes from the file's current position: one more than
+// the limit shows that there was more. Nullopt when the file cannot be read.
+std::optional<QByteArray> ReadUpTo(int fd, qint64 expected, qint64 limit) {
     QByteArray bytes;
-    bytes.reserve(qsizetype(std::min<qint64>(st.st_size, limit) + 1));
-    constexpr qint64 kChunk = 1024 * 1024;
-    while (bytes.size() <= limit) {
-        const qsizetype at = bytes.size();
-        const qint64 want = std::min<qint64>(kChunk, limit + 1 - at);
-        bytes.resize(at + qsizetype(want));
-        const ssize_t n = ::read(fd, bytes.data() + at, std::size_t(want));
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
+    // Room for the expected length and one byte more, so that the read
+    // which finds the end needs no second buffer of the file's size.
+    bytes.resize(qsizetype(std::min(expected, limit) + 1));
+    qint64 at = 0;
+    while (at <= limit) {
+        if (at == bytes.size()) // the file grew while it was read
+            bytes.resize(qsizetype(std::min<qint64>(at + 1024 * 1024, limit + 1)));
+        const ssize_t n = ::read(fd, bytes.data() + at, std::size_t(bytes.size() - at));
+        if (n < 0 && errno == EINTR)
             continue;
-        }
         if (n < 0)
             return std::nullopt;
-        bytes.resize(at + n);
         if (n == 0)
             break;
+        at += n;
     }
+    bytes.resize(qsizetype(at));
     return bytes;
+}
+
+// A BMP is decoded from the file as it is read, row by row: its pixels are
+// never held twice, once as the file's bytes and once decoded. The check
+// needs the headers and the file's length only.
+DecodedPicture DecodeBmpFile(OpenedFile& opened, QSize shownSize) {
+    const std::optional<QByteArray> head = ReadUpTo(opened.fd, kBmpHeadBytes, kBmpHeadBytes - 1);
+    if (!head)
+        return {QImage(), kUnreadable};
+    if (QString reason = checkBmp(*head, std::uint64_t(opened.size)); !reason.isEmpty())
+        return {QImage(), reason, reason == kTooLarge};
+    QFile file;
+    if (::lseek(opened.fd, 0, SEEK_SET) != 0 ||
+        !file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {QImage(), kUnreadable};
+    DecodedPicture failure;
+    QImage image = readChecked(PictureKind::Bmp, file, shownSize, failure);
+    if (image.isNull())
+        return failure;
+    // A file cut short while it was decoded would leave rows unfilled.
+    struct stat st {};
+    if (::fstat(opened.fd, &st) != 0 || st.st_size < opened.size)
+        return {QImage(), kEndsEarly};
+    return finished(std::move(image), shownSize);
 }
 
 } // namespace
@@ -309,12 +381,29 @@ DecodedPicture LoadPictureFile(const QString& path, QSize shownSize) {
         return {QImage(), QStringLiteral("%1 ist keine Bilddatei, sondern ein Ordner oder ein "
                                          "Gerät.")
                               .arg(shown)};
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxPictureFileBytes);
-    if (!bytes)
-        return {QImage(), QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
-    if (bytes->size() > kMaxPictureFileBytes)
-        return {QImage(), QStringLiteral("Die Datei %1 ist zu groß.").arg(shown), true};
-    DecodedPicture picture = DecodePictureBytes(kind, *bytes, shownSize);
+    const QString tooLargeFile = QStringLiteral("Die Datei %1 ist zu groß.").arg(shown);
+    DecodedPicture picture;
+    {
+        OpenedFile file;
+        if (!OpenRegularFile(path, file))
+            return {QImage(),
+                    QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
+        // Its length says so before a byte is read.
+        if (file.size > kMaxPictureFileBytes)
+            return {QImage(), tooLargeFile, true};
+        if (kind == PictureKind::Bmp) {
+            picture = DecodeBmpFile(file, shownSize);
+        } else {
+            const std::optional<QByteArray> bytes =
+                ReadUpTo(file.fd, file.size, kMaxPictureFileBytes);
+            if (!bytes)
+                return {QImage(),
+                        QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
+            if (bytes->size() > kMaxPictureFileBytes)
+                return {QImage(), tooLargeFile, true};
+            picture = DecodePictureBytes(kind, *bytes, shownSize);
+        }
+    }
     if (picture.tooLarge) {
         const QLocale german(QLocale::German, QLocale::Germany);
         picture.error =

@@ -3,6 +3,8 @@
 #include "platform/PictureFile.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +51,61 @@ QByteArray indexedBmp() {
     return encoded(image, "BMP");
 }
 
+// The peak resident set of this process from now on: the kernel's high-water
+// mark is reset to what is resident now, so that a later PeakGrowth() is what
+// was taken on top of it at the most.
+class PeakMeter {
+public:
+    PeakMeter() {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        available_ = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        start_ = statusKiB("VmRSS:");
+    }
+    bool available() const { return available_; }
+    qint64 PeakGrowth() const { return (statusKiB("VmHWM:") - start_) * 1024; }
+
+private:
+    static qint64 statusKiB(const char* field) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+        return 0;
+    }
+
+    bool available_ = false;
+    qint64 start_ = 0;
+};
+
+// The largest BMP the viewer takes, 5792 x 5792 at 24 bits: a 96 MiB file,
+// 128 MiB decoded. Written row by row, so that making it takes no such memory.
+void WriteLargestBmp(const QString& path) {
+    constexpr int kSide = 5792;
+    constexpr quint32 kStride = kSide * 3; // a multiple of four
+    QByteArray header(54, '\0');
+    header[0] = 'B', header[1] = 'M';
+    put32(header, 2, 54 + kStride * kSide);
+    put32(header, 10, 54);
+    put32(header, 14, 40);
+    put32(header, 18, kSide);
+    put32(header, 22, kSide);
+    put16(header, 26, 1);
+    put16(header, 28, 24);
+    put32(header, 34, kStride * kSide);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(header);
+    QByteArray row(kStride, '\0');
+    for (quint32 x = 0; x < kStride; x += 3)
+        row[x] = char(255); // blue
+    for (int y = 0; y < kSide; ++y)
+        QCOMPARE(file.write(row), qint64(kStride));
+    QVERIFY(file.flush());
+}
+
 } // namespace
 
 class TestPictureFile : public QObject {
@@ -66,6 +123,8 @@ private slots:
     void pictureBeyondTheLimitsIsTooLarge_data();
     void pictureBeyondTheLimitsIsTooLarge();
     void shownSizeStretchesAndDecodesSmall();
+    void fileTooLargeIsRefusedUnread();
+    void largestBmpIsHeldOnceDecoded();
 };
 
 void TestPictureFile::kindFollowsExtension_data() {
@@ -311,6 +370,61 @@ void TestPictureFile::shownSizeStretchesAndDecodesSmall() {
                 qRed(picture.image.pixel(10, 240)) < 60);
         QVERIFY(qRed(picture.image.pixel(595, 240)) > 200 &&
                 qGreen(picture.image.pixel(595, 240)) < 60);
+    }
+}
+
+// A sparse 300 MB file: its size alone refuses it, before a byte is read.
+void TestPictureFile::fileTooLargeIsRefusedUnread() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory is no measure of the program");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("leer.bmp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(300'000'000));
+    file.close();
+    const PeakMeter meter;
+    if (!meter.available())
+        QSKIP("no /proc/self/clear_refs");
+    const DecodedPicture picture = LoadPictureFile(path, QSize(605, 479));
+    const qint64 peak = meter.PeakGrowth();
+    QVERIFY(picture.image.isNull());
+    QVERIFY(picture.tooLarge);
+    QCOMPARE(picture.error, QStringLiteral("Die Datei %1 ist zu groß.").arg(path));
+    QVERIFY2(peak < 8 * 1024 * 1024, qPrintable(QString::number(peak)));
+}
+
+// A BMP is decoded from its file as it is read: at no time are its bytes held
+// beside the decoded picture (which would be 1.75 times the picture here).
+void TestPictureFile::largestBmpIsHeldOnceDecoded() {
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("diagramm.bmp"));
+    QFile smallFile(small);
+    QVERIFY(smallFile.open(QIODevice::WriteOnly));
+    smallFile.write(diagramBmp());
+    smallFile.close();
+    QCOMPARE(LoadPictureFile(small).image,
+             DecodePictureBytes(PictureKind::Bmp, diagramBmp()).image);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory is no measure of the program");
+#endif
+    const QString path = dir.filePath(QStringLiteral("riesig.bmp"));
+    WriteLargestBmp(path);
+    const qint64 decoded = 5792LL * 5792 * 4;
+    for (const QSize shown : {QSize(605, 479), QSize()}) {
+        const PeakMeter meter;
+        if (!meter.available())
+            QSKIP("no /proc/self/clear_refs");
+        {
+            const DecodedPicture picture = LoadPictureFile(path, shown);
+            QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+            QCOMPARE(QColor(picture.image.pixel(3, 3)), QColor(0, 0, 255));
+        }
+        const qint64 peak = meter.PeakGrowth();
+        qInfo("peak %.0f MB for %.0f MB decoded, shown at %dx%d", peak / 1e6, decoded / 1e6,
+              shown.width(), shown.height());
+        QVERIFY2(peak < decoded + decoded / 4, qPrintable(QString::number(peak)));
     }
 }
 
