@@ -35,18 +35,7 @@ QIcon Swatch(const QColor& colour) {
     return QIcon(pixmap);
 }
 
-bool HasExtension(const QString& name, const char* extension) {
-    return name.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
-           BmpFileName(name).chopped(4) == name.chopped(4);
-}
-
 } // namespace
-
-QString ComparePictureFileName(const QString& chosen) {
-    if (HasExtension(chosen, ".bmp") || HasExtension(chosen, ".png"))
-        return chosen;
-    return BmpFileName(chosen).chopped(4) + QStringLiteral(".png");
-}
 
 CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), PictureDialog(std::make_unique<PictureSaveDialog>()),
@@ -169,11 +158,11 @@ void CompareWindow::Gleichgewicht_CbClick() {
 }
 
 void CompareWindow::BildSpeichern_BtClick() {
-    const std::optional<QString> chosen = PictureDialog->Execute(this);
+    const std::optional<QString> chosen =
+        ChooseSaveName(this, *PictureDialog, kPngExtension, kBmpExtension);
     if (!chosen)
         return;
-    const QString fileName = ComparePictureFileName(*chosen);
-    PictureDialog->setFileName(fileName);
+    const QString& fileName = *chosen;
     const QImage picture = RenderCompareChart(session_.ShownRuns(), Options(), kComparePictureSize);
     const QByteArray format =
         fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
@@ -186,12 +175,10 @@ void CompareWindow::BildSpeichern_BtClick() {
 }
 
 void CompareWindow::CsvSpeichern_BtClick() {
-    const std::optional<QString> chosen = CsvDialog->Execute(this);
-    if (!chosen)
+    const std::optional<QString> fileName = ChooseSaveName(this, *CsvDialog, kCsvExtension);
+    if (!fileName)
         return;
-    const QString fileName = CsvFileName(*chosen);
-    CsvDialog->setFileName(fileName);
-    RunGuarded(this, [&] { WriteTableFile(CompareCsvText(session_.ShownRuns()), fileName); });
+    RunGuarded(this, [&] { WriteTableFile(CompareCsvText(session_.ShownRuns()), *fileName); });
 }
 
 void CompareWindow::Drucken_BtClick() {

@@ -3,6 +3,7 @@
 
 #include "lessons/CompareChart.h"
 
+#include <QStringView>
 #include <QWidget>
 
 #include <memory>
@@ -64,9 +65,7 @@ private:
     bool filling_ = false;
 };
 
-// The chosen name for the comparison's picture: a name ending in ".bmp" or
-// ".png" (any case) keeps it; any other gets ".png" by the rule of the BMP
-// export.
-QString ComparePictureFileName(const QString& chosen);
+// The comparison's picture is a PNG file, or a BMP file when its name says so.
+inline constexpr QStringView kPngExtension = u".png";
 
 } // namespace lumtaris

@@ -332,26 +332,11 @@ QByteArray ReportPdf(const ReportData& data) {
     return buffer.data();
 }
 
-QString PdfFileName(const QString& chosen) {
-    // BmpFileName always ends in its ".BMP"; what stands before it is the
-    // name the rule keeps.
-    return BmpFileName(chosen).chopped(4) + QStringLiteral(".pdf");
-}
-
 bool SaveReportPdf(QWidget* parent, PictureSaveDialog& dialog, const ReportData& data) {
-    const std::optional<QString> chosen = dialog.Execute(parent);
-    if (!chosen)
+    const std::optional<QString> fileName = ChooseSaveName(parent, dialog, kPdfExtension);
+    if (!fileName)
         return false;
-    const QString fileName = PdfFileName(*chosen);
-    // The dialog asked about the name it returned; a different name that
-    // the extension made has not been asked about.
-    if (fileName != *chosen && QFileInfo::exists(fileName) &&
-        !AskConfirmationYes(parent, QStringLiteral("%1 existiert bereits.\nSoll die Datei "
-                                                   "ersetzt werden?")
-                                        .arg(fileName)))
-        return false;
-    dialog.setFileName(fileName);
-    return RunGuarded(parent, [&] { WriteWholeFile(fileName, ReportPdf(data)); });
+    return RunGuarded(parent, [&] { WriteWholeFile(*fileName, ReportPdf(data)); });
 }
 
 bool PrintReport(QWidget* parent, WindowPrintDialog& dialog, const ReportData& data) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstddef>
 #include <vector>
@@ -55,9 +56,7 @@ bool PaintReport(QPagedPaintDevice& device, const ReportData& data);
 // The report as a PDF file's bytes (A4 portrait).
 QByteArray ReportPdf(const ReportData& data);
 
-// The chosen name with its extension replaced by ".pdf", by the rule of the
-// BMP export.
-QString PdfFileName(const QString& chosen);
+inline constexpr QStringView kPdfExtension = u".pdf";
 
 // The whole of the save command: run the dialog (which asks before it names
 // an existing file); a name that the extension turned into that of another

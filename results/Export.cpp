@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPixmap>
@@ -16,8 +17,6 @@
 
 namespace lumtaris {
 namespace {
-
-const QString kBmpExtension = QStringLiteral(".BMP");
 
 PictureSaveDialog::Seam& saveSeam() {
     static PictureSaveDialog::Seam seam;
@@ -47,15 +46,39 @@ QString PrintRefusedMessage(const QPrinter& printer) {
     return QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.");
 }
 
-QString BmpFileName(const QString& chosen) {
+QString FileNameWithExtension(const QString& chosen, QStringView extension, QStringView alsoKept) {
+    // Where the name's own extension starts: its last full stop after the
+    // last path separator, or its end.
+    qsizetype stem = chosen.size();
     for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
         const QChar c = chosen.at(i);
-        if (c == QLatin1Char('.'))
-            return chosen.left(i) + kBmpExtension;
+        if (c == QLatin1Char('.')) {
+            stem = i;
+            break;
+        }
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'))
             break;
     }
-    return chosen + kBmpExtension;
+    const QStringView own = QStringView(chosen).sliced(stem);
+    if (own.compare(extension, Qt::CaseInsensitive) == 0 ||
+        (!alsoKept.isEmpty() && own.compare(alsoKept, Qt::CaseInsensitive) == 0))
+        return chosen;
+    return chosen.left(stem) + extension.toString();
+}
+
+std::optional<QString> ChooseSaveName(QWidget* parent, PictureSaveDialog& dialog,
+                                      QStringView extension, QStringView alsoKept) {
+    const std::optional<QString> chosen = dialog.Execute(parent);
+    if (!chosen)
+        return std::nullopt;
+    const QString fileName = FileNameWithExtension(*chosen, extension, alsoKept);
+    if (fileName != *chosen && QFileInfo::exists(fileName) &&
+        !AskConfirmationYes(parent, QStringLiteral("%1 existiert bereits.\nSoll die Datei "
+                                                   "ersetzt werden?")
+                                        .arg(fileName)))
+        return std::nullopt;
+    dialog.setFileName(fileName);
+    return fileName;
 }
 
 void WriteBmpFile(const QImage& picture, const QString& fileName) {
@@ -99,12 +122,14 @@ std::optional<QString> PictureSaveDialog::Execute(QWidget* parent) {
 }
 
 bool SaveShownPicture(QWidget* parent, PictureSaveDialog& dialog, const QImage* picture) {
-    const std::optional<QString> chosen = dialog.Execute(parent);
-    if (!chosen || !picture)
+    if (!picture) {
+        dialog.Execute(parent);
         return false;
-    const QString fileName = BmpFileName(*chosen);
-    dialog.setFileName(fileName);
-    return RunGuarded(parent, [&] { WriteBmpFile(*picture, fileName); });
+    }
+    const std::optional<QString> fileName = ChooseSaveName(parent, dialog, kBmpExtension);
+    if (!fileName)
+        return false;
+    return RunGuarded(parent, [&] { WriteBmpFile(*picture, *fileName); });
 }
 
 QSize PrintedSize(QSize image, QSize printable) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -24,10 +25,15 @@ namespace lumtaris {
 //   Drucken1Click      -> PrintWindowImage(window, PrintDialog1, window, clientArea)
 //                         clientArea = the window's area below the menu bar
 
-// The chosen name with its extension replaced by ".BMP": everything from the
-// last full stop after the last path separator ('\\', '/' or a drive colon)
-// on; a name without such a full stop gets ".BMP" appended.
-QString BmpFileName(const QString& chosen);
+// The file-name rule of every save: a chosen name that already ends in
+// `extension` or `alsoKept` (".bmp" for ".BMP": case does not count) is kept
+// as it is; any other gets `extension` in place of everything from the last
+// full stop after the last path separator ('\\', '/' or a drive colon), or
+// appended when there is no such full stop.
+QString FileNameWithExtension(const QString& chosen, QStringView extension,
+                              QStringView alsoKept = {});
+
+inline constexpr QStringView kBmpExtension = u".BMP";
 
 // Writes `picture` at its full size as a 24-bit BMP file through
 // WriteWholeFile (platform/FileWrite.h), replacing an existing file of that
@@ -67,6 +73,14 @@ private:
     Kind kind_;
     QString fileName_;
 };
+
+// The name a save writes to: the dialog's choice under FileNameWithExtension,
+// stored back into the dialog. Nullopt when the user cancelled, or when the
+// extension made the name of an existing file and the user would not have it
+// replaced ("… existiert bereits. Soll die Datei ersetzt werden?"): the dialog
+// asked at most about the name it returned.
+std::optional<QString> ChooseSaveName(QWidget* parent, PictureSaveDialog& dialog,
+                                      QStringView extension, QStringView alsoKept = {});
 
 // The whole of the save command: run the dialog; with a picture, store the
 // BMP name back into the dialog and write the file. A file that cannot be

@@ -9,26 +9,18 @@
 
 namespace lumtaris {
 
-QString CsvFileName(const QString& chosen) {
-    // BmpFileName always ends in its ".BMP"; what stands before it is the
-    // name the rule keeps.
-    return BmpFileName(chosen).chopped(4) + QStringLiteral(".csv");
-}
-
 void WriteTableFile(const std::string& text, const QString& fileName) {
     WriteWholeFile(fileName, QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 bool SaveRunTable(QWidget* parent, PictureSaveDialog& dialog, const std::vector<StepRecord>& steps,
                   std::int32_t decimals) {
-    const std::optional<QString> chosen = dialog.Execute(parent);
-    if (!chosen)
+    const std::optional<QString> fileName = ChooseSaveName(parent, dialog, kCsvExtension);
+    if (!fileName)
         return false;
-    const QString fileName = CsvFileName(*chosen);
-    dialog.setFileName(fileName);
     // Formatted once the dialog has closed: an automatic run goes on
     // behind it, and the file holds the steps done by then.
-    return RunGuarded(parent, [&] { WriteTableFile(RunTableText(steps, decimals), fileName); });
+    return RunGuarded(parent, [&] { WriteTableFile(RunTableText(steps, decimals), *fileName); });
 }
 
 } // namespace lumtaris

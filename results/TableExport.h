@@ -4,6 +4,7 @@
 #include "simulation/core/RunTable.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -22,9 +23,7 @@ class PictureSaveDialog;
 // button beside the diagram's BMP button ->
 //   SaveRunTable(window, SaveDialog2, Run().StepsDone(), Nachkommastellen)
 
-// The chosen name with its extension replaced by ".csv", by the rule of the
-// BMP export (a name without one gets ".csv" appended).
-QString CsvFileName(const QString& chosen);
+inline constexpr QStringView kCsvExtension = u".csv";
 
 // Writes `text` as it is through WriteWholeFile (platform/FileWrite.h).
 // Throws PlatformError naming the file when it cannot be created or written.

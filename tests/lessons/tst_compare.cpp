@@ -44,6 +44,11 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 using Runs = QList<RunParameters>;
 
 } // namespace
@@ -62,9 +67,9 @@ private slots:
     void eachRunHasItsColourSolidV1DashedV2AndOneLegendEntry();
     void predictedLinesAreWhereTheTotalSettles();
     void csvHoldsEachRunAsTheCalculatorWritesIt();
-    void pictureFileName_data();
-    void pictureFileName();
     void picturesAreSavedAsPngOrBmpByTheirName();
+    void anExtendedNameAsksBeforeItReplaces_data();
+    void anExtendedNameAsksBeforeItReplaces();
     void windowFollowsTheSessionAndTicksRedraw();
 
 private:
@@ -204,25 +209,31 @@ void TestCompare::csvHoldsEachRunAsTheCalculatorWritesIt() {
     QVERIFY(log_->boxes.isEmpty());
 }
 
-void TestCompare::pictureFileName_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("saved");
-    QTest::addRow("none") << "bild"
-                          << "bild.png";
-    QTest::addRow("png") << "bild.PNG"
-                         << "bild.PNG";
-    QTest::addRow("bmp") << "bild.bmp"
-                         << "bild.bmp";
-    QTest::addRow("other") << "bild.jpg"
-                           << "bild.png";
-    QTest::addRow("folder x.bmp") << "/home/anna/x.bmp/bild"
-                                  << "/home/anna/x.bmp/bild.png";
+// "c999" would have replaced c999.png (or c999.csv) without a word.
+void TestCompare::anExtendedNameAsksBeforeItReplaces_data() {
+    QTest::addColumn<bool>("csv"); // else the picture
+    QTest::addColumn<int>("answer");
+    QTest::addRow("picture, nein") << false << int(QMessageBox::No);
+    QTest::addRow("picture, ja") << false << int(QMessageBox::Yes);
+    QTest::addRow("csv, nein") << true << int(QMessageBox::No);
+    QTest::addRow("csv, ja") << true << int(QMessageBox::Yes);
 }
 
-void TestCompare::pictureFileName() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, saved);
-    QCOMPARE(ComparePictureFileName(chosen), saved);
+void TestCompare::anExtendedNameAsksBeforeItReplaces() {
+    QFETCH(bool, csv);
+    QFETCH(int, answer);
+    RunSession session;
+    session.Add(Run({1000, 0, 20, 10}));
+    CompareWindow window(session);
+    const QString target = folder_->filePath(csv ? "c999.csv" : "c999.png");
+    QVERIFY(WriteFile(target, "alt"));
+    log_->answer = [answer](const BoxRequest&) { return QMessageBox::StandardButton(answer); };
+    PictureSaveDialog::setSeam(
+        [&](const QString&) { return std::optional<QString>(folder_->filePath("c999")); });
+    (csv ? window.CsvSpeichern_Bt : window.BildSpeichern_Bt)->click();
+    QCOMPARE(log_->texts(), QStringList{target + QStringLiteral(" existiert bereits.\nSoll die "
+                                                                "Datei ersetzt werden?")});
+    QCOMPARE(ReadFile(target) != "alt", answer == QMessageBox::Yes);
 }
 
 void TestCompare::picturesAreSavedAsPngOrBmpByTheirName() {

@@ -83,8 +83,6 @@ private slots:
     void anUnfinishedRunSaysWhereItStands();
     void everyPageLeavesAGapAboveItsFooter();
     void theDiagramIsDrawnForPaper();
-    void pdfFileName_data();
-    void pdfFileName();
     void aNameTheExtensionMadeIsAskedAbout_data();
     void aNameTheExtensionMadeIsAskedAbout();
     void aRefusedWriteKeepsTheOldFile();
@@ -272,25 +270,6 @@ void TestReport::anUnfinishedRunSaysWhereItStands() {
                  " ml",
              "V2 nach Schritt 7: " + QString::fromStdString(VolumeText(data.run.steps[7].V2, 2)) +
                  " ml"}));
-}
-
-void TestReport::pdfFileName_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("saved");
-    QTest::addRow("no extension") << "bericht"
-                                  << "bericht.pdf";
-    QTest::addRow("other extension") << "bericht.txt"
-                                     << "bericht.pdf";
-    QTest::addRow("upper case") << "bericht.PDF"
-                                << "bericht.pdf";
-    QTest::addRow("folder x.y") << "/home/anna/x.y/bericht"
-                                << "/home/anna/x.y/bericht.pdf";
-}
-
-void TestReport::pdfFileName() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, saved);
-    QCOMPARE(PdfFileName(chosen), saved);
 }
 
 void TestReport::aNameTheExtensionMadeIsAskedAbout_data() {

@@ -2,6 +2,8 @@
 #include "platform/MessageBox.h"
 #include "results/Diagram.h"
 #include "results/Export.h"
+#include "results/TableExport.h"
+#include "simulation/core/RunTable.h"
 #include "tests/common/BoxLog.h"
 
 #include <QApplication>
@@ -81,8 +83,10 @@ private slots:
     void init();
     void cleanup();
 
-    void bmpFileName_data();
-    void bmpFileName();
+    void fileNameWithExtension_data();
+    void fileNameWithExtension();
+    void aNameTheExtensionMadeIsAskedAbout_data();
+    void aNameTheExtensionMadeIsAskedAbout();
     void savedDiagramHoldsExactlyImage1();
     void sceneSizedPictureAndReplacedFile();
     void cancelOrOtherPageSavesNothing();
@@ -113,35 +117,138 @@ void TestExport::cleanup() {
     WindowPrintDialog::clearSeam();
 }
 
-void TestExport::bmpFileName_data() {
+// The one name rule of every save, with the extensions of each: BMP (the
+// pictures of the main window), CSV (the tables), PDF (the report), PNG and
+// BMP (the comparison's picture).
+void TestExport::fileNameWithExtension_data() {
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("alsoKept");
     QTest::addColumn<QString>("saved");
+    const QString none;
     QTest::addRow("lauf1") << "lauf1"
-                           << "lauf1.BMP";
+                           << ".BMP" << none << "lauf1.BMP";
     QTest::addRow("lauf1.txt") << "lauf1.txt"
-                               << "lauf1.BMP";
-    QTest::addRow("lauf1.bmp") << "lauf1.bmp"
-                               << "lauf1.BMP";
+                               << ".BMP" << none << "lauf1.BMP";
+    QTest::addRow("lauf1.bmp kept") << "lauf1.bmp"
+                                    << ".BMP" << none << "lauf1.bmp";
+    QTest::addRow("lauf1.BMP kept") << "lauf1.BMP"
+                                    << ".BMP" << none << "lauf1.BMP";
     QTest::addRow("two full stops") << "lauf.1.bmp"
-                                    << "lauf.1.BMP";
+                                    << ".BMP" << none << "lauf.1.bmp";
     QTest::addRow("ending in a full stop") << "lauf1."
-                                           << "lauf1.BMP";
+                                           << ".BMP" << none << "lauf1.BMP";
     QTest::addRow("folder x.y") << "/home/anna/x.y/lauf1"
-                                << "/home/anna/x.y/lauf1.BMP";
-    QTest::addRow("folder x.y, file with extension") << "/home/anna/x.y/lauf1.txt"
-                                                     << "/home/anna/x.y/lauf1.BMP";
+                                << ".BMP" << none << "/home/anna/x.y/lauf1.BMP";
+    QTest::addRow("folder x.y, file with extension")
+        << "/home/anna/x.y/lauf1.txt"
+        << ".BMP" << none << "/home/anna/x.y/lauf1.BMP";
+    QTest::addRow("folder x.bmp") << "/home/anna/x.bmp/lauf1"
+                                  << ".BMP" << none << "/home/anna/x.bmp/lauf1.BMP";
     QTest::addRow("backslash folder x.y") << "C:\\x.y\\lauf1"
-                                          << "C:\\x.y\\lauf1.BMP";
+                                          << ".BMP" << none << "C:\\x.y\\lauf1.BMP";
     QTest::addRow("drive colon") << "A:lauf1"
-                                 << "A:lauf1.BMP";
+                                 << ".BMP" << none << "A:lauf1.BMP";
     QTest::addRow("empty") << ""
-                           << ".BMP";
+                           << ".BMP" << none << ".BMP";
+    QTest::addRow("csv: none") << "lauf1"
+                               << ".csv" << none << "lauf1.csv";
+    QTest::addRow("csv: other") << "lauf1.txt"
+                                << ".csv" << none << "lauf1.csv";
+    QTest::addRow("csv: upper case kept") << "lauf1.CSV"
+                                          << ".csv" << none << "lauf1.CSV";
+    QTest::addRow("csv: folder x.y") << "/home/anna/x.y/lauf1"
+                                     << ".csv" << none << "/home/anna/x.y/lauf1.csv";
+    QTest::addRow("pdf: none") << "bericht"
+                               << ".pdf" << none << "bericht.pdf";
+    QTest::addRow("pdf: other") << "bericht.txt"
+                                << ".pdf" << none << "bericht.pdf";
+    QTest::addRow("pdf: upper case kept") << "bericht.PDF"
+                                          << ".pdf" << none << "bericht.PDF";
+    QTest::addRow("png: none") << "bild"
+                               << ".png"
+                               << ".BMP"
+                               << "bild.png";
+    QTest::addRow("png: kept") << "bild.PNG"
+                               << ".png"
+                               << ".BMP"
+                               << "bild.PNG";
+    QTest::addRow("png: bmp kept") << "bild.bmp"
+                                   << ".png"
+                                   << ".BMP"
+                                   << "bild.bmp";
+    QTest::addRow("png: other") << "bild.jpg"
+                                << ".png"
+                                << ".BMP"
+                                << "bild.png";
+    QTest::addRow("png: folder x.bmp") << "/home/anna/x.bmp/bild"
+                                       << ".png"
+                                       << ".BMP"
+                                       << "/home/anna/x.bmp/bild.png";
 }
 
-void TestExport::bmpFileName() {
+void TestExport::fileNameWithExtension() {
     QFETCH(QString, chosen);
+    QFETCH(QString, extension);
+    QFETCH(QString, alsoKept);
     QFETCH(QString, saved);
-    QCOMPARE(BmpFileName(chosen), saved);
+    QCOMPARE(FileNameWithExtension(chosen, extension, alsoKept), saved);
+}
+
+// A name the save extended is asked about before it replaces a file; a name
+// that ends in the extension is the file the user chose, written as it is.
+void TestExport::aNameTheExtensionMadeIsAskedAbout_data() {
+    QTest::addColumn<bool>("csv"); // else the BMP of the shown picture
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    for (const bool csv : {false, true}) {
+        const char* kind = csv ? "csv" : "bmp";
+        const QString target = csv ? "c999.csv" : "c999.BMP";
+        QTest::addRow("%s: extended, ja", kind)
+            << csv << "c999" << int(QMessageBox::Yes) << true << true;
+        QTest::addRow("%s: extended, nein", kind)
+            << csv << "c999" << int(QMessageBox::No) << true << false;
+        QTest::addRow("%s: other extension, close box", kind)
+            << csv << "c999.txt" << int(QMessageBox::Cancel) << true << false;
+        QTest::addRow("%s: the chosen file", kind)
+            << csv << target << int(QMessageBox::No) << false << true;
+    }
+}
+
+void TestExport::aNameTheExtensionMadeIsAskedAbout() {
+    QFETCH(bool, csv);
+    QFETCH(QString, chosen);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const QString target = dir().filePath(csv ? "c999.csv" : "c999.BMP");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    log_->answer = [answer](const BoxRequest&) { return QMessageBox::StandardButton(answer); };
+    PictureSaveDialog::setSeam(
+        [&](const QString&) { return std::optional<QString>(dir().filePath(chosen)); });
+    PictureSaveDialog dialog;
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const bool saved =
+        csv ? SaveRunTable(nullptr, dialog, ComputeRun({1000, 0, 50, 45}, 2).steps, 2)
+            : SaveShownPicture(nullptr, dialog, &picture);
+    QCOMPARE(saved, replaced);
+    QCOMPARE(log_->boxes.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(log_->boxes[0].kind, BoxKind::Confirmation);
+        QCOMPARE(log_->boxes[0].text,
+                 target + QStringLiteral(" existiert bereits.\nSoll die Datei ersetzt werden?"));
+    }
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != "alt", replaced);
+    QCOMPARE(QDir(dir().path()).entryList(QDir::Files).size(), 1);
 }
 
 void TestExport::savedDiagramHoldsExactlyImage1() {
@@ -149,9 +256,10 @@ void TestExport::savedDiagramHoldsExactlyImage1() {
     drawRun(diagram);
     QStringList shownNames;
     const QString chosen = dir().filePath(QStringLiteral("lauf1"));
+    // The second time the user takes the name the field offers.
     PictureSaveDialog::setSeam([&](const QString& nameField) {
         shownNames.append(nameField);
-        return std::optional<QString>(chosen);
+        return std::optional<QString>(nameField.isEmpty() ? chosen : nameField);
     });
     PictureSaveDialog dialog;
     QVERIFY(SaveShownPicture(nullptr, dialog, &diagram.Image1()));
@@ -188,8 +296,10 @@ void TestExport::sceneSizedPictureAndReplacedFile() {
     }
     PictureSaveDialog::setSeam(
         [&](const QString&) { return std::optional<QString>(dir().filePath("szene.txt")); });
+    log_->answer = [](const BoxRequest&) { return QMessageBox::Yes; };
     PictureSaveDialog dialog;
     QVERIFY(SaveShownPicture(nullptr, dialog, &scene));
+    QCOMPARE(log_->boxes.size(), 1); // "szene.BMP existiert bereits."
     const QImage loaded(saved, "BMP");
     QCOMPARE(loaded.size(), QSize(780, 479));
     QCOMPARE(loaded.pixelColor(779, 478), QColor(0, 255, 0));

@@ -32,8 +32,6 @@ private slots:
     void init();
     void cleanup();
 
-    void csvFileName_data();
-    void csvFileName();
     void writesTheCalculatorsTextAndRemembersTheName();
     void cancelWritesNothing();
     void fileThatCannotBeWrittenShowsTheErrorBox();
@@ -56,31 +54,14 @@ void TestTableExport::cleanup() {
     PictureSaveDialog::clearSeam();
 }
 
-void TestTableExport::csvFileName_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("saved");
-    QTest::addRow("lauf1") << "lauf1"
-                           << "lauf1.csv";
-    QTest::addRow("lauf1.txt") << "lauf1.txt"
-                               << "lauf1.csv";
-    QTest::addRow("lauf1.CSV") << "lauf1.CSV"
-                               << "lauf1.csv";
-    QTest::addRow("folder x.y") << "/home/anna/x.y/lauf1"
-                                << "/home/anna/x.y/lauf1.csv";
-}
-
-void TestTableExport::csvFileName() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, saved);
-    QCOMPARE(CsvFileName(chosen), saved);
-}
-
 void TestTableExport::writesTheCalculatorsTextAndRemembersTheName() {
     const RunRecord run = ComputeRun({1000, 0, 50, 45}, 1);
     QStringList shownNames;
+    // The second time the user takes the name the field offers.
     PictureSaveDialog::setSeam([&](const QString& nameField) {
         shownNames << nameField;
-        return std::optional<QString>(dir().filePath(QStringLiteral("lauf1.txt")));
+        return std::optional<QString>(
+            nameField.isEmpty() ? dir().filePath(QStringLiteral("lauf1.txt")) : nameField);
     });
     PictureSaveDialog dialog;
     QVERIFY(SaveRunTable(nullptr, dialog, run.steps, 1));
