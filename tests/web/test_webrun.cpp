@@ -3,6 +3,7 @@
 // messages as the desktop's run and the calculator.
 #include "simulation/core/ParameterCheck.h"
 #include "simulation/core/RunTable.h"
+#include "simulation/run/ContinuationControl.h"
 #include "web/engine/WebRun.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,17 @@ TEST(WebRun, DefaultsReachEquilibriumAtStep16WithTheCalculatorsTable) {
     WebRun run;
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
     EXPECT_EQ(run.Status(), RunStatus::Prepared);
-    EXPECT_EQ(run.State().PlannedSteps, 16);
+    EXPECT_EQ(run.Record().PlannedSteps, 16);
     EXPECT_EQ(PhasesToEnd(run), 48);
     EXPECT_EQ(run.Status(), RunStatus::Equilibrium);
     EXPECT_EQ(run.TableText(), RunTableText(ComputeRun({1000, 0, 50, 45}, 2).steps, 2));
     // The state the page reads: texts of every number, the pipettes emptied.
     const std::string json = run.StateJson();
     EXPECT_NE(json.find("\"status\":\"equilibrium\""), std::string::npos);
+    EXPECT_NE(json.find("\"readout\":\"equilibrium\""), std::string::npos);
     EXPECT_NE(json.find("\"v1Text\":\"447,51\""), std::string::npos);
     EXPECT_NE(json.find("\"vs1Text\":\"0,00\""), std::string::npos);
+    EXPECT_NE(json.find("\"inputsEnabled\":true"), std::string::npos);
 }
 
 TEST(WebRun, ARunThatNeverSettlesEndsAtStep999WithoutEquilibrium) {
@@ -40,21 +43,25 @@ TEST(WebRun, ARunThatNeverSettlesEndsAtStep999WithoutEquilibrium) {
     ASSERT_EQ(run.Prepare({951, 0, 50, 50}, 0), "");
     PhasesToEnd(run);
     EXPECT_EQ(run.Status(), RunStatus::NoEquilibrium);
-    EXPECT_EQ(run.State().StepNo, 999);
+    EXPECT_EQ(run.Record().StepNo, 999);
     EXPECT_EQ(run.TableText(), RunTableText(ComputeRun({951, 0, 50, 50}, 0).steps, 0));
-    EXPECT_EQ(run.Continue(1), "Bei 1000 ist Schluß - Ungläubiger !!!");
+    EXPECT_EQ(run.Continue(1), kStepLimitMessage);
     EXPECT_EQ(run.Status(), RunStatus::NoEquilibrium);
 }
 
-TEST(WebRun, RefusedParametersKeepThePreviousRun) {
+TEST(WebRun, RefusedParametersAnswerEveryStepRequestWithTheirMessage) {
     WebRun run;
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
-    run.StepPhase();
     EXPECT_EQ(run.Prepare({500, 500, 20, 20}, 2), kIdenticalParametersText);
     EXPECT_EQ(run.Prepare({0, 0, 20, 25}, 2), kNoLiquidText);
-    EXPECT_EQ(run.Parameters().v1Ml, 1000);
-    EXPECT_EQ(run.State().StepNo, 1);
-    EXPECT_EQ(run.Status(), RunStatus::Running);
+    EXPECT_NE(run.StateJson().find("\"readout\":\"query\""), std::string::npos);
+    EXPECT_EQ(run.StepPhase(), kNoLiquidText);
+    EXPECT_EQ(run.ToggleAutomatic(), kNoLiquidText);
+    EXPECT_EQ(run.Record().StepNo, 0);
+    EXPECT_FALSE(run.TimerEnabled());
+    ASSERT_EQ(run.Prepare({0, 100, 20, 25}, 2), "");
+    EXPECT_EQ(run.StepPhase(), "");
+    EXPECT_EQ(run.Record().StepNo, 1);
 }
 
 TEST(WebRun, AContinuationGoesOnWithoutTheTestAndAStepAfterTheEndStartsAnew) {
@@ -64,17 +71,20 @@ TEST(WebRun, AContinuationGoesOnWithoutTheTestAndAStepAfterTheEndStartsAnew) {
     EXPECT_EQ(run.Status(), RunStatus::Prepared);
     PhasesToEnd(run);
     ASSERT_EQ(run.Continue(10), "");
+    EXPECT_EQ(run.Status(), RunStatus::Running);
+    EXPECT_EQ(run.Record().StepNo, 16);
+    EXPECT_EQ(run.Record().PlannedSteps, 26);
     EXPECT_EQ(PhasesToEnd(run), 30);
     EXPECT_EQ(run.Status(), RunStatus::BlockDone);
-    EXPECT_EQ(run.State().StepNo, 26);
+    EXPECT_EQ(run.Record().StepNo, 26);
     EXPECT_EQ(run.Steps().size(), 27u);
     // The continued table begins with the table of the run to equilibrium.
     const RunRecord planned = ComputeRun({1000, 0, 50, 45}, 2);
     EXPECT_EQ(run.TableText().rfind(RunTableText(planned.steps, 2), 0), 0u);
-    run.StepPhase();
+    EXPECT_EQ(run.StepPhase(), "");
     EXPECT_EQ(run.Status(), RunStatus::Running);
-    EXPECT_EQ(run.State().StepNo, 1);
-    EXPECT_EQ(run.State().PlannedSteps, 16);
+    EXPECT_EQ(run.Record().StepNo, 1);
+    EXPECT_EQ(run.Record().PlannedSteps, 16);
     EXPECT_EQ(run.Steps().size(), 1u);
 }
 
@@ -82,15 +92,46 @@ TEST(WebRun, ContinuationsStopShortOfStep1000) {
     WebRun run;
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
     PhasesToEnd(run);
-    for (int block = 0; block < 9; ++block) {
-        ASSERT_EQ(run.Continue(100), "");
+    for (const int steps : {100, 100, 100, 100, 100, 100, 100, 100, 100, 50, 30}) {
+        ASSERT_EQ(run.Continue(steps), "");
         PhasesToEnd(run);
     }
-    EXPECT_EQ(run.State().StepNo, 916);
-    EXPECT_EQ(run.Continue(84), "Bei 1000 ist Schluß - Ungläubiger !!!");
-    EXPECT_EQ(run.Continue(83), "");
+    EXPECT_EQ(run.Record().StepNo, 996);
+    EXPECT_EQ(run.Continue(4), kStepLimitMessage);
+    EXPECT_EQ(run.Status(), RunStatus::BlockDone);
+    EXPECT_EQ(run.Continue(3), "");
     PhasesToEnd(run);
-    EXPECT_EQ(run.State().StepNo, 999);
+    EXPECT_EQ(run.Record().StepNo, 999);
+    // Only the dialog's entries are offered.
+    EXPECT_EQ(run.Continue(11), "");
+    EXPECT_EQ(run.Record().StepNo, 999);
+}
+
+TEST(WebRun, TheAutomaticRunFollowsItsTimerAndTheAbortItsAnswer) {
+    WebRun run;
+    ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
+    EXPECT_EQ(run.ToggleAutomatic(), "");
+    EXPECT_TRUE(run.TimerEnabled());
+    EXPECT_NE(run.StateJson().find("Stopp (T = 350 ms)"), std::string::npos);
+    run.Tick();
+    run.Tick();
+    EXPECT_EQ(run.Record().StepNo, 1);
+    run.Abort(false);
+    EXPECT_TRUE(run.TimerEnabled());
+    EXPECT_EQ(run.Record().Phase, 2);
+    run.Abort(true);
+    EXPECT_FALSE(run.TimerEnabled());
+    EXPECT_EQ(run.Status(), RunStatus::Prepared);
+    EXPECT_EQ(run.Record().StepNo, 0);
+    // The interval moves by the spinner's steps.
+    for (int i = 0; i < 3; ++i)
+        run.ChangeInterval(+1);
+    EXPECT_EQ(run.TimerInterval(), 500);
+    run.ChangeInterval(+1);
+    EXPECT_EQ(run.TimerInterval(), 600);
+    for (int i = 0; i < 40; ++i)
+        run.ChangeInterval(-1);
+    EXPECT_EQ(run.TimerInterval(), 50);
 }
 
 struct VolumeCase {

@@ -31,8 +31,28 @@ EMSCRIPTEN_KEEPALIVE const char* lt_prepare(int v1Ml, int v2Ml, int rs1Mm, int r
     return Kept(faultText, Run().Prepare({v1Ml, v2Ml, rs1Mm, rs2Mm}, decimals));
 }
 
-EMSCRIPTEN_KEEPALIVE void lt_step() {
-    Run().StepPhase();
+// "Einzelschritt": "" or the message the click got instead of a phase.
+EMSCRIPTEN_KEEPALIVE const char* lt_step() {
+    return Kept(faultText, Run().StepPhase());
+}
+
+// Automatik_Bt; the page's timer follows timerEnabled of lt_state.
+EMSCRIPTEN_KEEPALIVE const char* lt_automatic() {
+    return Kept(faultText, Run().ToggleAutomatic());
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_tick() {
+    Run().Tick();
+}
+
+// "Abbruch / Zurücksetzen" with the answer to its question (1 "Ja").
+EMSCRIPTEN_KEEPALIVE void lt_abort(int confirmed) {
+    Run().Abort(confirmed != 0);
+}
+
+// The interval one increment up (1) or down (-1).
+EMSCRIPTEN_KEEPALIVE void lt_interval(int direction) {
+    Run().ChangeInterval(direction);
 }
 
 EMSCRIPTEN_KEEPALIVE void lt_run_to_end() {

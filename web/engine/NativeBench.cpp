@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         run.RunToEnd();
         const auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        steps = run.State().StepNo;
+        steps = run.Record().StepNo;
     }
     std::sort(times.begin(), times.end());
     std::printf("%.3f %d\n", times[times.size() / 2], steps);

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/engine/WebRun.h"
 
+#include "settings/IntervalRules.h"
 #include "simulation/core/NumberText.h"
-#include "simulation/core/ParameterCheck.h"
 #include "simulation/core/TransferModel.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace lumtaris::web {
 namespace {
 
-// The desktop's texts for the same checks and the same bound.
+// The desktop's texts for the same checks.
 constexpr const char* kNotANumber = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
 constexpr const char* kVolumeMissing = "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
 constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-constexpr const char* kStepLimitMessage = "Bei 1000 ist Schluß - Ungläubiger !!!";
 constexpr std::int32_t kVolumeMaxMl = 1000;
 
 const char* StatusName(RunStatus status) {
@@ -31,6 +32,26 @@ const char* StatusName(RunStatus status) {
         return "blockDone";
     }
     return "prepared";
+}
+
+const char* ReadoutName(PhaseReadout readout) {
+    switch (readout) {
+    case PhaseReadout::Start:
+        return "start";
+    case PhaseReadout::Dipped:
+        return "1";
+    case PhaseReadout::Lifted:
+        return "2";
+    case PhaseReadout::Emptied:
+        return "3";
+    case PhaseReadout::Equilibrium:
+        return "equilibrium";
+    case PhaseReadout::NoEquilibrium:
+        return "noEquilibrium";
+    case PhaseReadout::ParameterQuery:
+        return "query";
+    }
+    return "start";
 }
 
 // JSON text of a UTF-8 string: only the quote, the backslash and control
@@ -98,74 +119,102 @@ void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     row.Ml("v2Ml", r.V2);
 }
 
+int EntryOfSteps(std::int32_t steps) {
+    const std::string text = std::to_string(steps);
+    for (std::size_t i = 0; i < kFurtherStepsEntries.size(); ++i)
+        if (kFurtherStepsEntries[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
+WebRun::WebRun() : run_(state_, options_, *this), dialog_(run_, *this) {
+    // The page draws each phase at once; the desktop's lid animation and its
+    // higher lower bound of the interval do not apply.
+    options_.Animation = false;
+    automatikCaption_ = AutomatikStoppedCaption(timerInterval_);
+}
+
+std::string WebRun::TakeMessage() {
+    std::string message;
+    message.swap(message_);
+    return message;
+}
+
 std::string WebRun::Prepare(const RunParameters& parameters, std::int32_t decimals) {
-    const Real48 v1 = CubicMillimetres(Extended::fromInt(parameters.v1Ml));
-    const Real48 v2 = CubicMillimetres(Extended::fromInt(parameters.v2Ml));
-    if (const auto fault = ParameterFault(v1, v2, Real48::fromInt(parameters.rs1Mm),
-                                          Real48::fromInt(parameters.rs2Mm)))
-        return std::string(*fault);
-    parameters_ = parameters;
-    decimals_ = decimals;
-    SimulationState silent = StartOfRun(parameters);
-    const bool settled = RunToEquilibrium(silent, decimals);
-    s_ = StartOfRun(parameters);
-    s_.PlannedSteps = silent.StepNo;
-    s_.PlannedEquilibrium = settled;
-    s_.MaxVolume = silent.MaxVolume;
-    s_.NeedsInit = true;
-    lastStep_ = s_.PlannedSteps;
-    prepared_ = true;
-    status_ = RunStatus::Prepared;
-    steps_.assign(1, StepRecord{0, s_.V1, s_.V2, Real48(), Real48()});
-    return {};
-}
-
-void WebRun::StartFromStartSituation() {
-    if (status_ != RunStatus::Prepared)
-        Prepare(parameters_, decimals_);
-    s_.NeedsInit = false;
-    status_ = RunStatus::Running;
-}
-
-void WebRun::StepPhase() {
+    inputs_[0] = std::to_string(parameters.v1Ml);
+    inputs_[1] = std::to_string(parameters.v2Ml);
+    inputs_[2] = std::to_string(parameters.rs1Mm);
+    inputs_[3] = std::to_string(parameters.rs2Mm);
+    options_.Nachkommastellen = decimals;
+    // As the accepted inputs of the first page do: the record takes the
+    // parameters at once, and the run is laid out from them.
+    state_.V1 = WholeMlInMm3(parameters.v1Ml);
+    state_.V2 = WholeMlInMm3(parameters.v2Ml);
+    state_.RS1 = Real48::fromInt(parameters.rs1Mm);
+    state_.RS2 = Real48::fromInt(parameters.rs2Mm);
+    timerEnabled_ = false;
     if (!prepared_)
-        return;
-    if (status_ != RunStatus::Running)
-        StartFromStartSituation();
-    if (s_.Phase != 2) {
-        AdvanceModel(s_);
-        return;
-    }
-    // The emptying clears the pipettes: what they carried is taken first.
-    StepRecord done{0, Real48(), Real48(), s_.VS1, s_.VS2};
-    AdvanceModel(s_);
-    done.step = s_.StepNo;
-    done.V1 = s_.V1;
-    done.V2 = s_.V2;
-    steps_.push_back(done);
-    JudgeStep();
-    s_.PrevV1 = s_.V1;
-    s_.PrevV2 = s_.V2;
+        run_.PrepareStartUpRun();
+    else
+        run_.PrepareRun();
+    prepared_ = true;
+    automatikCaption_ = AutomatikStoppedCaption(timerInterval_);
+    return TakeMessage();
 }
 
-void WebRun::JudgeStep() {
-    if (s_.ContinueMode) {
-        if (s_.StepNo >= lastStep_)
-            status_ = RunStatus::BlockDone;
+std::string WebRun::StepPhase() {
+    if (!prepared_)
+        return {};
+    answer_ = DialogAnswer{};
+    run_.Handschaltung_BtClick();
+    return TakeMessage();
+}
+
+std::string WebRun::ToggleAutomatic() {
+    if (!prepared_)
+        return {};
+    answer_ = DialogAnswer{};
+    run_.Automatik_BtClick();
+    return TakeMessage();
+}
+
+void WebRun::Tick() {
+    if (prepared_ && timerEnabled_)
+        run_.ThreadedTimer1Timer();
+}
+
+void WebRun::Abort(bool confirmed) {
+    if (!prepared_ || !abortEnabled_)
         return;
-    }
-    switch (JudgeCompletedStep(s_, decimals_, lastStep_)) {
-    case StepOutcome::Equilibrium:
-        status_ = RunStatus::Equilibrium;
-        break;
-    case StepOutcome::StepLimit:
-        status_ = RunStatus::NoEquilibrium;
-        break;
-    case StepOutcome::GoesOn:
-        break;
-    }
+    abortConfirmed_ = confirmed;
+    run_.Abbruch_BtClick();
+}
+
+void WebRun::ChangeInterval(int direction) {
+    position_ = std::clamp(position_ + (direction > 0 ? increment_ : -increment_),
+                           interval_rules::kLowest, interval_rules::kHighest);
+    run_.UpDown1Click();
+}
+
+std::string WebRun::Continue(std::int32_t steps) {
+    const int entry = EntryOfSteps(steps);
+    const RunStatus status = Status();
+    if (entry < 0 || !(status == RunStatus::Equilibrium || status == RunStatus::NoEquilibrium ||
+                       status == RunStatus::BlockDone))
+        return {};
+    // A used-up block ends at the click that asks for more, as on the desktop.
+    if (!state_.NeedsInit)
+        run_.EndContinuationBlock();
+    dialog_.FormActivate();
+    selectedEntry_ = entry;
+    dialog_.WievielSchritte_LBExit();
+    dialog_.Weiter_BtClick();
+    // Refused by the step bound: the dialog is left by "ABBRECHEN".
+    if (dialog_.Choice() != ContinuationChoice::Weiterfuehren)
+        dialog_.Abbruch_BtClick();
+    return TakeMessage();
 }
 
 void WebRun::RunToEnd() {
@@ -173,65 +222,132 @@ void WebRun::RunToEnd() {
         return;
     do
         StepPhase();
-    while (status_ == RunStatus::Running);
+    while (Status() == RunStatus::Running);
 }
 
-std::string WebRun::Continue(std::int32_t steps) {
-    const bool ended = status_ == RunStatus::Equilibrium || status_ == RunStatus::NoEquilibrium ||
-                       status_ == RunStatus::BlockDone;
-    if (!ended || steps < kContinueMin || steps > kContinueMax)
+ContinuationChoice WebRun::AskContinuation() {
+    dialog_.FormActivate();
+    selectedEntry_ = answer_.entry;
+    dialog_.WievielSchritte_LBExit();
+    if (answer_.choice == ContinuationChoice::NeuStarten)
+        dialog_.Neu_BtClick();
+    else
+        dialog_.Abbruch_BtClick();
+    return dialog_.Choice();
+}
+
+std::string WebRun::SelectedStepsText() const {
+    if (selectedEntry_ < 0 || selectedEntry_ >= static_cast<int>(kFurtherStepsEntries.size()))
         return {};
-    if (s_.StepNo + steps > kStepLimit)
-        return kStepLimitMessage;
-    s_.ContinueMode = true;
-    lastStep_ = s_.StepNo + steps;
-    s_.PlannedSteps = lastStep_;
-    status_ = RunStatus::Running;
-    return {};
+    return std::string(kFurtherStepsEntries[static_cast<std::size_t>(selectedEntry_)]);
+}
+
+std::string WebRun::InputText(ParameterInput input) const {
+    return inputs_[static_cast<int>(input)];
+}
+
+// The page hands in only texts its checks have accepted.
+void WebRun::ConversionFailed(ConversionKind, const std::string& text) {
+    throw std::invalid_argument("'" + text + "' ist kein gültiger Integerwert");
+}
+
+void WebRun::StartShown(const State&, const Options&) {
+    readout_ = PhaseReadout::Start;
+}
+
+void WebRun::RunPlanned(const State& s, const Options&) {
+    ended_ = false;
+    ++layouts_;
+    plannedAtLayout_ = s.PlannedSteps;
+}
+
+void WebRun::RunStarted(const State&, const Options&) {
+    ended_ = false;
+    ++layouts_;
+}
+
+void WebRun::PhaseDone(const State&, const Options&, int phase) {
+    readout_ = phase == 1   ? PhaseReadout::Dipped
+               : phase == 2 ? PhaseReadout::Lifted
+                            : PhaseReadout::Emptied;
+}
+
+void WebRun::RunEnded(const State&, const Options&, RunEnding how) {
+    ended_ = true;
+    ending_ = how;
+    if (how == RunEnding::Equilibrium)
+        readout_ = PhaseReadout::Equilibrium;
+    else if (how == RunEnding::NoEquilibrium)
+        readout_ = PhaseReadout::NoEquilibrium;
+}
+
+RunStatus WebRun::Status() const {
+    if (ended_) {
+        switch (ending_) {
+        case RunEnding::Equilibrium:
+            return RunStatus::Equilibrium;
+        case RunEnding::NoEquilibrium:
+            return RunStatus::NoEquilibrium;
+        case RunEnding::ContinuationBlock:
+            return RunStatus::BlockDone;
+        }
+    }
+    return state_.NeedsInit ? RunStatus::Prepared : RunStatus::Running;
 }
 
 std::string WebRun::TableText() const {
-    return RunTableText(steps_, decimals_);
+    return RunTableText(Steps(), options_.Nachkommastellen);
 }
 
 std::string WebRun::StateJson() const {
+    const std::int32_t d = options_.Nachkommastellen;
     std::string out;
     {
         JsonObject o(out);
         o.Bool("prepared", prepared_);
-        o.Text("status", StatusName(status_));
-        o.Int("step", s_.StepNo);
-        o.Int("phase", s_.Phase);
-        o.Int("planned", s_.PlannedSteps);
-        o.Int("decimals", decimals_);
-        o.Int("rows", static_cast<std::int64_t>(steps_.size()));
-        o.Int("rs1", parameters_.rs1Mm);
-        o.Int("rs2", parameters_.rs2Mm);
-        o.Bool("continuing", s_.ContinueMode);
+        o.Text("status", StatusName(Status()));
+        o.Text("readout", ReadoutName(readout_));
+        o.Int("step", state_.StepNo);
+        o.Int("phase", state_.Phase);
+        o.Int("planned", state_.PlannedSteps);
+        o.Int("plannedAtLayout", plannedAtLayout_);
+        o.Int("layout", layouts_);
+        o.Int("decimals", d);
+        o.Int("rows", static_cast<std::int64_t>(Steps().size()));
+        o.Text("rs1", inputs_[2]);
+        o.Text("rs2", inputs_[3]);
+        o.Bool("timerEnabled", timerEnabled_);
+        o.Int("interval", timerInterval_);
+        o.Int("position", position_);
+        o.Text("automatikCaption", automatikCaption_);
+        o.Bool("inputsEnabled", inputsEnabled_);
+        o.Bool("abortEnabled", abortEnabled_);
+        o.Bool("continuable", state_.Continuable);
         // The pipettes are shown empty at the start situation, whatever the
         // record holds for the first dip.
-        const bool atStart = s_.StepNo == 0;
+        const bool atStart = state_.StepNo == 0;
         const Real48 zero;
-        o.Text("v1Text", VolumeText(s_.V1, decimals_));
-        o.Text("v2Text", VolumeText(s_.V2, decimals_));
-        o.Text("vs1Text", VolumeText(atStart ? zero : s_.VS1, decimals_));
-        o.Text("vs2Text", VolumeText(atStart ? zero : s_.VS2, decimals_));
-        o.Text("maxText", VolumeText(s_.MaxVolume, decimals_));
-        o.Ml("v1", s_.V1);
-        o.Ml("v2", s_.V2);
-        o.Ml("vs1", atStart ? zero : s_.VS1);
-        o.Ml("vs2", atStart ? zero : s_.VS2);
-        o.Ml("max", s_.MaxVolume);
+        o.Text("v1Text", VolumeText(state_.V1, d));
+        o.Text("v2Text", VolumeText(state_.V2, d));
+        o.Text("vs1Text", VolumeText(atStart ? zero : state_.VS1, d));
+        o.Text("vs2Text", VolumeText(atStart ? zero : state_.VS2, d));
+        o.Text("maxText", VolumeText(state_.MaxVolume, d));
+        o.Ml("v1", state_.V1);
+        o.Ml("v2", state_.V2);
+        o.Ml("vs1", atStart ? zero : state_.VS1);
+        o.Ml("vs2", atStart ? zero : state_.VS2);
+        o.Ml("max", state_.MaxVolume);
     }
     return out;
 }
 
 std::string WebRun::RowsJson(std::size_t from) const {
     std::string out = "[";
-    for (std::size_t i = from; i < steps_.size(); ++i) {
+    const std::vector<StepRecord>& steps = Steps();
+    for (std::size_t i = from; i < steps.size(); ++i) {
         if (i != from)
             out += ',';
-        AppendRow(out, steps_[i], decimals_);
+        AppendRow(out, steps[i], options_.Nachkommastellen);
     }
     out += ']';
     return out;

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/ProgramOptions.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
+#include "simulation/run/ContinuationControl.h"
+#include "simulation/run/RunControl.h"
+#include "simulation/run/RunPorts.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace lumtaris::web {
-
-// Continuation blocks of the browser edition: 1 to 100 further steps.
-inline constexpr std::int32_t kContinueMin = 1;
-inline constexpr std::int32_t kContinueMax = 100;
 
 // How the shown run stands.
 enum class RunStatus : std::uint8_t {
@@ -23,56 +23,137 @@ enum class RunStatus : std::uint8_t {
     BlockDone,     // a continuation block has used up its steps
 };
 
-// The run of the browser edition: one prepared run of the core, advanced
-// phase by phase as the desktop's run control does, with every completed
-// step (and every shown number's text) kept for the page's views.
-// Plain C++; the WebAssembly bindings and the native benchmark drive it.
-class WebRun {
+// What the phase readout shows.
+enum class PhaseReadout : std::uint8_t {
+    Start,
+    Dipped,
+    Lifted,
+    Emptied,
+    Equilibrium,
+    NoEquilibrium,
+    ParameterQuery,
+};
+
+// The browser edition's front end of the run engine (RunControl and the
+// continuation dialog's ContinuationControl): the page's buttons become the
+// engine's handlers, and the engine's events become the state the page's
+// views draw from. The page cannot wait inside a call for a click, so it
+// asks its questions first and hands the answer in: a step request on a
+// prepared or ended run answers the continuation dialog "NEU STARTEN",
+// "Weiterführen" answers it "WEITERFÜHREN" with the chosen steps, the abort
+// takes the answer the page got. Every message the engine shows is kept
+// for the page to show (Message()).
+class WebRun final : public RunFrontEnd, public ContinuationDialogPort {
 public:
-    // Lays out a run: checks the parameters (volumes in ml, radii in mm as
-    // whole numbers), runs it silently to its end to learn the planned steps
-    // and the largest volume, and puts it into its start situation. Returns
-    // the German message that refuses the parameters, or an empty text; a
-    // refused run leaves the previous one as it was.
+    WebRun();
+
+    // New parameters (whole ml and mm, as the inputs hold them after their
+    // checks) and decimals: the run is laid out anew. Returns the message
+    // that refuses them, or an empty text; a refused run leaves the
+    // previous one shown and answers every step request with the message.
     std::string Prepare(const RunParameters& parameters, std::int32_t decimals);
 
-    // One phase (3 -> 1 -> 2 -> 3). A prepared or ended run is started anew
-    // from its start situation first. Does nothing before any Prepare.
-    void StepPhase();
-
+    // "Einzelschritt": one phase (a prepared or ended run starts anew first).
+    std::string StepPhase();
+    // Automatik_Bt: starts or stops the automatic run; the page's timer
+    // follows TimerEnabled() and calls Tick() every TimerInterval() ms.
+    std::string ToggleAutomatic();
+    void Tick();
+    // Abbruch_Bt, with the answer the page has got to its question.
+    void Abort(bool confirmed);
+    // UpDown1 one increment up (+1) or down (-1), within 50 to 9000 ms.
+    void ChangeInterval(int direction);
+    // "WEITERFÜHREN" by `steps` (an entry of kFurtherStepsEntries) of an
+    // ended run: the message that refuses it, or an empty text.
+    std::string Continue(std::int32_t steps);
     // Phases until the run ends (or a continuation block is done).
     void RunToEnd();
 
-    // An ended run (equilibrium, step bound or a finished block) goes on for
-    // `steps` more steps without the equilibrium test. Returns the desktop's
-    // message when the total would pass the step bound, or an empty text.
-    std::string Continue(std::int32_t steps);
-
+    RunStatus Status() const;
+    const SimulationState& Record() const { return state_; }
+    std::int32_t Decimals() const { return options_.Nachkommastellen; }
     bool IsPrepared() const { return prepared_; }
-    RunStatus Status() const { return status_; }
-    const SimulationState& State() const { return s_; }
-    std::int32_t Decimals() const { return decimals_; }
-    const RunParameters& Parameters() const { return parameters_; }
+    bool TimerEnabled() const override { return timerEnabled_; }
+    std::uint16_t TimerInterval() const override { return timerInterval_; }
     // Step 0 and every completed step of the shown run.
-    const std::vector<StepRecord>& Steps() const { return steps_; }
+    const std::vector<StepRecord>& Steps() const { return run_.StepsDone(); }
     // The shown steps as lumtaris-tabelle prints them.
     std::string TableText() const;
-    // The state as one JSON object for the page (see Bindings.cpp).
+    // The state as one JSON object for the page (see WebRun.cpp).
     std::string StateJson() const;
     // Table rows from index `from` on, as a JSON array.
     std::string RowsJson(std::size_t from) const;
 
-private:
-    void StartFromStartSituation();
-    void JudgeStep();
+    // --- RunInputs ------------------------------------------------------------
+    std::string InputText(ParameterInput input) const override;
+    void ConversionFailed(ConversionKind kind, const std::string& text) override;
+    int UpDownPosition() const override { return position_; }
+    void SetUpDownIncrement(int increment) override { increment_ = increment; }
+    void SetTimerEnabled(bool enabled) override { timerEnabled_ = enabled; }
+    void SetTimerInterval(std::uint16_t interval) override { timerInterval_ = interval; }
 
-    SimulationState s_{};
-    RunParameters parameters_{};
-    std::int32_t decimals_ = 2;
-    std::int32_t lastStep_ = 0; // where the shown run (or its block) ends
+    // --- RunPorts -------------------------------------------------------------
+    void StartShown(const State& s, const Options& o) override;
+    void RunPlanned(const State& s, const Options& o) override;
+    void RunStarted(const State& s, const Options& o) override;
+    void StartUpRunReady(const State&, const Options&) override {}
+    void PhaseDone(const State& s, const Options& o, int phase) override;
+    void DisturbanceApplied(const State&, const Options&) override {}
+    void RunEnded(const State& s, const Options& o, RunEnding how) override;
+    void ParametersRefused() override { readout_ = PhaseReadout::ParameterQuery; }
+    void SetInputsEnabled(bool enabled) override { inputsEnabled_ = enabled; }
+    void SetAbortEnabled(bool enabled) override { abortEnabled_ = enabled; }
+    void SetAutomatikCaption(const std::string& caption) override { automatikCaption_ = caption; }
+    void AnimationIntervalsChanged(const Options&) override {}
+    ContinuationChoice AskContinuation() override;
+    void ShowInformation(const std::string& text) override { message_ = text; }
+    bool AskConfirmationNo(const std::string&) override { return !abortConfirmed_; }
+
+    // --- ContinuationDialogPort -----------------------------------------------
+    void SetGaugeMaxValue(int) override {}
+    void SetGaugeProgress(int) override {}
+    void ProcessPendingEvents() override {}
+    // The page shows the replay's end only.
+    bool DisplayFrameDue() override { return false; }
+    void SelectStepsEntry(int index) override { selectedEntry_ = index; }
+    std::string SelectedStepsText() const override;
+    void SetContinueControlsEnabled(bool) override {}
+    void SetDialogControlsEnabled(bool) override {}
+    void ShowPlainMessage(const std::string& text) override { message_ = text; }
+    void CloseDialog() override {}
+
+private:
+    // The answer the continuation dialog gets at its next showing.
+    struct DialogAnswer {
+        ContinuationChoice choice = ContinuationChoice::NeuStarten;
+        int entry = kPreselectedStepsEntry;
+    };
+
+    std::string TakeMessage();
+
+    SimulationState state_{};
+    ProgramOptions options_{};
+    RunControl run_;
+    ContinuationControl dialog_;
+    std::string inputs_[4];
     bool prepared_ = false;
-    RunStatus status_ = RunStatus::Prepared;
-    std::vector<StepRecord> steps_;
+    bool ended_ = false;
+    RunEnding ending_ = RunEnding::Equilibrium;
+    PhaseReadout readout_ = PhaseReadout::Start;
+    std::int32_t plannedAtLayout_ = 0;
+    // Counts the layouts of the table and the diagram (a run planned or started).
+    std::int32_t layouts_ = 0;
+    DialogAnswer answer_{};
+    int selectedEntry_ = kPreselectedStepsEntry;
+    bool abortConfirmed_ = false;
+    bool timerEnabled_ = false;
+    std::uint16_t timerInterval_ = 350;
+    int position_ = 350;
+    int increment_ = 50;
+    bool inputsEnabled_ = true;
+    bool abortEnabled_ = false;
+    std::string automatikCaption_;
+    std::string message_;
 };
 
 // The checks of the volume inputs, as the desktop's first page makes them;

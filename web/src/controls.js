@@ -56,8 +56,8 @@ export class RunControls {
     this.continueButton.addEventListener('click', () => actions.continueBy(parseInt(this.continueSteps.value, 10)));
   }
 
-  show({ interval, automaticOn, abortEnabled, continueEnabled }) {
-    this.automatic.textContent = automaticOn ? TEXTS.automaticRunning(interval) : TEXTS.automaticStopped(interval);
+  show({ caption, automaticOn, abortEnabled, continueEnabled }) {
+    this.automatic.textContent = caption;
     this.automatic.setAttribute('aria-pressed', String(automaticOn));
     this.abort.disabled = !abortEnabled;
     this.continueButton.disabled = !continueEnabled;

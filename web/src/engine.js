@@ -30,16 +30,35 @@ export class Engine {
     return this.text(this.module._lt_prepare(v1, v2, rs1, rs2, decimals));
   }
 
-  // One phase; a prepared or ended run starts again from its start.
+  // "Einzelschritt": '' or the message the click got instead of a phase.
   step() {
-    this.module._lt_step();
+    return this.text(this.module._lt_step());
+  }
+
+  // Automatik_Bt: '' or the message; the timer follows state().timerEnabled.
+  automatic() {
+    return this.text(this.module._lt_automatic());
+  }
+
+  tick() {
+    this.module._lt_tick();
+  }
+
+  // "Abbruch / Zurücksetzen" with the answer to its question.
+  abort(confirmed) {
+    this.module._lt_abort(confirmed ? 1 : 0);
+  }
+
+  // The interval one step up (+1) or down (-1).
+  interval(direction) {
+    this.module._lt_interval(direction);
   }
 
   runToEnd() {
     this.module._lt_run_to_end();
   }
 
-  // '' or the message that refuses so many further steps.
+  // "WEITERFÜHREN" by so many steps: '' or the message that refuses them.
   continueBy(steps) {
     return this.text(this.module._lt_continue(steps));
   }

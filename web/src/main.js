@@ -93,7 +93,7 @@ async function start() {
     abort: () => run.abort(),
     continueBy: (steps) => run.continueBy(steps),
   });
-  const run = new RunController(engine, inputs, views, controls, DEFAULTS.interval);
+  const run = new RunController(engine, inputs, views, controls);
   const layout = new Layout(byId('views'), byId('view-toggles'));
   inputs.setValues(DEFAULTS);
   await run.prepare();

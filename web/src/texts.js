@@ -22,8 +22,6 @@ export const TEXTS = {
   volumes: 'Flüssigkeitsvolumen in ml',
   // Buttons of the run, as on the desktop.
   singleStep: 'Einzelschritt',
-  automaticStopped: (ms) => 'Automatik alle ' + ms + ' ms',
-  automaticRunning: (ms) => 'Stopp (T = ' + ms + ' ms)',
   abort: 'Abbruch / Zurücksetzen',
   abortQuestion: 'Simulationsdurchlauf wirklich abbrechen ?',
   yes: 'Ja',
@@ -82,21 +80,10 @@ export const PARAMETER_SETS = [
 // The radius list of the desktop's combo boxes, in mm.
 export const RADII = ['5', '10', '15', '20', '25', '30', '35', '40', '45', '50'];
 
-// The continuation list of the desktop's continuation dialog; "5" first chosen.
+// The continuation dialog's list of further steps; "5" first chosen.
 export const CONTINUE_CHOICES = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '10', '15', '20',
   '25', '30', '40', '50', '100'];
 export const CONTINUE_DEFAULT = '5';
 
 // The start parameters: the desktop's defaults.
-export const DEFAULTS = { v1: '1000', v2: '0', rs1: '50', rs2: '45', decimals: '2', interval: 350 };
-
-// The automatic interval, ms, and its step by position, as the desktop's
-// spinner moves it.
-export const INTERVAL_MIN = 50;
-export const INTERVAL_MAX = 9000;
-export function intervalStep(position) {
-  if (position >= 4000) return 500;
-  if (position >= 1000) return 200;
-  if (position >= 500) return 100;
-  return 50;
-}
+export const DEFAULTS = { v1: '1000', v2: '0', rs1: '50', rs2: '45', decimals: '2' };

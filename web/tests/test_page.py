@@ -12,6 +12,7 @@ page makes.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -83,6 +84,13 @@ return { problems, count, digits, base: parseFloat(getComputedStyle(root).fontSi
 
 def native_table(*args):
     return subprocess.run([TABELLE, *map(str, args)], check=True, capture_output=True).stdout
+
+
+def engine_text(header, name):
+    """A text constant of the run engine, as the desktop shows it."""
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    with open(os.path.join(top, header), encoding="utf-8") as f:
+        return re.search(name + r'\s*=\s*"([^"]*)"', f.read()).group(1)
 
 
 def native_refusal(*args):
@@ -219,7 +227,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.status(), " kein GG !")
         self.assertEqual(self.readout("step"), "999")
         self.by_id("run-continue").click()
-        self.assertEqual(self.message(), "Bei 1000 ist Schluß - Ungläubiger !!!")
+        self.assertEqual(self.message(), engine_text("simulation/run/ContinuationControl.h",
+                                                     "kStepLimitMessage"))
         self.close_message()
 
     def test_continued_run_goes_on_by_the_chosen_steps(self):

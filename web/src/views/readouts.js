@@ -29,13 +29,14 @@ function cell(parent, kind, label, unit, colour = '') {
   return number;
 }
 
-// The phase readout's text for a state of the engine.
+// The phase readout's text for the engine's readout.
 export function phaseText(state) {
-  switch (state.status) {
-    case 'prepared': return TEXTS.phase.start;
+  switch (state.readout) {
     case 'equilibrium': return TEXTS.phase.equilibrium;
     case 'noEquilibrium': return TEXTS.phase.noEquilibrium;
-    default: return state.step === 0 ? TEXTS.phase.start : TEXTS.phase[state.phase];
+    case 'query': return TEXTS.parameterQuery;
+    case 'start': return TEXTS.phase.start;
+    default: return TEXTS.phase[state.readout];
   }
 }
 
@@ -59,7 +60,6 @@ export class ReadoutsView {
   }
 
   reset(state) {
-    this.planned.textContent = String(state.planned);
     this.update(state);
   }
 
@@ -69,10 +69,7 @@ export class ReadoutsView {
     this.vs1.textContent = state.vs1Text;
     this.vs2.textContent = state.vs2Text;
     this.step.textContent = String(state.step);
+    this.planned.textContent = String(state.plannedAtLayout);
     this.phase.textContent = phaseText(state);
-  }
-
-  showParameterQuery() {
-    this.phase.textContent = TEXTS.parameterQuery;
   }
 }
