@@ -147,6 +147,49 @@ bool TooLongFor(QByteArrayView bytes, QStringView name) {
 
 } // namespace
 
+namespace {
+
+// The line end most lines of `text` have ("\r\n", "\n", "\r" or
+// "\r\r\n", read as LineAt reads them); of two as common, the one met first.
+// "\r\n" in a text without any.
+QByteArray DominantLineEnd(QByteArrayView text) {
+    const std::array<QByteArrayView, 4> kinds = {"\r\n", "\n", "\r", "\r\r\n"};
+    std::array<qsizetype, 4> counts{};
+    std::array<qsizetype, 4> firstAt{};
+    firstAt.fill(text.size());
+    const auto count = [&](std::size_t kind, qsizetype at) {
+        if (counts[kind]++ == 0)
+            firstAt[kind] = at;
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '\n') {
+            count(1, at);
+            at += 1;
+        } else if (c != '\r') {
+            ++at;
+        } else if (at + 2 < text.size() && text[at + 1] == '\r' && text[at + 2] == '\n') {
+            count(3, at);
+            at += 3;
+        } else if (at + 1 < text.size() && text[at + 1] == '\n') {
+            count(0, at);
+            at += 2;
+        } else {
+            count(2, at);
+            at += 1;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t kind = 1; kind < kinds.size(); ++kind) {
+        if (counts[kind] > counts[best] ||
+            (counts[kind] == counts[best] && firstAt[kind] < firstAt[best]))
+            best = kind;
+    }
+    return kinds[best].toByteArray();
+}
+
+} // namespace
+
 IniDocument IniDocument::Parse(QByteArrayView bytes) {
     IniDocument doc;
     doc.bytes_ = bytes.toByteArray();
@@ -156,14 +199,7 @@ IniDocument IniDocument::Parse(QByteArrayView bytes) {
     // Decided once for the whole file. Plain ASCII reads the same either
     // way and stays Windows-1252, the code page of a new file.
     doc.utf8_ = bom || (!IsAscii(body) && body.isValidUtf8());
-    for (qsizetype at = doc.bodyStart_; at < doc.bytes_.size();) {
-        const LineSpan line = doc.LineAt(at);
-        if (line.next > line.end) {
-            doc.lineEnd_ = doc.bytes_.sliced(line.end, line.next - line.end);
-            break;
-        }
-        at = line.next;
-    }
+    doc.lineEnd_ = DominantLineEnd(body);
     return doc;
 }
 
@@ -296,7 +332,13 @@ void IniDocument::InsertLine(qsizetype at, QStringView text) {
         insert += lineEnd_;
     QString line = text.toString();
     line.replace(u'\r', u' ').replace(u'\n', u' ');
-    insert += Encode(line) + lineEnd_;
+    insert += Encode(line);
+    // A bare "\r" before a "\n" or a "\r\n" of the next line would read as
+    // one line end with it, and that line would be lost: the new line then
+    // ends with "\r\n", which nothing after it can join.
+    const QByteArrayView after = QByteArrayView(bytes_).sliced(at);
+    const bool joins = lineEnd_ == "\r" && (after.startsWith("\n") || after.startsWith("\r\n"));
+    insert += joins ? QByteArray("\r\n") : lineEnd_;
     bytes_.insert(at, insert);
 }
 

@@ -25,9 +25,10 @@ namespace lumtaris {
 //   keeps its mark; any other file, and a new one, is Windows-1252. Plain
 //   ASCII reads the same either way and counts as Windows-1252.
 // - Lines the program does not change are written back byte for byte, each
-//   with its own line end; new lines take the file's first line end
-//   ("\r\n" in a new file). A key that is there keeps its spelling and the
-//   blanks around "="; only its value changes.
+//   with its own line end; new lines take the line end most of the file's
+//   lines have ("\r\n" in a new file; a bare "\r" that would join the next
+//   line's end becomes "\r\n"). A key that is there keeps its spelling and
+//   the blanks around "="; only its value changes.
 // - Reading never fails: a missing or unreadable file, a missing section or
 //   key, or a value that is not a number gives the caller's default.
 

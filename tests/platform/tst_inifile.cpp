@@ -158,6 +158,19 @@ void TestIniFile::writeKeepsTheRest_data() {
     QTest::addRow("UTF-8 file stays UTF-8 with its BOM")
         << QByteArray("\xef\xbb\xbf[Setup]\nNotiz=W\xc3\xa4rme \xe2\x82\xac\n")
         << QByteArray("\xef\xbb\xbf[Setup]\nNotiz=W\xc3\xa4rme \xe2\x82\xac\nTimer=500\n");
+    // The file: bare CR after the header, LF everywhere else.
+    QTest::addRow("new lines take the dominant end, not the first")
+        << QByteArray("[Setup]\rV1=1000\n\n[Fremd]\nA=1\n")
+        << QByteArray("[Setup]\rV1=1000\nTimer=500\n\n[Fremd]\nA=1\n");
+    QTest::addRow("bare CR file keeps its blank line")
+        << QByteArray("[Setup]\rV1=1000\r\r[Fremd]\rA=1\r")
+        << QByteArray("[Setup]\rV1=1000\rTimer=500\r\r[Fremd]\rA=1\r");
+    QTest::addRow("bare CR before an LF blank line does not swallow it")
+        << QByteArray("[Setup]\rV1=1000\n\n[Fremd]\rA=1\rB=2\r")
+        << QByteArray("[Setup]\rV1=1000\nTimer=500\r\n\n[Fremd]\rA=1\rB=2\r");
+    QTest::addRow("bare CR before a CRLF blank line does not swallow it")
+        << QByteArray("[Setup]\rV1=1000\n\r\n[Fremd]\rA=1\rB=2\r")
+        << QByteArray("[Setup]\rV1=1000\nTimer=500\r\n\r\n[Fremd]\rA=1\rB=2\r");
     QTest::addRow("Windows-1252 line that is valid UTF-8 kept")
         << QByteArray("[Setup]\r\nA=\xc3\xa4\r\nB=\xe4\r\n")
         << QByteArray("[Setup]\r\nA=\xc3\xa4\r\nB=\xe4\r\nTimer=500\r\n");
