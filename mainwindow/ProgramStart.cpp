@@ -222,6 +222,7 @@ void PrepareApplication(QApplication& app) {
     // Lets task bars match the windows to the installed menu entry.
     app.setDesktopFileName(QStringLiteral("de.lumtaris.Lumtaris"));
     app.setWindowIcon(ProgramIcon());
+    KeepQtStateWithSettings();
     const QLocale german(QLocale::German, QLocale::Germany);
     QLocale::setDefault(german);
     // Qt's own dialog texts ("&Ja", "Abbrechen", "&Drucken") in German.

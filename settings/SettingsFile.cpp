@@ -6,6 +6,7 @@
 #include "platform/PlatformError.h"
 
 #include <QDir>
+#include <QSettings>
 
 #include <functional>
 
@@ -30,6 +31,17 @@ QString SettingsFilePath() {
         folder = home + QStringLiteral("/.config");
     }
     return QDir::cleanPath(folder + QStringLiteral("/Lumtaris.ini"));
+}
+
+void KeepQtStateWithSettings() {
+    if (!SettingsFilePath().isEmpty())
+        return;
+    // A folder below a device that is no folder can never be made, also not
+    // by root: each of Qt's writes then fails, silently, and nothing is
+    // written anywhere.
+    const QString nowhere = QStringLiteral("/dev/null/lumtaris");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
 QString SettingsInMemoryMessage() {

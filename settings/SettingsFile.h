@@ -26,6 +26,10 @@ namespace lumtaris {
 // (SettingsInMemoryMessage).
 QString SettingsFilePath();
 QString SettingsInMemoryMessage();
+// Without a folder for the settings, Qt's own state (the file dialog's last
+// folder and history, which Qt keeps in QtProject.conf) stays in memory too:
+// Qt would otherwise write it to /.config. Called once at start.
+void KeepQtStateWithSettings();
 // Shows SettingsInMemoryMessage in an information box, the first time only.
 void SayOnceSettingsInMemory(QWidget* parent);
 
