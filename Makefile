@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build, run and test on Debian 12. Missing packages are installed with
-# apt-get (through sudo when not root).
+# apt-get (through sudo when not root; without sudo, one line says what to run
+# as root).
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -41,6 +42,10 @@ define install_missing
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
+	  if [ -n "$(SUDO)" ] && ! command -v $(SUDO) >/dev/null 2>&1; then \
+	    echo "Missing packages, and neither root nor sudo; as root run: apt-get update && apt-get install -y --no-install-recommends$$(printf ' %s' $$missing)"; \
+	    exit 1; \
+	  fi; \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \

@@ -12,7 +12,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QWindow>
 
 namespace lumtaris {
 
@@ -105,11 +104,6 @@ void TForm4::ShowSplash(ThreadedTimer& timer3, QWidget* mainWindow) {
     mainWindow_ = mainWindow;
     timer3.SetInterval(kShowMilliseconds);
     timer3.SetEnabled(true);
-    if (mainWindow && mainWindow->windowHandle()) {
-        // Kept above the main window by the window manager.
-        winId();
-        windowHandle()->setTransientParent(mainWindow->windowHandle());
-    }
     qApp->installEventFilter(this);
     show();
     raise();
