@@ -30,7 +30,6 @@ PageControl::PageControl(QWidget* parent)
     addStep(Qt::CTRL | Qt::Key_PageDown, 1);
     addStep(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1);
     addStep(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1);
-    addStep(Qt::CTRL | Qt::Key_Backtab, -1);
     addStep(Qt::CTRL | Qt::Key_PageUp, -1);
     stack_->setFrameShape(QFrame::StyledPanel);
     stack_->setFrameShadow(QFrame::Raised);

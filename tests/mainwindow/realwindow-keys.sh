@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program in a real X11 window under Xvfb and openbox, driven by real keys
+# and clicks: a click on "Einzelschritt" one second into the title picture
+# closes it and opens "Ablaufsteuerung", which has the focus on "NEU STARTEN"
+# (Return does nothing, Space starts the run); Escape closes the title picture
+# at once; Ctrl+PgDown / Ctrl+PgUp and Ctrl+Tab / Ctrl+Shift+Tab switch the
+# pages; F1 opens the help; "Vollbild" fills a 1024 x 768 screen at 128 %.
+#   realwindow-keys.sh <lumtaris executable> <folder for the screenshots>
+set -euo pipefail
+program=$1
+out=$2
+for tool in xvfb-run xdotool import xprop xwininfo openbox; do
+    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+done
+mkdir -p "$out"
+
+if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
+    export LUMTARIS_IN_XVFB=1
+    for scenario in splash keys fullscreen; do
+        xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" "$scenario"
+    done
+    exit 0
+fi
+
+scenario=$3
+export QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$out/config-$scenario"
+export XDG_RUNTIME_DIR="$out/runtime-$scenario"
+rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+settings="$XDG_CONFIG_HOME/Lumtaris.ini"
+pid=""
+wm_pid=""
+
+fail() {
+    echo "FAIL ($scenario): $*"
+    import -window root "$out/failed-$scenario.png" 2>/dev/null || true
+    exit 1
+}
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The program is started only once openbox manages windows: a window mapped
+# while it starts may stay unmapped.
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+
+# Waits up to 10 s for a visible window named $1; its id in $found.
+wait_for_window() {
+    found=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
+        fail "no window \"$1\""
+}
+gone() {
+    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+wait_until_gone() { # name, tenths of a second
+    for _ in $(seq "${2:-100}"); do
+        gone "$1" && return 0
+        sleep 0.1
+    done
+    fail "window \"$1\" still open"
+}
+wait_until_active() {
+    for _ in $(seq 100); do
+        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "window $1 never became active"
+}
+client_area() {
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "CX=" $4}
+        /Absolute upper-left Y/ {print "CY=" $4} /Width:/ {print "CW=" $2}
+        /Height:/ {print "CH=" $2}')"
+}
+click_at() {
+    client_area "$1"
+    xdotool mousemove --sync $((CX + $2)) $((CY + $3)) click 1
+}
+# The page area of the main window as the screen shows it, in $1.
+shoot_page() {
+    client_area "$main"
+    import -window root "$out/shot.png"
+    /usr/bin/convert "$out/shot.png" -crop 780x440+"$CX"+$((CY + 60)) +repage "$1"
+}
+same_picture() {
+    [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]
+}
+splash_title='^Lumtaris Unterrichts-Team$'
+# Menu bar 20 pixels, "Einzelschritt" at (74, 521) in the window's pixels.
+step_x=149
+step_y=$((20 + 532))
+
+start_program() {
+    "$program" &
+    pid=$!
+    wait_for_window '^Lumtaris$'
+    main=$found
+}
+
+case $scenario in
+splash)
+    printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n' >"$settings"
+    start_program
+    wait_for_window "$splash_title"
+    sleep 1
+    # "Einzelschritt" beside the picture: the picture closes, the click counts.
+    click_at "$main" "$step_x" "$step_y"
+    wait_until_gone "$splash_title" 10
+    wait_for_window '^Ablaufsteuerung$'
+    dialog=$found
+    wait_until_active "$dialog"
+    xdotool key Return
+    sleep 0.5
+    gone '^Ablaufsteuerung$' && fail "Return in Ablaufsteuerung closed it"
+    xdotool key space
+    wait_until_gone '^Ablaufsteuerung$' 30
+    echo "a click on Einzelschritt closed the title picture at once; NEU STARTEN had the focus"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    # Escape on the title picture closes it at once.
+    start_program
+    wait_for_window "$splash_title"
+    wait_until_active "$found"
+    xdotool key Escape
+    wait_until_gone "$splash_title" 10
+    wait_until_active "$main"
+    echo "Escape closed the title picture at once"
+    ;;
+keys)
+    printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n' >"$settings"
+    start_program
+    wait_for_window "$splash_title"
+    xdotool key space
+    wait_until_gone "$splash_title" 10
+    wait_until_active "$main"
+    click_at "$main" "$step_x" "$step_y" # the focus on "Einzelschritt"
+    wait_for_window '^Ablaufsteuerung$'
+    xdotool key Tab space # "ABBRECHEN" ("WEITERFÜHREN" and the list are off)
+    wait_until_gone '^Ablaufsteuerung$'
+    wait_until_active "$main"
+    shoot_page "$out/page1.png"
+    xdotool key ctrl+Next
+    sleep 0.5
+    shoot_page "$out/page2.png"
+    xdotool key ctrl+Tab
+    sleep 0.5
+    shoot_page "$out/page3.png"
+    ! same_picture "$out/page1.png" "$out/page2.png" || fail "Ctrl+PgDown showed no other page"
+    ! same_picture "$out/page2.png" "$out/page3.png" || fail "Ctrl+Tab showed no other page"
+    xdotool key ctrl+shift+Tab
+    sleep 0.5
+    shoot_page "$out/back2.png"
+    same_picture "$out/back2.png" "$out/page2.png" || fail "Ctrl+Shift+Tab did not go back"
+    xdotool key ctrl+Prior
+    sleep 0.5
+    shoot_page "$out/back1.png"
+    same_picture "$out/back1.png" "$out/page1.png" || fail "Ctrl+PgUp did not go back"
+    echo "Ctrl+PgDown, Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PgUp switched the pages"
+    xdotool key F1
+    wait_for_window '^Lumtaris - Hilfe$'
+    wait_until_active "$found"
+    xdotool key Escape
+    wait_until_gone '^Lumtaris - Hilfe$'
+    echo "F1 opened the help"
+    ;;
+fullscreen)
+    printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n[Anzeige]\r\nVergroesserung=1\r\n' >"$settings"
+    # The start at 100 % measures the screen and starts anew at 128 %.
+    "$program" &
+    first=$!
+    for _ in $(seq 100); do
+        kill -0 "$first" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$first" 2>/dev/null && { pid=$first; fail "the measuring start did not end"; }
+    wait_for_window '^Lumtaris$'
+    main=$found
+    pid=$(xdotool getwindowpid "$main")
+    sleep 1
+    client_area "$main"
+    [[ $CX -eq 0 && $CY -eq 0 && $CW -eq 1024 && $CH -eq 768 ]] ||
+        fail "the window is ${CW}x$CH at $CX,$CY, not the whole screen"
+    import -window root "$out/vollbild.png"
+    echo "Vollbild filled the 1024 x 768 screen"
+    ;;
+esac
