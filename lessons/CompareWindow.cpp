@@ -187,16 +187,16 @@ void CompareWindow::Drucken_BtClick() {
     if (!PrintDialog->Execute(this))
         return;
     printer.setDocName(windowTitle());
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        ShowErrorBox(this, PrintRefusedMessage(printer));
-        return;
-    }
-    const QSize page(printer.width(), printer.height());
-    const QSize printed = PrintedSize(kComparePictureSize, page);
-    PaintCompareChart(painter, QRectF(QPointF(0, 0), QSizeF(printed)), session_.ShownRuns(),
-                      Options());
-    painter.end();
+    PrintJob(this, printer, [this](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        const QSize page(device.width(), device.height());
+        const QSize printed = PrintedSize(kComparePictureSize, page);
+        PaintCompareChart(painter, QRectF(QPointF(0, 0), QSizeF(printed)), session_.ShownRuns(),
+                          Options());
+        return painter.end();
+    });
 }
 
 } // namespace lumtaris

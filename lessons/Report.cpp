@@ -345,11 +345,8 @@ bool PrintReport(QWidget* parent, WindowPrintDialog& dialog, const ReportData& d
         return false;
     QPrinter& printer = dialog.printer();
     printer.setDocName(kTitle);
-    if (!PaintReport(printer, data)) {
-        ShowErrorBox(parent, PrintRefusedMessage(printer));
-        return false;
-    }
-    return true;
+    return PrintJob(parent, printer,
+                    [&data](QPagedPaintDevice& device) { return PaintReport(device, data); });
 }
 
 } // namespace lumtaris

@@ -5,11 +5,13 @@
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -169,6 +171,48 @@ bool WindowPrintDialog::Execute(QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+
+// The PDF of `paint`'s job as the printer would make it, made in memory: its
+// pages, resolution, title and creator are the printer's.
+std::optional<QByteArray> PaintedPdf(const QPrinter& printer,
+                                     const std::function<bool(QPagedPaintDevice&)>& paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        painted = paint(writer);
+    }
+    if (!painted)
+        return std::nullopt;
+    return buffer.data();
+}
+
+} // namespace
+
+bool PrintJob(QWidget* parent, QPrinter& printer,
+              const std::function<bool(QPagedPaintDevice&)>& paint) {
+    const QString fileName = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || fileName.isEmpty()) {
+        if (paint(printer))
+            return true;
+        ShowErrorBox(parent, PrintRefusedMessage(printer));
+        return false;
+    }
+    const std::optional<QByteArray> pdf = PaintedPdf(printer, paint);
+    if (!pdf) {
+        ShowErrorBox(parent, PrintRefusedMessage(printer));
+        return false;
+    }
+    return RunGuarded(parent, [&] { WriteWholeFile(fileName, *pdf); });
+}
+
 bool PrintWindowImage(QWidget* parent, WindowPrintDialog& dialog, QWidget* source,
                       const QRect& area) {
     if (!dialog.Execute(parent) || !source)
@@ -181,18 +225,14 @@ bool PrintWindowImage(QWidget* parent, WindowPrintDialog& dialog, QWidget* sourc
 
     // One job, one page: the painter's origin is the printable area's
     // top-left corner and its device is that area.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        ShowErrorBox(parent, PrintRefusedMessage(printer));
-        return false;
-    }
-    const QSize size = PrintedSize(capture.size(), QSize(printer.width(), printer.height()));
-    painter.drawImage(QRect(QPoint(0, 0), size), capture);
-    if (!painter.end()) {
-        ShowErrorBox(parent, PrintRefusedMessage(printer));
-        return false;
-    }
-    return true;
+    return PrintJob(parent, printer, [&capture](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        const QSize size = PrintedSize(capture.size(), QSize(device.width(), device.height()));
+        painter.drawImage(QRect(QPoint(0, 0), size), capture);
+        return painter.end();
+    });
 }
 
 } // namespace lumtaris

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -119,6 +120,16 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
 };
+
+// One print job on `printer`: `paint` paints the whole job on the device it
+// is handed and returns false when the device refused it. Printing to a file
+// (the print dialog's PDF file) is painted into a PDF in memory first, with
+// the printer's page layout, resolution and title, and the file written
+// through WriteWholeFile, so that a full disk or a file size limit
+// keeps the old file and shows the error box like every other save. A printer
+// that refuses the job is reported in the error box. True when printed.
+bool PrintJob(QWidget* parent, QPrinter& printer,
+              const std::function<bool(QPagedPaintDevice&)>& paint);
 
 // The whole of the print command: run the dialog; title the job with the
 // program's executable path; capture `area` of `source` (its whole area when

@@ -7,10 +7,12 @@
 #include "results/Export.h"
 #include "tests/common/BoxLog.h"
 #include "tests/common/EndedRuns.h"
+#include "tests/common/SmallDisk.h"
 #include "tools/TableCalculator.h"
 
 #include <QChart>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -18,6 +20,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,7 @@ private slots:
     void anExtendedNameAsksBeforeItReplaces_data();
     void anExtendedNameAsksBeforeItReplaces();
     void windowFollowsTheSessionAndTicksRedraw();
+    void printToAFileGoesThroughTheWriter();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -234,6 +238,34 @@ void TestCompare::anExtendedNameAsksBeforeItReplaces() {
     QCOMPARE(log_->texts(), QStringList{target + QStringLiteral(" existiert bereits.\nSoll die "
                                                                 "Datei ersetzt werden?")});
     QCOMPARE(ReadFile(target) != "alt", answer == QMessageBox::Yes);
+}
+
+void TestCompare::printToAFileGoesThroughTheWriter() {
+    RunSession session;
+    session.Add(Run({1000, 0, 20, 10}));
+    CompareWindow window(session);
+    const QString pdf = folder_->filePath("vergleich.pdf");
+    const QByteArray old = "%PDF-1.4 der alte Vergleich\n";
+    QVERIFY(WriteFile(pdf, old));
+    WindowPrintDialog::setSeam([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    {
+        // Room for the old file only (ulimit -f 1).
+        testing::FileSizeLimit limit(1024);
+        window.Drucken_Bt->click();
+    }
+    QCOMPARE(log_->texts(), QStringList{QStringLiteral("Kann nicht nach %1 schreiben").arg(pdf)});
+    QCOMPARE(ReadFile(pdf), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"vergleich.pdf"});
+    // With room, the same print replaces it with the landscape page.
+    window.Drucken_Bt->click();
+    WindowPrintDialog::clearSeam();
+    QCOMPARE(log_->boxes.size(), 1);
+    QVERIFY(ReadFile(pdf).startsWith("%PDF-"));
+    QVERIFY(ReadFile(pdf).size() > 1024);
 }
 
 void TestCompare::picturesAreSavedAsPngOrBmpByTheirName() {

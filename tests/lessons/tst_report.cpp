@@ -9,8 +9,11 @@
 #include "results/Export.h"
 #include "simulation/core/TransferModel.h"
 #include "tests/common/BoxLog.h"
+#include "tests/common/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@
 #include <QtMath>
 
 #include <memory>
+#include <optional>
 
 using namespace lumtaris;
 
@@ -87,6 +91,8 @@ private slots:
     void aNameTheExtensionMadeIsAskedAbout();
     void aRefusedWriteKeepsTheOldFile();
     void printsThroughThePrintDialog();
+    void printToAFileThatFailsKeepsTheOldFile_data();
+    void printToAFileThatFailsKeepsTheOldFile();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -335,6 +341,42 @@ void TestReport::printsThroughThePrintDialog() {
     QCOMPARE(PageCount(pdf), 2);
     QVERIFY(Tool("pdftotext", {"-layout", pdf, "-"}).contains("Seite 2 von 2"));
     QVERIFY(log_->boxes.isEmpty());
+}
+
+void TestReport::printToAFileThatFailsKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("disk"); // else a file size limit
+    QTest::addRow("full disk") << true;
+    QTest::addRow("file size limit") << false;
+}
+
+void TestReport::printToAFileThatFailsKeepsTheOldFile() {
+    // "In PDF-Datei drucken" is a save like any other: the old file stays
+    // whole and the error box says why.
+    QFETCH(bool, disk);
+    const QByteArray old = "%PDF-1.4 der alte Bericht\n";
+    testing::SmallDisk small(16 * 1024);
+    if (disk && !small.mounted())
+        QSKIP("no tmpfs can be mounted here (not root)");
+    const QString pdf = disk ? small.filePath(QStringLiteral("bericht.pdf")) : path("bericht.pdf");
+    QVERIFY(WriteFile(pdf, old));
+    WindowPrintDialog::setSeam([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    WindowPrintDialog dialog;
+    {
+        std::optional<testing::FileSizeLimit> limit;
+        if (!disk)
+            limit.emplace(rlim_t(1024));
+        QVERIFY(!PrintReport(nullptr, dialog, Report({1000, 0, 50, 45}, 2)));
+    }
+    QCOMPARE(log_->texts(), QStringList{QStringLiteral("Kann nicht nach %1 schreiben").arg(pdf)});
+    QCOMPARE(ReadFile(pdf), old);
+    QCOMPARE(QDir(QFileInfo(pdf).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("bericht.pdf")});
+    // The printer prints to the same file at the next print.
+    QCOMPARE(dialog.printer().outputFileName(), pdf);
 }
 
 QTEST_MAIN(TestReport)

@@ -5,6 +5,7 @@
 #include "results/TableExport.h"
 #include "simulation/core/RunTable.h"
 #include "tests/common/BoxLog.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -447,6 +448,25 @@ void TestExport::printCancelledOrRefused() {
     QCOMPARE(log_->boxes.size(), 1);
     QCOMPARE(log_->boxes[0].kind, BoxKind::Error);
     QVERIFY(log_->boxes[0].text.contains(unreachable));
+
+    // A PDF file that cannot be written whole (ulimit -f 1) keeps the old one.
+    const QString old = dir().filePath(QStringLiteral("alt.pdf"));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 alt\n") == 13);
+    file.close();
+    WindowPrintDialog::setSeam([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(old);
+        return true;
+    });
+    {
+        testing::FileSizeLimit limit(1024);
+        QVERIFY(!PrintWindowImage(nullptr, dialog, &window));
+    }
+    QCOMPARE(log_->boxes.size(), 2);
+    QCOMPARE(log_->boxes[1].text, QStringLiteral("Kann nicht nach %1 schreiben").arg(old));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 alt\n"));
 }
 
 void TestExport::realDialogsOpenWithTheLastChoices() {
