@@ -3,6 +3,7 @@
 
 #include "settings/IntervalRules.h"
 #include "simulation/core/NumberText.h"
+#include "simulation/core/ParameterRanges.h"
 #include "simulation/core/TransferModel.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kNotANumber = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
 constexpr const char* kVolumeMissing = "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
 constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-constexpr std::int32_t kVolumeMaxMl = 1000;
 
 const char* StatusName(RunStatus status) {
     switch (status) {
@@ -365,7 +365,7 @@ std::string VolumeEntryFault(const std::string& text) {
     const std::optional<std::int32_t> n = ParseWholeNumber(text);
     if (!n)
         return "'" + text + "' ist kein gültiger Integerwert";
-    if (*n < 0 || *n > kVolumeMaxMl)
+    if (!kVolumeRangeMl.contains(*n))
         return kVolumeOutOfRange;
     return {};
 }
