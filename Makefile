@@ -83,10 +83,14 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A runtime folder of its own keeps Qt quiet about a missing XDG_RUNTIME_DIR.
+# The browser edition's figures follow (web/tests/bench_page.py).
 bench: build
 	@runtime=$$(mktemp -d); \
 	XDG_RUNTIME_DIR=$$runtime $(BUILD)/bench/lumtaris-bench --benchmark_min_time=0.2; \
-	status=$$?; rm -rf "$$runtime"; exit $$status
+	status=$$?; rm -rf "$$runtime"; \
+	if [ -f $(BUILD)/web/lumtaris.html ]; then \
+	  /usr/bin/python3 web/tests/bench_page.py $(BUILD) || status=1; \
+	fi; exit $$status
 
 # The whole suite under AddressSanitizer (leak check included; the only
 # suppressions, in tests/sanitizer/lsan.supp, are for fontconfig's caches) and

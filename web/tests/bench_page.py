@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browser edition's benchmarks: bench_page.py BUILD_DIR
+
+- the engine's 999-step run in WebAssembly under node against the same run
+  natively, in this one run of the benchmark: at most 2 x;
+- the page from navigation to its first interactive frame, opened from
+  file:// in headless Chromium, median of 10: at most 200 ms;
+- an automatic run at 50 ms with every view shown: no frame longer than
+  20 ms and no long task.
+Prints each figure against its goal; exits 1 when one is missed.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+RUN_999 = ["951", "0", "50", "50", "0"]
+REPEATS = "15"
+
+
+def engine_times(build):
+    """Native and WebAssembly in turn, five times each, so that a busy
+    machine slows both alike: the medians of their median runs."""
+    web = os.path.join(build, "web")
+    native_times, wasm_times = [], []
+    for _ in range(5):
+        native = subprocess.run([os.path.join(web, "lumtaris-web-native-bench"), *RUN_999, REPEATS],
+                                check=True, capture_output=True, text=True).stdout.split()
+        wasm = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "engine.bench.mjs"),
+                               os.path.join(web, "lumtaris-engine.js"), *RUN_999, REPEATS],
+                              check=True, capture_output=True, text=True).stdout.split()
+        assert native[1] == wasm[1] == "999", (native, wasm)
+        native_times.append(float(native[0]))
+        wasm_times.append(float(wasm[0]))
+    return statistics.median(native_times), statistics.median(wasm_times)
+
+
+def first_frames(page):
+    driver = browser.start(1280, 800)
+    try:
+        times = []
+        for _ in range(10):
+            driver.get(browser.page_url(page))
+            browser.wait_ready(driver)
+            time.sleep(0.1)
+            times.append(driver.execute_script(
+                "return performance.getEntriesByName('lumtaris-interactive')[0].startTime"))
+        return times
+    finally:
+        driver.quit()
+
+
+AUTOMATIC = r"""
+const done = arguments[arguments.length - 1];
+for (const b of document.querySelectorAll('#view-toggles button'))
+  if (b.getAttribute('aria-pressed') !== 'true') b.click();
+const down = document.getElementById('interval-down');
+for (let i = 0; i < 20; i++) down.click();
+const start = () => {
+const longTasks = [];
+new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)))
+  .observe({ type: 'longtask' });
+const frames = [];
+let last = 0;
+const frame = (t) => { if (last) frames.push(t - last); last = t; if (running) requestAnimationFrame(frame); };
+let running = true;
+requestAnimationFrame(frame);
+document.getElementById('run-automatic').click();
+setTimeout(() => {
+  running = false;
+  document.getElementById('run-automatic').click();
+  const caption = document.getElementById('run-automatic').textContent;
+  done({ frames, longTasks, step: document.getElementById('readout-step').textContent, caption });
+}, duration);
+};
+const duration = arguments[0];
+// The views just shown lay themselves out first.
+setTimeout(start, 1000);
+"""
+
+
+def automatic_run(page):
+    driver = browser.start(1920, 1080)
+    try:
+        browser.open_page(driver, page)
+        driver.execute_script(
+            "const v = (id, x) => { const e = document.getElementById(id); e.value = x;"
+            " e.dispatchEvent(new Event(e.tagName === 'SELECT' ? 'change' : 'input'));"
+            " e.dispatchEvent(new Event('change')); };"
+            "v('input-decimals', '0'); v('input-rs1', '50'); v('input-rs2', '50'); v('input-v1', '951');")
+        driver.set_script_timeout(60)
+        return driver.execute_async_script(AUTOMATIC, 8000)
+    finally:
+        driver.quit()
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    page = os.path.join(build, "web", "lumtaris.html")
+    missed = []
+
+    native, wasm = engine_times(build)
+    ratio = wasm / native
+    print("web engine, 999 steps: WebAssembly %.0f us, native %.0f us, %.2f x (goal at most 2 x)"
+          % (wasm, native, ratio))
+    if ratio > 2:
+        missed.append("engine ratio")
+
+    times = first_frames(page)
+    median = statistics.median(times)
+    print("web page, first interactive frame from file://: median %.0f ms of 10 (%s) (goal at most 200 ms)"
+          % (median, ", ".join("%.0f" % t for t in times)))
+    if median > 200:
+        missed.append("first frame")
+
+    result = automatic_run(page)
+    frames = result["frames"]
+    longest = max(frames) if frames else 0
+    print("web page, automatic run at 50 ms for 8 s (%s, step %s): %d frames, longest %.1f ms, "
+          "%d long tasks (goal: no frame over 20 ms, no long task)"
+          % (result["caption"], result["step"], len(frames), longest, len(result["longTasks"])))
+    if longest > 20 or result["longTasks"]:
+        missed.append("automatic run")
+
+    if missed:
+        print("web benchmarks missed their goals: " + ", ".join(missed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
