@@ -4,13 +4,21 @@
 
 import { TEXTS } from '../texts.js';
 
+// A caption's short part stays in a narrow view, its long part goes.
 function cell(parent, kind, label, unit, colour = '') {
   const box = document.createElement('div');
   box.className = 'readout ' + kind + (colour ? ' ' + colour : '');
   const caption = document.createElement('div');
   caption.className = 'readout-label';
   caption.id = 'readout-label-' + kind;
-  caption.textContent = label;
+  const [short, long] = Array.isArray(label) ? label : [label, ''];
+  caption.textContent = short;
+  if (long) {
+    const rest = document.createElement('span');
+    rest.className = 'long';
+    rest.textContent = long;
+    caption.appendChild(rest);
+  }
   const value = document.createElement('div');
   value.className = 'readout-value';
   value.setAttribute('aria-labelledby', caption.id);
@@ -44,10 +52,10 @@ export class ReadoutsView {
   constructor(section) {
     const grid = document.createElement('div');
     grid.className = 'readouts';
-    this.v1 = cell(grid, 'v1', 'V1 · ' + TEXTS.tub1, 'ml');
-    this.v2 = cell(grid, 'v2', 'V2 · ' + TEXTS.tub2, 'ml');
-    this.vs1 = cell(grid, 'vs1', 'VS1 · ' + TEXTS.pipette1, 'ml', 'v1');
-    this.vs2 = cell(grid, 'vs2', 'VS2 · ' + TEXTS.pipette2, 'ml', 'v2');
+    this.v1 = cell(grid, 'v1', ['V1', ' · ' + TEXTS.tub1], 'ml');
+    this.v2 = cell(grid, 'v2', ['V2', ' · ' + TEXTS.tub2], 'ml');
+    this.vs1 = cell(grid, 'vs1', ['VS1', ' · ' + TEXTS.pipette1], 'ml', 'v1');
+    this.vs2 = cell(grid, 'vs2', ['VS2', ' · ' + TEXTS.pipette2], 'ml', 'v2');
     const last = document.createElement('div');
     last.className = 'last-row';
     this.step = cell(last, 'step', TEXTS.stepNo, '');
