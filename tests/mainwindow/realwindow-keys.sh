@@ -5,7 +5,8 @@
 # closes it and opens "Ablaufsteuerung", which has the focus on "NEU STARTEN"
 # (Return does nothing, Space starts the run); Escape closes the title picture
 # at once; Ctrl+PgDown / Ctrl+PgUp and Ctrl+Tab / Ctrl+Shift+Tab switch the
-# pages; F1 opens the help; "Vollbild" fills a 1024 x 768 screen at 128 %.
+# pages; F1 opens the help; the setup dialog's Tab order follows its columns;
+# "Vollbild" fills a 1024 x 768 screen at 128 %.
 #   realwindow-keys.sh <lumtaris executable> <folder for the screenshots>
 set -euo pipefail
 program=$1
@@ -137,7 +138,7 @@ splash)
     echo "Escape closed the title picture at once"
     ;;
 keys)
-    printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n' >"$settings"
+    printf '[Setup]\r\nTimer=350\r\nAnimation=1\r\n' >"$settings"
     start_program
     wait_for_window "$splash_title"
     xdotool key space
@@ -172,6 +173,18 @@ keys)
     xdotool key Escape
     wait_until_gone '^Lumtaris - Hilfe$'
     echo "F1 opened the help"
+    # The setup dialog opens at "Abbrechen"; Tab goes column by column: the
+    # decimal places, the parameter sets, "Animation" (Space unticks it, so
+    # its three spinners are skipped), "Gitternetz", "weißer Untergrund",
+    # "Gleichgewichtskonstante zeigen", "OK" (Return clicks it).
+    wait_until_active "$main"
+    xdotool key alt+s Return
+    wait_for_window '^Setup / Grundeinstellungen$'
+    wait_until_active "$found"
+    xdotool key Tab Tab Tab space Tab Tab Tab Tab Return
+    wait_until_gone '^Setup / Grundeinstellungen$' 30
+    grep -q 'Animation=0' "$settings" || fail "Tab did not reach Animation and OK in their order"
+    echo "the setup dialog's Tab order follows its columns"
     ;;
 fullscreen)
     printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n[Anzeige]\r\nVergroesserung=1\r\n' >"$settings"
