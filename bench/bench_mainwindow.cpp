@@ -28,7 +28,7 @@ struct Program {
         PrepareApplication(*qApp);
         windows = CreateProgramWindows(false);
         windows->Form1->show();
-        windows->Form1->PageControl1->setCurrentIndex(page);
+        windows->Form1->findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(page);
         QApplication::processEvents();
     }
     TForm1& form() { return *windows->Form1; }

@@ -48,7 +48,7 @@ enum class ParameterInput;
 // The main window "Lumtaris" (Main_U): three pages, the run buttons below
 // them, the menu and the three timers. It owns the one run record and the
 // options; its handlers are thin and call the routines of the subsystems.
-// The controls are public, as the other windows and the tests reach them.
+// Its controls are private and carry the object names of their fields.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,22 +87,6 @@ public:
     // Draws what the start held back first (see MainWindowPorts::HoldDiagram).
     Diagram& DiagramDrawing();
 
-    // Controls.
-    PageControl* PageControl1;
-    GrunddatenPage* TabSheet1;
-    SimulationPage* TabSheet2;
-    DiagramPage* TabSheet3;
-    QPushButton* Handschaltung_Bt;
-    QPushButton* Automatik_Bt;
-    UpDown* UpDown1;
-    QPushButton* Abbruch_Bt;
-    QLineEdit* V1_Me;
-    QLineEdit* V2_Me;
-    ComboBox* RS1_Cb;
-    ComboBox* RS2_Cb;
-    ThreadedTimer* ThreadedTimer1; // automatic run
-    ThreadedTimer* ThreadedTimer2; // scene animation
-    ThreadedTimer* ThreadedTimer3; // closes the splash window
     std::unique_ptr<PictureSaveDialog> SaveDialog1;
     // The CSV export's own save dialog, so that each keeps its last name.
     std::unique_ptr<PictureSaveDialog> SaveDialog2;
@@ -112,31 +96,8 @@ public:
     std::unique_ptr<PictureSaveDialog> SaveDialog3;
     std::unique_ptr<WindowPrintDialog> PrintDialog2;
 
-    // Menu.
-    QMenu* Datei1;
-    QAction* TabelleAlsCSV1;
-    QAction* ProtokollAlsPDF1;
-    QAction* ProtokollDrucken1;
-    QAction* Drucken1;
-    QAction* Beenden1;
-    QMenu* Auswahl1;
-    QAction* Grunddateneingabe1;
-    QAction* LumtarisSimulation1;
-    QAction* DiagrammTabelle1;
-    QAction* BMP_Betrachter;
-    QAction* GleichgewichtStoeren1; // "Gleichgewicht &stören …"
-    QAction* VerlaeufeVergleichen1;
-    QMenu* Setup1;
-    QAction* GrunddatenEingabe2;
-    // "&Vergrößerung": one radio item for each offered magnification,
-    // "Vollbild" (F11) and "Automatisch (Bildschirm)", each holding its
-    // percentage as data (kScaleFullScreen, kScaleAutomatic). A
-    // magnification the screen is too small for is greyed and says so.
-    QMenu* Vergroesserung1;
+    // The scale menu's items, in their order (see Vergroesserung1).
     QList<QAction*> VergroesserungItems;
-    QMenu* Info1;
-    QAction* Hilfe1;
-    QAction* Programminformation1;
 
     // True while the last check of a volume input passed; the page guard
     // and the page commands keep page 1 in front while it is false.
@@ -218,6 +179,50 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The controls; MainWindowPorts, this window's side of the run, sets
+    // them. Everything else, the tests too, finds them by their object names.
+    friend class MainWindowPorts;
+    PageControl* PageControl1;
+    GrunddatenPage* TabSheet1;
+    SimulationPage* TabSheet2;
+    DiagramPage* TabSheet3;
+    QPushButton* Handschaltung_Bt;
+    QPushButton* Automatik_Bt;
+    UpDown* UpDown1;
+    QPushButton* Abbruch_Bt;
+    QLineEdit* V1_Me;
+    QLineEdit* V2_Me;
+    ComboBox* RS1_Cb;
+    ComboBox* RS2_Cb;
+    ThreadedTimer* ThreadedTimer1; // automatic run
+    ThreadedTimer* ThreadedTimer2; // scene animation
+    ThreadedTimer* ThreadedTimer3; // closes the splash window
+
+    // Menu.
+    QMenu* Datei1;
+    QAction* TabelleAlsCSV1;
+    QAction* ProtokollAlsPDF1;
+    QAction* ProtokollDrucken1;
+    QAction* Drucken1;
+    QAction* Beenden1;
+    QMenu* Auswahl1;
+    QAction* Grunddateneingabe1;
+    QAction* LumtarisSimulation1;
+    QAction* DiagrammTabelle1;
+    QAction* BMP_Betrachter;
+    QAction* GleichgewichtStoeren1; // "Gleichgewicht &stören …"
+    QAction* VerlaeufeVergleichen1;
+    QMenu* Setup1;
+    QAction* GrunddatenEingabe2;
+    // "&Vergrößerung": one radio item for each offered magnification,
+    // "Vollbild" (F11) and "Automatisch (Bildschirm)", each holding its
+    // percentage as data (kScaleFullScreen, kScaleAutomatic). A
+    // magnification the screen is too small for is greyed and says so.
+    QMenu* Vergroesserung1;
+    QMenu* Info1;
+    QAction* Hilfe1;
+    QAction* Programminformation1;
+
     void createPages();
     void createMenu();
     void createScaleMenu();

@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(form.frameGeometry().size(), QSize(800, 600));
         QCOMPARE(form.grab().size(), Scaled(form.size()));
 
-        form.DiagrammTabelle1->trigger();
-        ImageView* view = form.TabSheet3->Image1;
+        form.findChild<QAction*>("DiagrammTabelle1")->trigger();
+        ImageView* view = form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Image1;
         QTRY_VERIFY(view->isVisible());
         const QImage& diagram = form.DiagramDrawing().Image1();
         QCOMPARE(BlurredPixels(view->grab().toImage(), diagram), 0);

@@ -155,7 +155,7 @@ private slots:
         QTRY_COMPARE(triggered.count(), 1);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         if (item == QLatin1String("DiagrammTabelle1"))
-            QCOMPARE(form.PageControl1->currentIndex(), 2);
+            QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 2);
         if (item == QLatin1String("Hilfe1")) {
             auto* help = form.findChild<HelpWindow*>();
             QVERIFY(help && help->isVisible());
@@ -173,31 +173,35 @@ private slots:
         WhenModalOpens([](QWidget* modal) {
             QTest::mouseClick(static_cast<TForm5*>(modal)->Neu_Bt, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
-        QVERIFY(form.Abbruch_Bt->isEnabled());
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
+        QVERIFY(form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
         // Without a window manager nothing gives the focus back after the dialog.
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Abbruch_Bt->setFocus(Qt::TabFocusReason);
+        form.findChild<QPushButton*>("Abbruch_Bt")->setFocus(Qt::TabFocusReason);
 
         QList<QWidget*> visited;
         for (int press = 0; press < 12 && visited.size() < 4; ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* now = QApplication::focusWidget();
             QVERIFY(now);
-            if (now == form.Handschaltung_Bt || now == form.Automatik_Bt || now == form.UpDown1 ||
-                now == form.Abbruch_Bt)
+            if (now == form.findChild<QPushButton*>("Handschaltung_Bt") ||
+                now == form.findChild<QPushButton*>("Automatik_Bt") ||
+                now == form.findChild<lumtaris::UpDown*>("UpDown1") ||
+                now == form.findChild<QPushButton*>("Abbruch_Bt"))
                 if (!visited.contains(now))
                     visited << now;
         }
-        QCOMPARE(visited, QList<QWidget*>({form.Handschaltung_Bt, form.Automatik_Bt, form.UpDown1,
-                                           form.Abbruch_Bt}));
+        QCOMPARE(visited, QList<QWidget*>({form.findChild<QPushButton*>("Handschaltung_Bt"),
+                                           form.findChild<QPushButton*>("Automatik_Bt"),
+                                           form.findChild<lumtaris::UpDown*>("UpDown1"),
+                                           form.findChild<QPushButton*>("Abbruch_Bt")}));
 
         // Space on the focused "Einzelschritt" is a click.
-        form.Handschaltung_Bt->setFocus(Qt::TabFocusReason);
+        form.findChild<QPushButton*>("Handschaltung_Bt")->setFocus(Qt::TabFocusReason);
         const int step = form.State().StepNo;
         const int phase = form.State().Phase;
-        QTest::keyClick(form.Handschaltung_Bt, Qt::Key_Space);
+        QTest::keyClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::Key_Space);
         QVERIFY(form.State().Phase != phase || form.State().StepNo != step);
         QVERIFY(log.boxes.isEmpty());
     }
@@ -206,20 +210,22 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        FocusInto(form.V1_Me);
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
         QList<QWidget*> order;
         for (int press = 0; press < 5; ++press) {
             QWidget* now = QApplication::focusWidget();
-            if (now == form.RS1_Cb->lineEdit())
-                order << form.RS1_Cb;
-            else if (now == form.RS2_Cb->lineEdit())
-                order << form.RS2_Cb;
+            if (now == form.findChild<lumtaris::ComboBox*>("RS1_Cb")->lineEdit())
+                order << form.findChild<lumtaris::ComboBox*>("RS1_Cb");
+            else if (now == form.findChild<lumtaris::ComboBox*>("RS2_Cb")->lineEdit())
+                order << form.findChild<lumtaris::ComboBox*>("RS2_Cb");
             else
                 order << now;
             QTest::keyClick(now, Qt::Key_Tab);
         }
-        const QList<QWidget*> expected{form.V1_Me, form.RS1_Cb, form.V2_Me, form.RS2_Cb,
-                                       form.Handschaltung_Bt};
+        const QList<QWidget*> expected{
+            form.findChild<QLineEdit*>("V1_Me"), form.findChild<lumtaris::ComboBox*>("RS1_Cb"),
+            form.findChild<QLineEdit*>("V2_Me"), form.findChild<lumtaris::ComboBox*>("RS2_Cb"),
+            form.findChild<QPushButton*>("Handschaltung_Bt")};
         QCOMPARE(order, expected);
         QVERIFY(log.boxes.isEmpty());
     }
@@ -284,7 +290,7 @@ private slots:
         EscapeInNextModal(closed, [](QWidget* modal) {
             QTest::mouseClick(static_cast<TForm5*>(modal)->Abbruch_Bt, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
         QVERIFY2(!closed, "continuation dialog");
         QCOMPARE(form.State().StepNo, 0);
         QVERIFY(log.boxes.isEmpty());
@@ -297,10 +303,10 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.Automatik_Bt->setFocus(Qt::TabFocusReason);
+        form.findChild<QPushButton*>("Automatik_Bt")->setFocus(Qt::TabFocusReason);
         const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-            return form.PageControl1->currentIndex();
+            return form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex();
         };
         QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 1);
         QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier), 2);
@@ -309,13 +315,13 @@ private slots:
         QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier), 1);
         QCOMPARE(press(Qt::Key_PageUp, Qt::ControlModifier), 0);
         // The page guard holds for the keys as for a click on a tab.
-        FocusInto(form.V1_Me);
-        QTest::keyClick(form.V1_Me, Qt::Key_End);
-        QTest::keyClicks(form.V1_Me, QStringLiteral("9"));
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_End);
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), QStringLiteral("9"));
         QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 0);
         QCOMPARE(log.boxes.size(), 1);
         log.boxes.clear();
-        form.V1_Me->setText(QStringLiteral("1000"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("1000"));
         QCOMPARE(press(Qt::Key_PageDown, Qt::ControlModifier), 1);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -326,11 +332,11 @@ private slots:
         WhenModalOpens([](QWidget* modal) {
             QTest::mouseClick(static_cast<TForm5*>(modal)->Neu_Bt, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
-        QVERIFY(!form.Info1->menuAction()->isEnabled());
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
+        QVERIFY(!form.findChild<QMenu*>("Info1")->menuAction()->isEnabled());
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(form.Handschaltung_Bt, Qt::Key_F1);
+        QTest::keyClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::Key_F1);
         QVERIFY(!help->isVisible());
         QVERIFY(log.boxes.isEmpty());
     }
@@ -340,9 +346,10 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         for (QWidget* control :
-             {static_cast<QWidget*>(form.Handschaltung_Bt),
-              static_cast<QWidget*>(form.Automatik_Bt), static_cast<QWidget*>(form.UpDown1),
-              static_cast<QWidget*>(form.Abbruch_Bt)})
+             {static_cast<QWidget*>(form.findChild<QPushButton*>("Handschaltung_Bt")),
+              static_cast<QWidget*>(form.findChild<QPushButton*>("Automatik_Bt")),
+              static_cast<QWidget*>(form.findChild<lumtaris::UpDown*>("UpDown1")),
+              static_cast<QWidget*>(form.findChild<QPushButton*>("Abbruch_Bt"))})
             QVERIFY2(control->toolTip().size() > 20, qPrintable(control->objectName()));
     }
 
@@ -351,13 +358,13 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.Automatik_Bt->setFocus(Qt::TabFocusReason);
-        const QImage before = form.UpDown1->grab().toImage();
-        QTest::keyClick(form.Automatik_Bt, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.UpDown1);
-        QVERIFY(form.UpDown1->grab().toImage() != before);
-        QTest::keyClick(form.UpDown1, Qt::Key_Up);
-        QCOMPARE(form.UpDown1->Position(), 400);
+        form.findChild<QPushButton*>("Automatik_Bt")->setFocus(Qt::TabFocusReason);
+        const QImage before = form.findChild<lumtaris::UpDown*>("UpDown1")->grab().toImage();
+        QTest::keyClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<lumtaris::UpDown*>("UpDown1"));
+        QVERIFY(form.findChild<lumtaris::UpDown*>("UpDown1")->grab().toImage() != before);
+        QTest::keyClick(form.findChild<lumtaris::UpDown*>("UpDown1"), Qt::Key_Up);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Position(), 400);
     }
 };
 

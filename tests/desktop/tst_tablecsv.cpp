@@ -44,7 +44,7 @@ void SingleSteps(TForm1& form, int clicks) {
         QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
     });
     for (int click = 0; click < clicks; ++click)
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
 }
 
 } // namespace
@@ -65,12 +65,15 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         SingleSteps(form, 48);
-        QCOMPARE(form.TabSheet1->Readouts().Aktion_Lb()->text(), QStringLiteral(" GG erreicht !"));
+        QCOMPARE(
+            form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts().Aktion_Lb()->text(),
+            QStringLiteral(" GG erreicht !"));
 
         const QString chosen = folder_.filePath(QStringLiteral("lauf"));
         PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(chosen); });
-        QVERIFY(form.Datei1->actions().contains(form.TabelleAlsCSV1));
-        form.TabelleAlsCSV1->trigger();
+        QVERIFY(form.findChild<QMenu*>("Datei1")->actions().contains(
+            form.findChild<QAction*>("TabelleAlsCSV1")));
+        form.findChild<QAction*>("TabelleAlsCSV1")->trigger();
 
         const QByteArray saved = ReadFile(chosen + QStringLiteral(".csv"));
         const QByteArray expected = Calculator({"1000", "0", "50", "45", "2"});
@@ -91,11 +94,11 @@ private slots:
         SingleSteps(form, 3 * 5 + 2);
         QCOMPARE(form.State().StepNo, 6);
 
-        form.DiagrammTabelle1->trigger();
-        QCOMPARE(form.PageControl1->currentIndex(), 2);
+        form.findChild<QAction*>("DiagrammTabelle1")->trigger();
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 2);
         const QString chosen = folder_.filePath(QStringLiteral("halb.txt"));
         PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(chosen); });
-        QToolButton* button = form.TabSheet3->TabelleAlsCSV_SB;
+        QToolButton* button = form.findChild<lumtaris::DiagramPage*>("TabSheet3")->TabelleAlsCSV_SB;
         QVERIFY(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
 
@@ -113,9 +116,10 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.TabelleAlsCSV1->text(), QStringLiteral("Tabelle als &CSV speichern …"));
-        QToolButton* bmp = form.TabSheet3->DiagAlsBMP_SB;
-        QToolButton* csv = form.TabSheet3->TabelleAlsCSV_SB;
+        QCOMPARE(form.findChild<QAction*>("TabelleAlsCSV1")->text(),
+                 QStringLiteral("Tabelle als &CSV speichern …"));
+        QToolButton* bmp = form.findChild<lumtaris::DiagramPage*>("TabSheet3")->DiagAlsBMP_SB;
+        QToolButton* csv = form.findChild<lumtaris::DiagramPage*>("TabSheet3")->TabelleAlsCSV_SB;
         QCOMPARE(csv->size(), bmp->size());
         QCOMPARE(csv->y(), bmp->y());
         QVERIFY(csv->x() > bmp->geometry().right());
@@ -125,13 +129,13 @@ private slots:
         // file that cannot be made is named in the error box.
         const QString chosen = folder_.filePath(QStringLiteral("fehlt/start"));
         PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(chosen); });
-        form.TabelleAlsCSV1->trigger();
+        form.findChild<QAction*>("TabelleAlsCSV1")->trigger();
         QCOMPARE(log.boxes.size(), 1);
         QCOMPARE(log.boxes[0].text,
                  QStringLiteral("Datei %1.csv kann nicht erstellt werden").arg(chosen));
         const QString start = folder_.filePath(QStringLiteral("start"));
         PictureSaveDialog::setSeam([&](const QString&) { return std::optional<QString>(start); });
-        form.TabelleAlsCSV1->trigger();
+        form.findChild<QAction*>("TabelleAlsCSV1")->trigger();
         QCOMPARE(ReadFile(start + QStringLiteral(".csv")),
                  QByteArray("Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)\n0;1000,00;0,00;;\n"));
         // The BMP export keeps a name field of its own.

@@ -31,13 +31,13 @@ void RunToTheEnd(TForm1& form) {
         QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
     });
     do {
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
     } while (!form.State().NeedsInit);
 }
 
 bool CommandEnabled(TForm1& form) {
-    emit form.Auswahl1->aboutToShow();
-    return form.GleichgewichtStoeren1->isEnabled();
+    emit form.findChild<QMenu*>("Auswahl1")->aboutToShow();
+    return form.findChild<QAction*>("GleichgewichtStoeren1")->isEnabled();
 }
 
 QByteArray Reference(const char* name) {
@@ -67,7 +67,7 @@ private slots:
             QCOMPARE(modal->windowTitle(), QString::fromUtf8("Störung des Gleichgewichts"));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        form.GleichgewichtStoeren1->trigger();
+        form.findChild<QAction*>("GleichgewichtStoeren1")->trigger();
         QCOMPARE(form.State().DisturbanceCount, 0);
         QVERIFY(form.State().NeedsInit);
 
@@ -81,14 +81,19 @@ private slots:
             QCOMPARE(dialog->Menge_SE->minimum(), -447);
             QTest::keyClick(dialog->Menge_SE, Qt::Key_Return);
         });
-        form.GleichgewichtStoeren1->trigger();
+        form.findChild<QAction*>("GleichgewichtStoeren1")->trigger();
         QCOMPARE(form.State().StepNo, 16);
         QCOMPARE(form.State().PlannedSteps, 31);
-        QCOMPARE(form.TabSheet1->Readouts().V1_Lb()->text().trimmed(), QStringLiteral("547,51"));
+        QCOMPARE(form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                     ->Readouts()
+                     .V1_Lb()
+                     ->text()
+                     .trimmed(),
+                 QStringLiteral("547,51"));
         QVERIFY(!CommandEnabled(form));
 
         // The disturbance's own row, below step 16, with its mark.
-        ValueTable& table = form.TabSheet3->Table();
+        ValueTable& table = form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table();
         QCOMPARE(table.RowCount(), 31 + 2 + 1);
         QCOMPARE(table.Cell(1, 17).trimmed(), QStringLiteral("16"));
         QCOMPARE(table.Cell(1, 18), QStringLiteral("16 +100 ml"));
@@ -107,7 +112,7 @@ private slots:
         QCOMPARE(diagram.Image1().pixelColor(x, diagram.Curve1Y() + 3), colours::clLime);
 
         for (int click = 0; click < 3 * 15; ++click)
-            QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+            QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
         QVERIFY(form.State().NeedsInit);
         QCOMPARE(form.State().StepNo, 31);
         QCOMPARE(QByteArray::fromStdString(RunTableText(form.Run().StepsDone(), 2)),
@@ -132,9 +137,14 @@ private slots:
             QTest::keyClick(dialog->Menge_SE, Qt::Key_Return);
         });
         QVERIFY(CommandEnabled(form));
-        form.GleichgewichtStoeren1->trigger();
+        form.findChild<QAction*>("GleichgewichtStoeren1")->trigger();
         QCOMPARE(form.State().DisturbanceCount, 1);
-        QCOMPARE(form.TabSheet1->Readouts().V2_Lb()->text().trimmed(), QStringLiteral("0,49"));
+        QCOMPARE(form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                     ->Readouts()
+                     .V2_Lb()
+                     ->text()
+                     .trimmed(),
+                 QStringLiteral("0,49"));
     }
 
     void theSceneAfterADisturbanceIsThatOfARunStandingThere_data() {
@@ -158,7 +168,7 @@ private slots:
             QTest::keyClick(dialog->Menge_SE, Qt::Key_Return);
         });
         QVERIFY(CommandEnabled(form));
-        form.GleichgewichtStoeren1->trigger();
+        form.findChild<QAction*>("GleichgewichtStoeren1")->trigger();
         QCOMPARE(form.State().DisturbanceCount, 1);
         const QImage shown = form.SceneDrawing().Image2();
 

@@ -54,7 +54,7 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         // The value table's fill has set the window's own font to 6 points.
-        form.PageControl1->setCurrentIndex(2);
+        form.findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(2);
         QApplication::processEvents();
 
         QStringList fixed = FixedPitchControls(&form);
@@ -62,7 +62,8 @@ private slots:
             fixed << FixedPitchControls(menu);
         fixed << FixedPitchControls(&windows->ContinuationDialog());
         // A context menu, made when the user asks for it.
-        std::unique_ptr<QMenu> contextMenu(form.V1_Me->createStandardContextMenu());
+        std::unique_ptr<QMenu> contextMenu(
+            form.findChild<QLineEdit*>("V1_Me")->createStandardContextMenu());
         fixed << FixedPitchControls(contextMenu.get());
         QVERIFY2(fixed.isEmpty(), qPrintable(fixed.join(QStringLiteral("; "))));
         QCOMPARE(QFontInfo(form.menuBar()->font()).family(), QStringLiteral("Liberation Sans"));

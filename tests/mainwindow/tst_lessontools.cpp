@@ -29,7 +29,7 @@ void RunSteps(TForm1& form, int steps) {
         QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
     });
     for (int click = 0; click < 3 * steps; ++click)
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
 }
 
 QStringList Captions(const QMenu* menu) {
@@ -52,11 +52,11 @@ private slots:
     void menuItemsStandBelowTheirNeighbours() {
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        const QStringList datei = Captions(form.Datei1);
+        const QStringList datei = Captions(form.findChild<QMenu*>("Datei1"));
         QCOMPARE(datei.mid(0, 3),
                  QStringList({"Tabelle als &CSV speichern …", "Protokoll als &PDF speichern …",
                               "Protokoll &drucken …"}));
-        const QStringList auswahl = Captions(form.Auswahl1);
+        const QStringList auswahl = Captions(form.findChild<QMenu*>("Auswahl1"));
         QCOMPARE(auswahl.indexOf("Verläufe &vergleichen …"),
                  auswahl.indexOf("Bild-Betrachter") + 1);
         // Made when first opened.
@@ -67,13 +67,13 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.RS1_Cb->SetText(QStringLiteral("20"));
-        form.RS2_Cb->SetText(QStringLiteral("10"));
+        form.findChild<lumtaris::ComboBox*>("RS1_Cb")->SetText(QStringLiteral("20"));
+        form.findChild<lumtaris::ComboBox*>("RS2_Cb")->SetText(QStringLiteral("10"));
         RunSteps(form, 60);
         QCOMPARE(form.State().StepNo, 60);
         QCOMPARE(form.Session().Runs().size(), std::size_t(1));
 
-        form.VerlaeufeVergleichen1->trigger();
+        form.findChild<QAction*>("VerlaeufeVergleichen1")->trigger();
         CompareWindow* window = form.Comparison();
         QVERIFY(window);
         QVERIFY(window->isVisible());
@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(window->Laeufe_Lb->count(), 1);
 
         // The main window goes on with the open window beside it.
-        form.RS1_Cb->SetText(QStringLiteral("40"));
-        form.RS2_Cb->SetText(QStringLiteral("20"));
+        form.findChild<lumtaris::ComboBox*>("RS1_Cb")->SetText(QStringLiteral("40"));
+        form.findChild<lumtaris::ComboBox*>("RS2_Cb")->SetText(QStringLiteral("20"));
         RunSteps(form, 12);
         QCOMPARE(form.State().StepNo, 12);
         QCOMPARE(window->Laeufe_Lb->count(), 2);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(window->Chart()->series().size(), 4);
 
         // Opened again, it is the same window.
-        form.VerlaeufeVergleichen1->trigger();
+        form.findChild<QAction*>("VerlaeufeVergleichen1")->trigger();
         QCOMPARE(form.Comparison(), window);
         QVERIFY(log.boxes.isEmpty());
     }
@@ -108,7 +108,7 @@ private slots:
         QTemporaryDir folder;
         PictureSaveDialog::setSeam(
             [&](const QString&) { return std::optional<QString>(folder.filePath("bericht")); });
-        form.ProtokollAlsPDF1->trigger();
+        form.findChild<QAction*>("ProtokollAlsPDF1")->trigger();
         const QString pdf = folder.filePath("bericht.pdf");
         QVERIFY(QFile::exists(pdf));
         QProcess text;

@@ -34,12 +34,13 @@ const QString kOutOfRange = QString::fromUtf8(kVolumeOutOfRange);
 struct PrepareCount {
     QSignalSpy spy;
     explicit PrepareCount(TForm1& form)
-        : spy(form.TabSheet3->Table().model(), &QAbstractItemModel::modelReset) {}
+        : spy(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().model(),
+              &QAbstractItemModel::modelReset) {}
     int count() const { return int(spy.count()); }
 };
 
 void ClickTab(TForm1& form, int index) {
-    QTabBar* bar = form.PageControl1->tabBar();
+    QTabBar* bar = form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
@@ -123,25 +124,25 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         PrepareCount prepared(form);
-        FocusInto(form.V1_Me);
-        SelectAll(form.V1_Me);
-        QTest::keyClick(form.V1_Me, Qt::Key_Backspace);
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        SelectAll(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_Backspace);
         QVERIFY(log.boxes.isEmpty());
         if (pasted) {
             QGuiApplication::clipboard()->setText(typed);
-            QTest::keySequence(form.V1_Me, QKeySequence::Paste);
+            QTest::keySequence(form.findChild<QLineEdit*>("V1_Me"), QKeySequence::Paste);
         } else {
-            QTest::keyClicks(form.V1_Me, typed);
+            QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), typed);
         }
         QCOMPARE(log.texts(), whileTyping);
-        QCOMPARE(form.V1_Me->text(), textAfterTyping);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), textAfterTyping);
         QCOMPARE(form.EingabeOk, okAfterTyping);
-        QCOMPARE(QApplication::focusWidget(), form.V1_Me);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
 
         log.boxes.clear();
-        QTest::keyClick(form.V1_Me, Qt::Key_Tab);
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_Tab);
         QCOMPARE(log.texts(), onLeaving);
-        QCOMPARE(QApplication::focusWidget() == form.V1_Me, focusKept);
+        QCOMPARE(QApplication::focusWidget() == form.findChild<QLineEdit*>("V1_Me"), focusKept);
         const SimulationState& s = form.State();
         if (acceptedMl >= 0) {
             QVERIFY(form.EingabeOk);
@@ -154,7 +155,7 @@ private slots:
         }
         if (focusKept) {
             QVERIFY(!form.EingabeOk);
-            QCOMPARE(form.V1_Me->text(), QString());
+            QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QString());
         }
     }
 
@@ -163,22 +164,22 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         PrepareCount prepared(form);
-        FocusInto(form.RS1_Cb);
-        PickFromList(form.RS1_Cb, QStringLiteral("10"));
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("10"));
+        FocusInto(form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
+        PickFromList(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), QStringLiteral("10"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("10"));
         const SimulationState& s = form.State();
         QCOMPARE(s.RS1.toDouble(), 10.0);
         // Pipette 1 with the level of tub 1 (100 mm): pi x 10 x 10 x 100 mm³.
         QVERIFY(qAbs(s.VS1.toDouble() - std::numbers::pi * 100 * 100) < 1e-6);
         QCOMPARE(prepared.count(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != form.RS1_Cb);
+        QVERIFY(QApplication::focusWidget() != form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
         QCOMPARE(prepared.count(), 2);
         QVERIFY(log.boxes.isEmpty());
         // A longer list item is not cut by the typing limit.
-        FocusInto(form.RS1_Cb);
-        PickFromList(form.RS1_Cb, QStringLiteral("50"));
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("50"));
+        FocusInto(form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
+        PickFromList(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), QStringLiteral("50"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("50"));
         QVERIFY(qAbs(s.VS1.toDouble() - std::numbers::pi * 2500 * 100) < 1e-6);
     }
 
@@ -198,7 +199,8 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         PrepareCount prepared(form);
-        ComboBox* radius = box == 1 ? form.RS1_Cb : form.RS2_Cb;
+        ComboBox* radius = box == 1 ? form.findChild<lumtaris::ComboBox*>("RS1_Cb")
+                                    : form.findChild<lumtaris::ComboBox*>("RS2_Cb");
         FocusInto(radius);
         SelectAll(radius);
         if (typed.isEmpty())
@@ -217,22 +219,22 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         PrepareCount prepared(form);
-        FocusInto(form.RS1_Cb);
-        QTest::keyClick(form.RS1_Cb, Qt::Key_End);
-        QTest::keyClicks(form.RS1_Cb, "1");
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("50"));
+        FocusInto(form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
+        QTest::keyClick(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), Qt::Key_End);
+        QTest::keyClicks(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), "1");
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("50"));
         QCOMPARE(prepared.count(), 0);
 
-        SelectAll(form.RS1_Cb);
-        QTest::keyClicks(form.RS1_Cb, "12");
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("5"));
+        SelectAll(form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
+        QTest::keyClicks(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), "12");
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("5"));
         QCOMPARE(prepared.count(), 1);
 
         // A paste is cut to the room left.
-        SelectAll(form.RS1_Cb);
+        SelectAll(form.findChild<lumtaris::ComboBox*>("RS1_Cb"));
         QGuiApplication::clipboard()->setText(QStringLiteral("45"));
-        QTest::keySequence(form.RS1_Cb, QKeySequence::Paste);
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("5"));
+        QTest::keySequence(form.findChild<lumtaris::ComboBox*>("RS1_Cb"), QKeySequence::Paste);
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("5"));
         QCOMPARE(prepared.count(), 2);
         QVERIFY(log.boxes.isEmpty());
     }
@@ -242,12 +244,12 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         PrepareCount prepared(form);
-        FocusInto(form.RS2_Cb);
-        SelectAll(form.RS2_Cb);
-        QTest::keyClicks(form.RS2_Cb, "a");
+        FocusInto(form.findChild<lumtaris::ComboBox*>("RS2_Cb"));
+        SelectAll(form.findChild<lumtaris::ComboBox*>("RS2_Cb"));
+        QTest::keyClicks(form.findChild<lumtaris::ComboBox*>("RS2_Cb"), "a");
         QCOMPARE(log.texts(), QStringList{"'a' ist kein gültiger Integerwert"});
         QCOMPARE(log.boxes[0].kind, BoxKind::Error);
-        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("a"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(), QStringLiteral("a"));
         QCOMPARE(form.State().RS2.toDouble(), 45.0);
         QCOMPARE(prepared.count(), 0);
     }
@@ -263,33 +265,35 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QSignalSpy pageChanges(form.PageControl1, &PageControl::currentChanged);
+        QSignalSpy pageChanges(form.findChild<lumtaris::PageControl*>("PageControl1"),
+                               &PageControl::currentChanged);
         const auto toDiagramPage = [&] {
             if (byMenu)
-                form.DiagrammTabelle1->trigger();
+                form.findChild<QAction*>("DiagrammTabelle1")->trigger();
             else
                 ClickTab(form, 2);
         };
-        FocusInto(form.V1_Me);
-        SelectAll(form.V1_Me);
-        QTest::keyClicks(form.V1_Me, "1200");
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        SelectAll(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), "1200");
         QVERIFY(log.boxes.isEmpty());
         toDiagramPage();
         QCOMPARE(log.texts(), QStringList{kOutOfRange});
-        QCOMPARE(form.V1_Me->text(), QString());
-        QCOMPARE(QApplication::focusWidget(), form.V1_Me);
-        QCOMPARE(form.PageControl1->currentIndex(), 0);
-        QCOMPARE(form.PageControl1->tabBar()->currentIndex(), 0);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar()->currentIndex(),
+                 0);
         QCOMPARE(pageChanges.count(), 0);
         QVERIFY(!form.EingabeOk);
 
         log.boxes.clear();
-        QTest::keyClicks(form.V1_Me, "500");
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), "500");
         toDiagramPage();
         QVERIFY(log.boxes.isEmpty());
-        QCOMPARE(form.PageControl1->currentIndex(), 2);
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 2);
         QCOMPARE(form.State().V1.toDouble(), 500.0 * 1000.0);
-        QCOMPARE(QApplication::focusWidget(), form.Handschaltung_Bt);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QPushButton*>("Handschaltung_Bt"));
     }
 
     void pageGuardLetsAConversionErrorPass() {
@@ -298,14 +302,14 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        FocusInto(form.V1_Me);
-        SelectAll(form.V1_Me);
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        SelectAll(form.findChild<QLineEdit*>("V1_Me"));
         QGuiApplication::clipboard()->setText(QStringLiteral("12.5"));
-        QTest::keySequence(form.V1_Me, QKeySequence::Paste);
+        QTest::keySequence(form.findChild<QLineEdit*>("V1_Me"), QKeySequence::Paste);
         ClickTab(form, 1);
         QCOMPARE(log.texts(), QStringList{"'12.5' ist kein gültiger Integerwert"});
-        QCOMPARE(form.PageControl1->currentIndex(), 1);
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("12.5"));
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 1);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("12.5"));
     }
 
     // With real boxes the box takes the focus away from the main window and
@@ -313,48 +317,48 @@ private slots:
     void oneRealBoxWhenLeavingAnEmptyEditForAnother() {
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.V1_Me->clear();
-        form.V2_Me->clear();
-        FocusInto(form.V1_Me);
+        form.findChild<QLineEdit*>("V1_Me")->clear();
+        form.findChild<QLineEdit*>("V2_Me")->clear();
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
         RealBoxes boxes;
-        QTest::mouseClick(form.V2_Me, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLineEdit*>("V2_Me"), Qt::LeftButton);
         QApplication::processEvents();
         QCOMPARE(boxes.texts, QStringList{kMissing});
-        QTRY_COMPARE(QApplication::focusWidget(), form.V1_Me);
+        QTRY_COMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
         QTest::qWait(50);
         QCOMPARE(boxes.texts.size(), 1);
 
-        QTest::keyClick(form.V1_Me, Qt::Key_Tab);
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_Tab);
         QTest::qWait(50);
         QCOMPARE(boxes.texts, QStringList({kMissing, kMissing}));
-        QCOMPARE(QApplication::focusWidget(), form.V1_Me);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
     }
 
     void oneRealBoxForALetterTyped() {
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        FocusInto(form.V1_Me);
-        QTest::keyClick(form.V1_Me, Qt::Key_End);
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_End);
         RealBoxes boxes;
-        QTest::keyClicks(form.V1_Me, "x");
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), "x");
         QTest::qWait(50);
         QCOMPARE(boxes.texts, QStringList{kNotANumber});
-        QCOMPARE(form.V1_Me->text(), QString());
-        QTRY_COMPARE(QApplication::focusWidget(), form.V1_Me);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
     }
 
     void oneRealBoxOnATabClickWith1200() {
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        FocusInto(form.V1_Me);
-        SelectAll(form.V1_Me);
-        QTest::keyClicks(form.V1_Me, "1200");
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        SelectAll(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), "1200");
         RealBoxes boxes;
         ClickTab(form, 2);
         QTest::qWait(50);
         QCOMPARE(boxes.texts, QStringList{kOutOfRange});
-        QCOMPARE(form.PageControl1->currentIndex(), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), form.V1_Me);
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
     }
 
     void rejectedVolumeSwallowsTheClickThatLeftIt_data() {
@@ -369,9 +373,9 @@ private slots:
         // message answers it and the press goes no further.
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        FocusInto(form.V1_Me);
-        SelectAll(form.V1_Me);
-        QTest::keyClicks(form.V1_Me, "1200");
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        SelectAll(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClicks(form.findChild<QLineEdit*>("V1_Me"), "1200");
         RealBoxes boxes(true);
         bool dialogOpened = false;
         ModalWatch dialogWatch(
@@ -386,23 +390,24 @@ private slots:
         // moves, as with a real mouse.
         QWindow* window = form.windowHandle();
         const QPoint centre =
-            form.Handschaltung_Bt->mapTo(&form, form.Handschaltung_Bt->rect().center());
-        QSignalSpy pressed(form.Handschaltung_Bt, &QPushButton::pressed);
-        QSignalSpy clicked(form.Handschaltung_Bt, &QPushButton::clicked);
+            form.findChild<QPushButton*>("Handschaltung_Bt")
+                ->mapTo(&form, form.findChild<QPushButton*>("Handschaltung_Bt")->rect().center());
+        QSignalSpy pressed(form.findChild<QPushButton*>("Handschaltung_Bt"), &QPushButton::pressed);
+        QSignalSpy clicked(form.findChild<QPushButton*>("Handschaltung_Bt"), &QPushButton::clicked);
         if (throughWindow)
             QTest::mouseClick(window, Qt::LeftButton, {}, centre);
         else
-            QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+            QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
         QTest::qWait(50);
         // Nor is the button left half pressed, waiting for a release that the
         // box took.
         QCOMPARE(pressed.count(), 0);
         QCOMPARE(clicked.count(), 0);
-        QVERIFY(!form.Handschaltung_Bt->isDown());
+        QVERIFY(!form.findChild<QPushButton*>("Handschaltung_Bt")->isDown());
         QCOMPARE(boxes.texts, QStringList{kOutOfRange});
         QVERIFY(!dialogOpened);
         QCOMPARE(form.State().StepNo, 0);
-        QTRY_COMPARE(QApplication::focusWidget(), form.V1_Me);
+        QTRY_COMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>("V1_Me"));
     }
 };
 

@@ -35,11 +35,12 @@ Shown WhatIsShown(TForm1& form) {
     shown.underStreams = scene.Image5();
     shown.globals = scene.globals();
     shown.diagram = form.DiagramDrawing().Image1();
-    ReadoutPanel& r = form.TabSheet1->Readouts();
+    ReadoutPanel& r = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts();
     for (QLabel* label :
          {r.V1_Lb(), r.V2_Lb(), r.S1_Lb(), r.S2_Lb(), r.AktionNr_Lb(), r.GGbei_Lb(), r.Aktion_Lb()})
         shown.readouts << label->text();
-    const ValueTableModel* model = form.TabSheet3->Table().model();
+    const ValueTableModel* model =
+        form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().model();
     for (int row = 0; row < model->rowCount(); ++row)
         for (int column = 0; column < model->columnCount(); ++column)
             shown.table << model->data(model->index(row, column), Qt::DisplayRole).toString();
@@ -48,7 +49,7 @@ Shown WhatIsShown(TForm1& form) {
 
 void RunDefaultsToEquilibrium(TForm1& form, bool animation, int page) {
     form.Options().Animation = animation;
-    form.PageControl1->setCurrentIndex(page);
+    form.findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(page);
     RunControl& run = form.Run();
     run.PrepareRun();
     do

@@ -57,7 +57,7 @@ void AnswerDialog(Choice choice, const QString& steps = {}) {
 }
 
 void ClickSingleStep(TForm1& form) {
-    QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
 }
 
 void ClickSingleSteps(TForm1& form, int clicks) {
@@ -66,26 +66,32 @@ void ClickSingleSteps(TForm1& form, int clicks) {
 }
 
 QString Phase(TForm1& form) {
-    return form.TabSheet1->Readouts().Aktion_Lb()->text();
+    return form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts().Aktion_Lb()->text();
 }
 
 // The automatic run without animation, at `interval` ms.
 void SetAutomaticInterval(TForm1& form, int interval) {
     form.Options().Animation = false;
-    form.UpDown1->SetMin(50);
-    form.UpDown1->SetPosition(interval);
+    form.findChild<lumtaris::UpDown*>("UpDown1")->SetMin(50);
+    form.findChild<lumtaris::UpDown*>("UpDown1")->SetPosition(interval);
 }
 
 bool InputsEnabled(TForm1& form) {
-    return form.V1_Me->isEnabled() && form.V2_Me->isEnabled() && form.RS1_Cb->isEnabled() &&
-           form.RS2_Cb->isEnabled() && form.Setup1->menuAction()->isEnabled() &&
-           form.Info1->menuAction()->isEnabled();
+    return form.findChild<QLineEdit*>("V1_Me")->isEnabled() &&
+           form.findChild<QLineEdit*>("V2_Me")->isEnabled() &&
+           form.findChild<lumtaris::ComboBox*>("RS1_Cb")->isEnabled() &&
+           form.findChild<lumtaris::ComboBox*>("RS2_Cb")->isEnabled() &&
+           form.findChild<QMenu*>("Setup1")->menuAction()->isEnabled() &&
+           form.findChild<QMenu*>("Info1")->menuAction()->isEnabled();
 }
 
 bool InputsDisabled(TForm1& form) {
-    return !form.V1_Me->isEnabled() && !form.V2_Me->isEnabled() && !form.RS1_Cb->isEnabled() &&
-           !form.RS2_Cb->isEnabled() && !form.Setup1->menuAction()->isEnabled() &&
-           !form.Info1->menuAction()->isEnabled();
+    return !form.findChild<QLineEdit*>("V1_Me")->isEnabled() &&
+           !form.findChild<QLineEdit*>("V2_Me")->isEnabled() &&
+           !form.findChild<lumtaris::ComboBox*>("RS1_Cb")->isEnabled() &&
+           !form.findChild<lumtaris::ComboBox*>("RS2_Cb")->isEnabled() &&
+           !form.findChild<QMenu*>("Setup1")->menuAction()->isEnabled() &&
+           !form.findChild<QMenu*>("Info1")->menuAction()->isEnabled();
 }
 
 } // namespace
@@ -100,16 +106,19 @@ private slots:
         // as in a window whose diagram page was shown before the step.
         BoxLog log;
         auto shownFirst = StartProgram();
-        shownFirst->Form1->DiagrammTabelle1->trigger();
-        shownFirst->Form1->Grunddateneingabe1->trigger();
+        shownFirst->Form1->findChild<QAction*>("DiagrammTabelle1")->trigger();
+        shownFirst->Form1->findChild<QAction*>("Grunddateneingabe1")->trigger();
         auto heldBack = StartProgram();
         for (auto* windows : {shownFirst.get(), heldBack.get()}) {
             AnswerDialog(Choice::Neu);
             ClickSingleSteps(*windows->Form1, 3);
             QCOMPARE(windows->Form1->State().StepNo, 1);
         }
-        const QImage& picture = heldBack->Form1->TabSheet3->Image1->picture();
-        QCOMPARE(picture, shownFirst->Form1->TabSheet3->Image1->picture());
+        const QImage& picture =
+            heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->Image1->picture();
+        QCOMPARE(
+            picture,
+            shownFirst->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->Image1->picture());
         QVERIFY(picture != Diagram().Image1());
     }
 
@@ -131,8 +140,8 @@ private slots:
         BoxLog log;
         auto shownFirst = StartProgram();
         auto heldBack = StartProgram();
-        shownFirst->Form1->LumtarisSimulation1->trigger();
-        shownFirst->Form1->Grunddateneingabe1->trigger();
+        shownFirst->Form1->findChild<QAction*>("LumtarisSimulation1")->trigger();
+        shownFirst->Form1->findChild<QAction*>("Grunddateneingabe1")->trigger();
         for (auto* windows : {shownFirst.get(), heldBack.get()}) {
             windows->Form1->Options().Animation = false;
             if (clicks > 0) {
@@ -140,7 +149,7 @@ private slots:
                 ClickSingleSteps(*windows->Form1, clicks);
             }
         }
-        heldBack->Form1->LumtarisSimulation1->trigger();
+        heldBack->Form1->findChild<QAction*>("LumtarisSimulation1")->trigger();
         QVERIFY(heldBack->Form1->SceneDrawing().Image2() ==
                 shownFirst->Form1->SceneDrawing().Image2());
         QVERIFY(heldBack->Form1->SceneDrawing().Image2() != QImage());
@@ -166,8 +175,9 @@ private slots:
         BoxLog log;
         auto shownFirst = StartProgram();
         auto heldBack = StartProgram();
-        shownFirst->Form1->DiagrammTabelle1->trigger();
-        QVERIFY(!heldBack->Form1->TabSheet3->findChild<QTableView*>());
+        shownFirst->Form1->findChild<QAction*>("DiagrammTabelle1")->trigger();
+        QVERIFY(!heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")
+                     ->findChild<QTableView*>());
         for (auto* windows : {shownFirst.get(), heldBack.get()}) {
             TForm1& form = *windows->Form1;
             form.Options().SchwarzAufWeiss = schwarzAufWeiss;
@@ -181,19 +191,26 @@ private slots:
                 QCOMPARE(form.State().StepNo, 26);
             }
         }
-        QVERIFY(!heldBack->Form1->TabSheet3->findChild<QTableView*>());
-        heldBack->Form1->DiagrammTabelle1->trigger();
-        QCOMPARE(heldBack->Form1->TabSheet3->findChildren<QTableView*>().size(), 3);
-        const ValueTable& late = heldBack->Form1->TabSheet3->Table();
-        const ValueTable& early = shownFirst->Form1->TabSheet3->Table();
+        QVERIFY(!heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")
+                     ->findChild<QTableView*>());
+        heldBack->Form1->findChild<QAction*>("DiagrammTabelle1")->trigger();
+        QCOMPARE(heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")
+                     ->findChildren<QTableView*>()
+                     .size(),
+                 3);
+        const ValueTable& late =
+            heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->Table();
+        const ValueTable& early =
+            shownFirst->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->Table();
         for (int grid = 1; grid <= 3; ++grid) {
             QCOMPARE(late.CurrentRow(grid), early.CurrentRow(grid));
             QCOMPARE(late.TopRow(grid), early.TopRow(grid));
         }
         if (continued)
             QVERIFY(early.TopRow(1) > 1);
-        QCOMPARE(heldBack->Form1->TabSheet3->grab().toImage(),
-                 shownFirst->Form1->TabSheet3->grab().toImage());
+        QCOMPARE(
+            heldBack->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->grab().toImage(),
+            shownFirst->Form1->findChild<lumtaris::DiagramPage*>("TabSheet3")->grab().toImage());
     }
 
     void tabLeavesAClickedGridForTheRunButtons() {
@@ -203,16 +220,17 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.DiagrammTabelle1->trigger();
+        form.findChild<QAction*>("DiagrammTabelle1")->trigger();
         QApplication::processEvents();
-        QTableView* grid = form.TabSheet3->Table().StringGrid(2);
+        QTableView* grid =
+            form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().StringGrid(2);
         UserClick(grid->viewport(), QPoint(10, 30));
         QCOMPARE(QApplication::focusWidget(), grid);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.Handschaltung_Bt);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QPushButton*>("Handschaltung_Bt"));
         UserClick(grid->viewport(), QPoint(10, 30));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), form.UpDown1);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<lumtaris::UpDown*>("UpDown1"));
     }
 
     void initTestCase() { PrepareApplication(*qApp); }
@@ -230,9 +248,13 @@ private slots:
         QVERIFY(!s.NeedsInit);
         QCOMPARE(s.DialogChoice, ContinuationChoice::NeuStarten);
         QCOMPARE(Phase(form), QStringLiteral("  Eintauchen"));
-        QCOMPARE(form.TabSheet1->Readouts().AktionNr_Lb()->text(), QStringLiteral("  1"));
+        QCOMPARE(form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                     ->Readouts()
+                     .AktionNr_Lb()
+                     ->text(),
+                 QStringLiteral("  1"));
         QVERIFY(InputsDisabled(form));
-        QVERIFY(form.Abbruch_Bt->isEnabled());
+        QVERIFY(form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
         QVERIFY(log.boxes.isEmpty());
     }
 
@@ -240,13 +262,16 @@ private slots:
         BoxLog log;
         {
             auto plain = StartProgram();
-            QVERIFY(!plain->Form1->TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb")));
+            QVERIFY(!plain->Form1->findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                         ->findChild<QLabel*>(QStringLiteral("Q_Lb")));
         }
         WriteSettingsFile("[Setup]\r\nGGKonstante=1\r\n");
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        auto* q = form.TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb"));
-        auto* k = form.TabSheet1->findChild<QLabel*>(QStringLiteral("K_Lb"));
+        auto* q = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                      ->findChild<QLabel*>(QStringLiteral("Q_Lb"));
+        auto* k = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                      ->findChild<QLabel*>(QStringLiteral("K_Lb"));
         QVERIFY(q && k && q->isVisible() && k->isVisible());
         QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,00"));
         QCOMPARE(k->text(), QStringLiteral("K = 1,23"));
@@ -279,11 +304,12 @@ private slots:
         QVERIFY(s.NeedsInit);
         QVERIFY(s.Continuable);
         QVERIFY(s.RunHalted);
-        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
         QVERIFY(InputsEnabled(form));
-        QVERIFY(!form.Abbruch_Bt->isEnabled());
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
-        QCOMPARE(form.TabSheet3->Table().CurrentRow(2), 17);
+        QVERIFY(!form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 350 ms"));
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().CurrentRow(2), 17);
         QVERIFY(log.boxes.isEmpty());
     }
 
@@ -295,7 +321,8 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        const ReadoutPanel& readouts = form.TabSheet1->Readouts();
+        const ReadoutPanel& readouts =
+            form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts();
         QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral("---"));
         AnswerDialog(Choice::Neu);
         ClickSingleSteps(form, 3 * 999 - 1);
@@ -306,11 +333,13 @@ private slots:
         QCOMPARE(Phase(form), QStringLiteral(" kein GG !"));
         QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral("---"));
         QVERIFY(s.NeedsInit);
-        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
         QVERIFY(InputsEnabled(form));
-        QVERIFY(!form.Abbruch_Bt->isEnabled());
-        QCOMPARE(form.TabSheet3->Table().Cell(2, 1000), QStringLiteral("    500"));
-        QCOMPARE(form.TabSheet3->Table().Cell(2, 999), QStringLiteral("    501"));
+        QVERIFY(!form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().Cell(2, 1000),
+                 QStringLiteral("    500"));
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().Cell(2, 999),
+                 QStringLiteral("    501"));
         QVERIFY(log.boxes.isEmpty());
     }
 
@@ -359,15 +388,17 @@ private slots:
                 painted[i - 1] < painted[i] && painted[i] <= 78,
                 qPrintable(
                     QStringLiteral("painted %1 after %2").arg(painted[i]).arg(painted[i - 1])));
-        QCOMPARE(form.TabSheet3->Table().RowCount(), 28);
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().RowCount(), 28);
         // 26 steps take an x range of 30.
         QCOMPARE(form.DiagramDrawing().DiagramXScale(), 500.0 / 30.0);
-        QCOMPARE(form.TabSheet1->Readouts().GGbei_Lb()->text(), QStringLiteral(" 16"));
+        QCOMPARE(
+            form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts().GGbei_Lb()->text(),
+            QStringLiteral(" 16"));
 
         ClickSingleSteps(form, 29);
         QCOMPARE(s.StepNo, 26);
         QCOMPARE(int(s.Phase), 3);
-        QCOMPARE(form.TabSheet3->Table().CurrentRow(1), 27);
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().CurrentRow(1), 27);
 
         // The request after step 26 opens the dialog again.
         bool opened = false;
@@ -408,7 +439,7 @@ private slots:
         QCOMPARE(s.DialogChoice, ContinuationChoice::Weiterfuehren);
         QCOMPARE(s.PlannedSteps, 999);
         QCOMPARE(s.StepNo, 991);
-        QCOMPARE(form.TabSheet3->Table().RowCount(), 1001);
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().RowCount(), 1001);
         QCOMPARE(log.boxes.size(), 1);
     }
 
@@ -417,37 +448,41 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         AnswerDialog(Choice::Neu);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QVERIFY(form.ThreadedTimer1->Enabled());
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 350 ms)"));
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Stopp (T = 350 ms)"));
         QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
 
         // "&Nein": the run goes on with the same interval and caption; while
         // the question was open the timer was off.
         bool timerOffWhileAsked = false;
         log.answer = [&](const BoxRequest& box) {
-            timerOffWhileAsked = !form.ThreadedTimer1->Enabled();
+            timerOffWhileAsked =
+                !form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled();
             return box.kind == BoxKind::Confirmation ? QMessageBox::No : QMessageBox::Ok;
         };
-        QTest::mouseClick(form.Abbruch_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Abbruch_Bt"), Qt::LeftButton);
         QCOMPARE(log.boxes.size(), 1);
         QCOMPARE(log.boxes[0].kind, BoxKind::Confirmation);
         QCOMPARE(log.boxes[0].caption, QStringLiteral("Bestätigen"));
         QCOMPARE(log.boxes[0].text, QStringLiteral("Simulationsdurchlauf wirklich abbrechen ?"));
         QVERIFY(timerOffWhileAsked);
-        QVERIFY(form.ThreadedTimer1->Enabled());
-        QCOMPARE(form.ThreadedTimer1->Interval(), 350);
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 350 ms)"));
+        QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QCOMPARE(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Interval(), 350);
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Stopp (T = 350 ms)"));
         const int stepBefore = form.State().StepNo;
         QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo > stepBefore, 3000);
 
         // "&Ja": the run is laid out anew from the inputs.
         log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
-        QTest::mouseClick(form.Abbruch_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Abbruch_Bt"), Qt::LeftButton);
         const SimulationState& s = form.State();
-        QVERIFY(!form.ThreadedTimer1->Enabled());
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
-        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 350 ms"));
+        QVERIFY(!form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
         QVERIFY(InputsEnabled(form));
         QVERIFY(s.NeedsInit);
         QVERIFY(s.RunHalted);
@@ -474,26 +509,26 @@ private slots:
         TForm1& form = *windows->Form1;
         SetAutomaticInterval(form, 50);
         AnswerDialog(Choice::Neu);
-        UserClick(form.Automatik_Bt);
+        UserClick(form.findChild<QPushButton*>("Automatik_Bt"));
         QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
-        UserClick(form.Abbruch_Bt);
-        QCOMPARE(QApplication::focusWidget(), form.Abbruch_Bt);
+        UserClick(form.findChild<QPushButton*>("Abbruch_Bt"));
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QPushButton*>("Abbruch_Bt"));
         QTRY_COMPARE_WITH_TIMEOUT(Phase(form), QStringLiteral(" GG erreicht !"), 10000);
-        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QVERIFY(!form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
 
         if (onPageTab) {
-            QTabBar* tabs = form.PageControl1->tabBar();
+            QTabBar* tabs = form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar();
             UserClick(tabs, tabs->tabRect(2).center());
-            QCOMPARE(form.PageControl1->currentIndex(), 2);
+            QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 2);
         } else {
             AnswerDialog(Choice::Abbruch);
-            UserClick(form.Handschaltung_Bt);
+            UserClick(form.findChild<QPushButton*>("Handschaltung_Bt"));
         }
         const SimulationState& s = form.State();
         QCOMPARE(s.StepNo, 16);
         QVERIFY(s.Continuable);
         QCOMPARE(Phase(form), QStringLiteral(" GG erreicht !"));
-        QCOMPARE(form.TabSheet3->Table().CurrentRow(1), 17);
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().CurrentRow(1), 17);
         QCOMPARE(log.boxes.size(), 1);
     }
 
@@ -510,8 +545,9 @@ private slots:
         QCOMPARE(form.State().StepNo, 17);
         // A long interval: the steps below are the user's, between two ticks.
         SetAutomaticInterval(form, 9000);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Stopp (T = 9000 ms)"));
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Stopp (T = 9000 ms)"));
         ClickSingleSteps(form, 2);
 
         AnswerDialog(Choice::Neu);
@@ -519,8 +555,9 @@ private slots:
         const SimulationState& s = form.State();
         QCOMPARE(s.DialogChoice, ContinuationChoice::NeuStarten);
         QCOMPARE(s.StepNo, 1);
-        QVERIFY(!form.ThreadedTimer1->Enabled());
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 9000 ms"));
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 9000 ms"));
         QVERIFY(log.boxes.isEmpty());
     }
 
@@ -543,16 +580,17 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.UpDown1->SetPosition(position);
-        form.UpDown1->SetIncrement(increment);
+        form.findChild<lumtaris::UpDown*>("UpDown1")->SetPosition(position);
+        form.findChild<lumtaris::UpDown*>("UpDown1")->SetIncrement(increment);
         const bool up = expectedPosition > position;
-        const QRect arrows = form.UpDown1->rect();
+        const QRect arrows = form.findChild<lumtaris::UpDown*>("UpDown1")->rect();
         const QPoint arrow(arrows.width() / 2, up ? 2 : arrows.height() - 3);
-        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, arrow);
-        QCOMPARE(form.UpDown1->Position(), expectedPosition);
-        QCOMPARE(form.UpDown1->Increment(), expectedIncrement);
-        QCOMPARE(int(form.ThreadedTimer1->Interval()), expectedPosition);
-        QCOMPARE(form.Automatik_Bt->text(),
+        QTest::mouseClick(form.findChild<lumtaris::UpDown*>("UpDown1"), Qt::LeftButton, {}, arrow);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Position(), expectedPosition);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Increment(), expectedIncrement);
+        QCOMPARE(int(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Interval()),
+                 expectedPosition);
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
                  QStringLiteral("Automatik alle %1 ms").arg(expectedPosition));
     }
 
@@ -562,20 +600,22 @@ private slots:
         TForm1& form = *windows->Form1;
         ProgramOptions& options = form.Options();
         QVERIFY(options.Animation);
-        form.UpDown1->SetPosition(450);
-        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, form.UpDown1->height() - 3));
-        QCOMPARE(form.UpDown1->Position(), 400);
+        form.findChild<lumtaris::UpDown*>("UpDown1")->SetPosition(450);
+        QTest::mouseClick(form.findChild<lumtaris::UpDown*>("UpDown1"), Qt::LeftButton, {},
+                          QPoint(8, form.findChild<lumtaris::UpDown*>("UpDown1")->height() - 3));
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Position(), 400);
         QCOMPARE(options.DeckelFlugTimer, 30);
         // The automatic button never changes them.
         AnswerDialog(Choice::Neu);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
         // Until the first tick the run is still only prepared.
         QTRY_VERIFY_WITH_TIMEOUT(form.State().StepNo >= 1, 3000);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QVERIFY(!form.ThreadedTimer1->Enabled());
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
         QCOMPARE(options.StechheberTauschTimer, 30);
-        QTest::mouseClick(form.UpDown1, Qt::LeftButton, {}, QPoint(8, form.UpDown1->height() - 3));
-        QCOMPARE(form.UpDown1->Position(), 350);
+        QTest::mouseClick(form.findChild<lumtaris::UpDown*>("UpDown1"), Qt::LeftButton, {},
+                          QPoint(8, form.findChild<lumtaris::UpDown*>("UpDown1")->height() - 3));
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Position(), 350);
         QCOMPARE(options.DeckelFlugTimer, 15);
         QCOMPARE(options.StechheberTauschTimer, 15);
         QCOMPARE(options.DeckelAufloesTimer, 15);

@@ -43,7 +43,7 @@ private slots:
         if (mustPass()) {
             QVERIFY(!form.StartRefused());
             QVERIFY(log.boxes.isEmpty());
-            QCOMPARE(form.V1_Me->text(), QStringLiteral("500"));
+            QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("500"));
             QVERIFY(windows->Form4);
             // The other windows wait until they are first needed.
             QVERIFY(!windows->Form2 && !windows->Form3 && !windows->Form5 && !windows->Form6);
@@ -66,7 +66,7 @@ private slots:
                                           "erfüllt.\r\r                  Bildschirmauflösung mind: "
                                           "800 x 600 Pixel\r"));
         // Nothing was read or shown, and no other window was created.
-        QCOMPARE(form.V1_Me->text(), QString());
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QString());
         QVERIFY(!form.isVisible());
         QVERIFY(!windows->Form2 && !windows->Form3 && !windows->Form4 && !windows->Form5 &&
                 !windows->Form6);

@@ -41,23 +41,25 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         QVERIFY(log.boxes.isEmpty());
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("1000"));
-        QCOMPARE(form.V2_Me->text(), QStringLiteral("0"));
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("50"));
-        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("45"));
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
-        QCOMPARE(form.PageControl1->currentIndex(), 0);
-        QCOMPARE(form.PageControl1->tabBar()->currentIndex(), 0);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("1000"));
+        QCOMPARE(form.findChild<QLineEdit*>("V2_Me")->text(), QStringLiteral("0"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("50"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(), QStringLiteral("45"));
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 350 ms"));
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar()->currentIndex(),
+                 0);
 
-        QVERIFY(!form.ThreadedTimer1->Enabled());
-        QVERIFY(!form.ThreadedTimer2->Enabled());
-        QVERIFY(!form.ThreadedTimer3->Enabled());
-        QCOMPARE(form.ThreadedTimer1->Interval(), 350);
-        QCOMPARE(form.UpDown1->Position(), 350);
-        QCOMPARE(form.UpDown1->Min(), 250);
-        QCOMPARE(form.UpDown1->Max(), 9000);
-        QCOMPARE(form.UpDown1->Increment(), 50);
-        QVERIFY(!form.Abbruch_Bt->isEnabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer3")->Enabled());
+        QCOMPARE(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Interval(), 350);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Position(), 350);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Min(), 250);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Max(), 9000);
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Increment(), 50);
+        QVERIFY(!form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled());
         QVERIFY(form.EingabeOk);
 
         const SimulationState& s = form.State();
@@ -71,7 +73,7 @@ private slots:
         QCOMPARE(s.V1.toDouble(), 1000.0 * 1000.0);
         QCOMPARE(s.H1.toDouble(), 100.0);
 
-        ReadoutPanel& readouts = form.TabSheet1->Readouts();
+        ReadoutPanel& readouts = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts();
         QCOMPARE(readouts.Aktion_Lb()->text(), QStringLiteral("Startsituation"));
         QCOMPARE(readouts.GGbei_Lb()->text(), QStringLiteral(" 16"));
         QCOMPARE(readouts.AktionNr_Lb()->text(), QStringLiteral("  0"));
@@ -85,12 +87,13 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("600"));
-        QCOMPARE(form.V2_Me->text(), QStringLiteral("300"));
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("20"));
-        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("25"));
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 700 ms"));
-        QCOMPARE(form.UpDown1->Min(), 50);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("600"));
+        QCOMPARE(form.findChild<QLineEdit*>("V2_Me")->text(), QStringLiteral("300"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("20"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(), QStringLiteral("25"));
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 700 ms"));
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->Min(), 50);
         QVERIFY(log.boxes.isEmpty());
     }
 
@@ -108,27 +111,34 @@ private slots:
         // offscreen platform draws a frame of 2 pixels all round).
         QCOMPARE(form.frameGeometry().size(), QSize(800, 600));
         QCOMPARE(form.size(), QSize(796, 596));
-        QCOMPARE(form.PageControl1->geometry(), QRect(0, 13, 793, 540));
-        QCOMPARE(form.Handschaltung_Bt->geometry(), QRect(74, 521, 150, 22));
-        QCOMPARE(form.Automatik_Bt->geometry(), QRect(562, 521, 150, 22));
-        QCOMPARE(form.UpDown1->geometry(), QRect(711, 520, 17, 22));
-        QCOMPARE(form.Abbruch_Bt->geometry(), QRect(321, 521, 150, 22));
-        QCOMPARE(form.Abbruch_Bt->text(), QStringLiteral("Abbruch / Zurücksetzen"));
-        QCOMPARE(form.Handschaltung_Bt->text(), QStringLiteral("Einzelschritt"));
-        QCOMPARE(form.V1_Me->geometry(), QRect(184, 12, 69, 24));
-        QCOMPARE(form.RS2_Cb->geometry(), QRect(660, 52, 69, 24));
-        QCOMPARE(form.V1_Me->toolTip(), QStringLiteral("Zahlenwert zwischen 0 und 1000 eingeben."));
-        QCOMPARE(form.RS1_Cb->toolTip(), QStringLiteral("Auf Pfeil klicken und Wert auswählen."));
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->geometry(),
+                 QRect(0, 13, 793, 540));
+        QCOMPARE(form.findChild<QPushButton*>("Handschaltung_Bt")->geometry(),
+                 QRect(74, 521, 150, 22));
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->geometry(),
+                 QRect(562, 521, 150, 22));
+        QCOMPARE(form.findChild<lumtaris::UpDown*>("UpDown1")->geometry(), QRect(711, 520, 17, 22));
+        QCOMPARE(form.findChild<QPushButton*>("Abbruch_Bt")->geometry(), QRect(321, 521, 150, 22));
+        QCOMPARE(form.findChild<QPushButton*>("Abbruch_Bt")->text(),
+                 QStringLiteral("Abbruch / Zurücksetzen"));
+        QCOMPARE(form.findChild<QPushButton*>("Handschaltung_Bt")->text(),
+                 QStringLiteral("Einzelschritt"));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->geometry(), QRect(184, 12, 69, 24));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->geometry(), QRect(660, 52, 69, 24));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->toolTip(),
+                 QStringLiteral("Zahlenwert zwischen 0 und 1000 eingeben."));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->toolTip(),
+                 QStringLiteral("Auf Pfeil klicken und Wert auswählen."));
 
-        QTabBar* tabs = form.PageControl1->tabBar();
+        QTabBar* tabs = form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Grunddaten-Eingabe"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Lumtaris-Simulation"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Diagramm und Tabelle"));
 
         QStringList items;
-        for (int i = 0; i < form.RS1_Cb->count(); ++i)
-            items << form.RS1_Cb->itemText(i);
+        for (int i = 0; i < form.findChild<lumtaris::ComboBox*>("RS1_Cb")->count(); ++i)
+            items << form.findChild<lumtaris::ComboBox*>("RS1_Cb")->itemText(i);
         QCOMPARE(items, QStringList({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
 
         auto* label = form.findChild<QLabel*>(QStringLiteral("Label17"));
@@ -146,12 +156,17 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QList<QWidget*> expected{form.Automatik_Bt, form.UpDown1,         form.Abbruch_Bt,
-                                 form.V1_Me,        form.RS1_Cb,          form.V2_Me,
-                                 form.RS2_Cb,       form.Handschaltung_Bt};
+        QList<QWidget*> expected{form.findChild<QPushButton*>("Automatik_Bt"),
+                                 form.findChild<lumtaris::UpDown*>("UpDown1"),
+                                 form.findChild<QPushButton*>("Abbruch_Bt"),
+                                 form.findChild<QLineEdit*>("V1_Me"),
+                                 form.findChild<lumtaris::ComboBox*>("RS1_Cb"),
+                                 form.findChild<QLineEdit*>("V2_Me"),
+                                 form.findChild<lumtaris::ComboBox*>("RS2_Cb"),
+                                 form.findChild<QPushButton*>("Handschaltung_Bt")};
         // Abbruch_Bt is disabled at start and so skipped by tabbing.
-        expected.removeOne(form.Abbruch_Bt);
-        form.Handschaltung_Bt->setFocus();
+        expected.removeOne(form.findChild<QPushButton*>("Abbruch_Bt"));
+        form.findChild<QPushButton*>("Handschaltung_Bt")->setFocus();
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -174,21 +189,27 @@ private slots:
         };
         // The table export and the report sit before the two items of the
         // platform's menu.
-        QCOMPARE(texts(form.Datei1).mid(1),
+        QCOMPARE(texts(form.findChild<QMenu*>("Datei1")).mid(1),
                  QStringList({"Protokoll als &PDF speichern …", "Protokoll &drucken …", "Drucken",
                               "Beenden"}));
-        QCOMPARE(texts(form.Auswahl1),
+        QCOMPARE(texts(form.findChild<QMenu*>("Auswahl1")),
                  QStringList({"Grunddaten-Eingabe", "Lumtaris-Simulation", "Diagramm und Tabelle",
                               "-", "Bild-Betrachter", "Verläufe &vergleichen …", "-",
                               QString::fromUtf8("Gleichgewicht &stören …")}));
-        QVERIFY(!form.GleichgewichtStoeren1->isEnabled()); // no run has ended yet
-        QCOMPARE(texts(form.Setup1), QStringList({"Grundeinstellungen", "&Vergrößerung"}));
-        QCOMPARE(texts(form.Info1), QStringList({"Hilfe", "Programminformation"}));
+        QVERIFY(!form.findChild<QAction*>("GleichgewichtStoeren1")
+                     ->isEnabled()); // no run has ended yet
+        QCOMPARE(texts(form.findChild<QMenu*>("Setup1")),
+                 QStringList({"Grundeinstellungen", "&Vergrößerung"}));
+        QCOMPARE(texts(form.findChild<QMenu*>("Info1")),
+                 QStringList({"Hilfe", "Programminformation"}));
         for (QMenu* menu :
-             {form.Datei1, form.Auswahl1, form.Setup1, form.Vergroesserung1, form.Info1})
+             {form.findChild<QMenu*>("Datei1"), form.findChild<QMenu*>("Auswahl1"),
+              form.findChild<QMenu*>("Setup1"), form.findChild<QMenu*>("Vergroesserung1"),
+              form.findChild<QMenu*>("Info1")})
             for (QAction* action : menu->actions())
-                QCOMPARE(action->shortcut(),
-                         action == form.Hilfe1 ? QKeySequence(Qt::Key_F1) : QKeySequence());
+                QCOMPARE(action->shortcut(), action == form.findChild<QAction*>("Hilfe1")
+                                                 ? QKeySequence(Qt::Key_F1)
+                                                 : QKeySequence());
     }
 
     void windowFontFollowsTheValueTable() {
@@ -199,9 +220,11 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         QCOMPARE(form.font().pointSize(), 6);
-        QCOMPARE(form.PageControl1->tabBar()->font().pointSize(), 6);
-        QCOMPARE(form.Handschaltung_Bt->font().pointSize(), 6);
-        QCOMPARE(form.TabSheet1->font().pixelSize(), 17);
+        QCOMPARE(
+            form.findChild<lumtaris::PageControl*>("PageControl1")->tabBar()->font().pointSize(),
+            6);
+        QCOMPARE(form.findChild<QPushButton*>("Handschaltung_Bt")->font().pointSize(), 6);
+        QCOMPARE(form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->font().pixelSize(), 17);
         QVERIFY(form.menuBar()->font().pointSize() != 6);
     }
 
@@ -214,21 +237,22 @@ private slots:
         Diagram reference;
         reference.DrawDiagram(form.State(), form.Options());
         QVERIFY(reference.Image1() != Diagram().Image1());
-        form.DiagrammTabelle1->trigger();
-        QCOMPARE(form.TabSheet3->Image1->picture(), reference.Image1());
+        form.findChild<QAction*>("DiagrammTabelle1")->trigger();
+        QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Image1->picture(),
+                 reference.Image1());
     }
 
     void pageCommandsShowTheirPages() {
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.LumtarisSimulation1->trigger();
-        QCOMPARE(form.PageControl1->currentIndex(), 1);
-        form.DiagrammTabelle1->trigger();
-        QCOMPARE(form.PageControl1->currentIndex(), 2);
-        form.Grunddateneingabe1->trigger();
-        QCOMPARE(form.PageControl1->currentIndex(), 0);
-        QCOMPARE(QApplication::focusWidget(), form.Handschaltung_Bt);
+        form.findChild<QAction*>("LumtarisSimulation1")->trigger();
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 1);
+        form.findChild<QAction*>("DiagrammTabelle1")->trigger();
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 2);
+        form.findChild<QAction*>("Grunddateneingabe1")->trigger();
+        QCOMPARE(form.findChild<lumtaris::PageControl*>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QPushButton*>("Handschaltung_Bt"));
     }
 
     void menuCommandsShowTheirWindowsModally() {
@@ -248,13 +272,13 @@ private slots:
             });
         };
         closeNext();
-        form.BMP_Betrachter->trigger();
+        form.findChild<QAction*>("BMP_Betrachter")->trigger();
         QCOMPARE(shown, windows->Form6.get());
         closeNext();
-        form.Programminformation1->trigger();
+        form.findChild<QAction*>("Programminformation1")->trigger();
         QCOMPARE(shown, windows->Form3.get());
         closeNext();
-        form.GrunddatenEingabe2->trigger();
+        form.findChild<QAction*>("GrunddatenEingabe2")->trigger();
         QCOMPARE(shown, windows->Form2.get());
         QVERIFY(log.boxes.isEmpty());
     }
@@ -271,14 +295,16 @@ private slots:
                     QTest::mouseClick(setup->Typ5_Rb, Qt::LeftButton);
                 QTest::mouseClick(setup->SetupOk_Bt, Qt::LeftButton);
             });
-            form.GrunddatenEingabe2->trigger();
+            form.findChild<QAction*>("GrunddatenEingabe2")->trigger();
         };
         // "divergierend": 800 ml settle at 752,94 and 47,06 ml; its run reaches
         // 752,89 ml, so the y range is 800 ml and the lines lie at y = 54 and 406.
         setOption(true);
         QVERIFY(form.Options().GGKonstante);
-        auto* q = form.TabSheet1->findChild<QLabel*>(QStringLiteral("Q_Lb"));
-        auto* k = form.TabSheet1->findChild<QLabel*>(QStringLiteral("K_Lb"));
+        auto* q = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                      ->findChild<QLabel*>(QStringLiteral("Q_Lb"));
+        auto* k = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
+                      ->findChild<QLabel*>(QStringLiteral("K_Lb"));
         QVERIFY(q && k && q->isVisible());
         QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,60"));
         QCOMPARE(k->text(), QStringLiteral("K = 0,06"));
@@ -304,11 +330,11 @@ private slots:
             QTest::mouseClick(setup->Typ5_Rb, Qt::LeftButton);
             QTest::mouseClick(setup->SetupOk_Bt, Qt::LeftButton);
         });
-        form.GrunddatenEingabe2->trigger();
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("500"));
-        QCOMPARE(form.V2_Me->text(), QStringLiteral("300"));
-        QCOMPARE(form.RS1_Cb->Text(), QStringLiteral("5"));
-        QCOMPARE(form.RS2_Cb->Text(), QStringLiteral("20"));
+        form.findChild<QAction*>("GrunddatenEingabe2")->trigger();
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("500"));
+        QCOMPARE(form.findChild<QLineEdit*>("V2_Me")->text(), QStringLiteral("300"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(), QStringLiteral("5"));
+        QCOMPARE(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(), QStringLiteral("20"));
         QVERIFY(!windows->Form2->Typ5_Rb->isChecked());
         const SimulationState& s = form.State();
         QCOMPARE(s.V1.toDouble(), 500.0 * 1000.0);
@@ -332,18 +358,19 @@ private slots:
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->isVisible(), 8000);
         // The pages it shows were taken with the start's diagram drawn.
-        QVERIFY(form.TabSheet3->Image1->picture() != Diagram().Image1());
-        QVERIFY(form.ThreadedTimer3->Enabled());
-        QCOMPARE(int(form.ThreadedTimer3->Interval()), 4000);
+        QVERIFY(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Image1->picture() !=
+                Diagram().Image1());
+        QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer3")->Enabled());
+        QCOMPARE(int(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer3")->Interval()), 4000);
         QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->WasShown() && !windows->Form4->isVisible(), 8000);
         QVERIFY(clock.elapsed() >= 3900);
-        QVERIFY(!form.ThreadedTimer3->Enabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer3")->Enabled());
         QTRY_VERIFY(form.isActiveWindow());
         // A box closing activates the window again: no second splash.
         log.answer = nullptr;
         MessageBoxSeam::clear();
         RealBoxes boxes;
-        form.V1_Me->setText(QStringLiteral("x"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("x"));
         QTest::qWait(100);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(!windows->Form4->isVisible());
@@ -367,7 +394,7 @@ private slots:
         log.answer = [](const BoxRequest&) { return QMessageBox::No; };
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.V1_Me->clear();
+        form.findChild<QLineEdit*>("V1_Me")->clear();
         log.boxes.clear();
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
@@ -379,7 +406,7 @@ private slots:
         // Nothing of the close is written.
         QVERIFY(!QFile::exists(SettingsFilePath()));
         // The program goes on: with a valid text the window closes.
-        form.V1_Me->setText(QStringLiteral("1000"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("1000"));
         QVERIFY(form.close());
     }
 };

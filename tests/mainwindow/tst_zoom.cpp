@@ -66,7 +66,7 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         QStringList captions;
-        for (QAction* item : form.Vergroesserung1->actions()) {
+        for (QAction* item : form.findChild<QMenu*>("Vergroesserung1")->actions()) {
             captions << item->text();
             QVERIFY(item->isCheckable());
             QCOMPARE(item->actionGroup()->isExclusive(), true);
@@ -107,7 +107,7 @@ private slots:
         log.answer = [](const BoxRequest&) { return QMessageBox::Yes; };
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        form.V1_Me->setText(QStringLiteral("700"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("700"));
         ScaleItem(form, 200)->trigger();
         QCOMPARE(log.texts(), QStringList{kQuestion});
         QCOMPARE(restarts.asked.size(), 1);

@@ -54,15 +54,17 @@ class TestLongUse : public QObject {
     void tick() {
         form_->ThreadedTimer1Timer();
         int frames = 0;
-        while (form_->ThreadedTimer2->Enabled() && ++frames < 10000)
+        while (form_->findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled() &&
+               ++frames < 10000)
             form_->ThreadedTimer2Timer();
-        if (form_->ThreadedTimer2->Enabled())
+        if (form_->findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled())
             fail(QStringLiteral("the animation does not end"));
     }
 
     void expectTimersOff(const char* when, int run) {
-        if (form_->ThreadedTimer1->Enabled() || form_->ThreadedTimer2->Enabled() ||
-            form_->ThreadedTimer3->Enabled())
+        if (form_->findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled() ||
+            form_->findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled() ||
+            form_->findChild<lumtaris::ThreadedTimer*>("ThreadedTimer3")->Enabled())
             fail(QStringLiteral("run %1: a timer still runs %2").arg(run).arg(when));
     }
 
@@ -70,9 +72,11 @@ class TestLongUse : public QObject {
         TForm1& form = *form_;
         // Prepared: "Automatik", "NEU STARTEN", ticks until equilibrium.
         answer = &TForm5::Neu_Bt;
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
         const int planned = form.State().PlannedSteps;
-        for (int t = 0; t <= 3 * planned + 1 && form.ThreadedTimer1->Enabled(); ++t)
+        for (int t = 0; t <= 3 * planned + 1 &&
+                        form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled();
+             ++t)
             tick();
         if (!form.State().NeedsInit || !form.State().Continuable || form.State().StepNo != planned)
             fail(QStringLiteral("run %1 did not end at step %2").arg(run).arg(planned));
@@ -81,15 +85,16 @@ class TestLongUse : public QObject {
         // Continued by the preselected five steps: the first click replays,
         // the second starts the timer; a few phases of the new steps.
         answer = &TForm5::Weiter_Bt;
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        if (form.State().PlannedSteps != planned + 5 || form.ThreadedTimer1->Enabled())
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        if (form.State().PlannedSteps != planned + 5 ||
+            form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled())
             fail(QStringLiteral("run %1 was not continued").arg(run));
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
         for (int t = 0; t < 4; ++t)
             tick();
 
         // Aborted ("&Ja"): laid out anew, nothing left running.
-        QTest::mouseClick(form.Abbruch_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Abbruch_Bt"), Qt::LeftButton);
         if (form.State().StepNo != 0 || !form.State().NeedsInit)
             fail(QStringLiteral("run %1 was not aborted").arg(run));
         expectTimersOff("after the abort", run);

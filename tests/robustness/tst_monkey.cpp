@@ -125,8 +125,10 @@ public:
             reactivate();
             note(QStringLiteral("  -> V1 \"%1\" V2 \"%2\" RS1 \"%3\" RS2 \"%4\", focus %5; "
                                 "step %6, %7 and %8 ml")
-                     .arg(form_.V1_Me->text(), form_.V2_Me->text(), form_.RS1_Cb->Text(),
-                          form_.RS2_Cb->Text(),
+                     .arg(form_.findChild<QLineEdit*>("V1_Me")->text(),
+                          form_.findChild<QLineEdit*>("V2_Me")->text(),
+                          form_.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(),
+                          form_.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(),
                           QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                       : QStringLiteral("none"))
                      .arg(form_.State().StepNo)
@@ -244,8 +246,14 @@ private:
             wait();
     }
 
-    QLineEdit* volumeEdit() { return pick(2) ? form_.V1_Me : form_.V2_Me; }
-    ComboBox* radiusBox() { return pick(2) ? form_.RS1_Cb : form_.RS2_Cb; }
+    QLineEdit* volumeEdit() {
+        return pick(2) ? form_.findChild<QLineEdit*>("V1_Me")
+                       : form_.findChild<QLineEdit*>("V2_Me");
+    }
+    ComboBox* radiusBox() {
+        return pick(2) ? form_.findChild<lumtaris::ComboBox*>("RS1_Cb")
+                       : form_.findChild<lumtaris::ComboBox*>("RS2_Cb");
+    }
 
     // A click somewhere inside the widget, as the user's mouse lands there.
     void clickInto(QWidget* widget) {
@@ -299,9 +307,12 @@ private:
                                        : static_cast<QWidget*>(volumeEdit());
         const QString text = kPastes[pick(int(kPastes.size()))];
         note(QStringLiteral("paste \"%1\" into %2")
-                 .arg(text, target->parentWidget() == form_.RS1_Cb   ? QStringLiteral("RS1_Cb")
-                            : target->parentWidget() == form_.RS2_Cb ? QStringLiteral("RS2_Cb")
-                                                                     : target->objectName()));
+                 .arg(text,
+                      target->parentWidget() == form_.findChild<lumtaris::ComboBox*>("RS1_Cb")
+                          ? QStringLiteral("RS1_Cb")
+                      : target->parentWidget() == form_.findChild<lumtaris::ComboBox*>("RS2_Cb")
+                          ? QStringLiteral("RS2_Cb")
+                          : target->objectName()));
         clickInto(target);
         if (pick(2))
             press({Qt::Key_A, Qt::ControlModifier});
@@ -332,7 +343,7 @@ private:
     }
 
     void clickTab() {
-        QTabBar* bar = form_.PageControl1->tabBar();
+        QTabBar* bar = form_.findChild<lumtaris::PageControl*>("PageControl1")->tabBar();
         const int index = pick(bar->count());
         note(QStringLiteral("tab %1").arg(index));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
@@ -340,9 +351,9 @@ private:
 
     void clickRunButton() {
         const int roll = pick(10);
-        QPushButton* button = roll < 5   ? form_.Handschaltung_Bt
-                              : roll < 8 ? form_.Automatik_Bt
-                                         : form_.Abbruch_Bt;
+        QPushButton* button = roll < 5   ? form_.findChild<QPushButton*>("Handschaltung_Bt")
+                              : roll < 8 ? form_.findChild<QPushButton*>("Automatik_Bt")
+                                         : form_.findChild<QPushButton*>("Abbruch_Bt");
         note(QStringLiteral("click %1%2")
                  .arg(button->objectName(), button->isEnabled() ? QString() : " (disabled)"));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -359,8 +370,11 @@ private:
             press({Qt::Key_Backtab, Qt::ShiftModifier});
             break;
         default: {
-            QWidget* targets[] = {form_.V1_Me, form_.V2_Me, form_.RS1_Cb->Edit(),
-                                  form_.RS2_Cb->Edit(), form_.Handschaltung_Bt};
+            QWidget* targets[] = {form_.findChild<QLineEdit*>("V1_Me"),
+                                  form_.findChild<QLineEdit*>("V2_Me"),
+                                  form_.findChild<lumtaris::ComboBox*>("RS1_Cb")->Edit(),
+                                  form_.findChild<lumtaris::ComboBox*>("RS2_Cb")->Edit(),
+                                  form_.findChild<QPushButton*>("Handschaltung_Bt")};
             QWidget* target = targets[pick(int(std::size(targets)))];
             note(QStringLiteral("focus to %1").arg(target->objectName()));
             target->setFocus(Qt::MouseFocusReason);
@@ -372,19 +386,22 @@ private:
     void clickUpDown() {
         const bool up = pick(2);
         note(QStringLiteral("UpDown1 %1").arg(up ? "up" : "down"));
-        const QRect arrows = form_.UpDown1->rect();
-        QTest::mouseClick(form_.UpDown1, Qt::LeftButton, {},
+        const QRect arrows = form_.findChild<lumtaris::UpDown*>("UpDown1")->rect();
+        QTest::mouseClick(form_.findChild<lumtaris::UpDown*>("UpDown1"), Qt::LeftButton, {},
                           QPoint(arrows.width() / 2, up ? 2 : arrows.height() - 3));
     }
 
     // The timers' ticks, delivered at once instead of after their intervals.
     void tick() {
         for (int ticks = 1 + pick(8); ticks > 0; --ticks) {
-            if (form_.ThreadedTimer1->Enabled()) {
+            if (form_.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled()) {
                 note(QStringLiteral("automatic tick"));
                 form_.ThreadedTimer1Timer();
             }
-            for (int frames = pick(60); frames > 0 && form_.ThreadedTimer2->Enabled(); --frames)
+            for (int frames = pick(60);
+                 frames > 0 &&
+                 form_.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled();
+                 --frames)
                 form_.ThreadedTimer2Timer();
         }
     }
@@ -423,7 +440,8 @@ private:
             fail(QStringLiteral("start volumes %1 and %2 ml").arg(v1).arg(v2));
         // A rejected volume keeps the focus until it is mended.
         QWidget* focus = QApplication::focusWidget();
-        if (!form_.EingabeOk && focus != form_.V1_Me && focus != form_.V2_Me)
+        if (!form_.EingabeOk && focus != form_.findChild<QLineEdit*>("V1_Me") &&
+            focus != form_.findChild<QLineEdit*>("V2_Me"))
             fail(QStringLiteral("a rejected volume let the focus go to %1")
                      .arg(focus ? focus->objectName() : QStringLiteral("nowhere")));
         if (QWidget* modal = QApplication::activeModalWidget())

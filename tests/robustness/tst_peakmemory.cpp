@@ -53,13 +53,18 @@ private slots:
         form.ThreadedTimer3Timer();
         QVERIFY(!windows->Form4->isVisible());
 
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QVERIFY(form.ThreadedTimer1->Enabled());
-        for (int tick = 0; tick < 100 && form.ThreadedTimer1->Enabled(); ++tick) {
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        for (int tick = 0;
+             tick < 100 && form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled();
+             ++tick) {
             form.ThreadedTimer1Timer();
-            for (int frame = 0; frame < 10000 && form.ThreadedTimer2->Enabled(); ++frame)
+            for (int frame = 0;
+                 frame < 10000 &&
+                 form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled();
+                 ++frame)
                 form.ThreadedTimer2Timer();
-            form.PageControl1->setCurrentIndex(tick % 3);
+            form.findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(tick % 3);
             QCoreApplication::processEvents();
         }
         QCOMPARE(form.State().StepNo, 16);

@@ -95,16 +95,20 @@ void RunAutomaticallyToTheEnd(TForm1& form) {
         QVERIFY(dialog);
         QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
     });
-    QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-    QVERIFY(form.ThreadedTimer1->Enabled());
+    QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+    QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
     const int ticks = 3 * form.State().PlannedSteps + 3;
-    for (int tick = 0; tick < ticks && form.ThreadedTimer1->Enabled(); ++tick) {
+    for (int tick = 0;
+         tick < ticks && form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled();
+         ++tick) {
         form.ThreadedTimer1Timer();
-        for (int frame = 0; frame < 10000 && form.ThreadedTimer2->Enabled(); ++frame)
+        for (int frame = 0;
+             frame < 10000 && form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled();
+             ++frame)
             form.ThreadedTimer2Timer();
     }
-    QVERIFY(!form.ThreadedTimer1->Enabled());
-    QVERIFY(!form.ThreadedTimer2->Enabled());
+    QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+    QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer2")->Enabled());
     QVERIFY(form.State().NeedsInit && form.State().Continuable);
 }
 
@@ -147,7 +151,7 @@ int CloseUnderFileSizeLimit() {
     MessageBoxSeam::setResponder([](const BoxRequest&) { return QMessageBox::Ok; });
     auto windows = StartProgram();
     TForm1& form = *windows->Form1;
-    form.V1_Me->setText(QStringLiteral("500"));
+    form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("500"));
     rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
     std::signal(SIGXFSZ, SIG_DFL);
@@ -201,8 +205,11 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         QVERIFY(log.boxes.isEmpty());
-        QCOMPARE(QStringList({form.V1_Me->text(), form.V2_Me->text(), form.RS1_Cb->Text(),
-                              form.RS2_Cb->Text(), form.Automatik_Bt->text()}),
+        QCOMPARE(QStringList({form.findChild<QLineEdit*>("V1_Me")->text(),
+                              form.findChild<QLineEdit*>("V2_Me")->text(),
+                              form.findChild<lumtaris::ComboBox*>("RS1_Cb")->Text(),
+                              form.findChild<lumtaris::ComboBox*>("RS2_Cb")->Text(),
+                              form.findChild<QPushButton*>("Automatik_Bt")->text()}),
                  inputs);
         QVERIFY(form.State().PlannedSteps > 0);
 
@@ -216,7 +223,7 @@ private slots:
         // A second start reads what the first one wrote.
         BoxLog again;
         auto second = StartProgram();
-        QCOMPARE(second->Form1->V2_Me->text(), inputs[1]);
+        QCOMPARE(second->Form1->findChild<QLineEdit*>("V2_Me")->text(), inputs[1]);
         QVERIFY(again.boxes.isEmpty());
     }
 
@@ -277,7 +284,7 @@ private slots:
         }
         Reactivate(form);
         for (int page = 0; page < 3; ++page) {
-            form.PageControl1->setCurrentIndex(page);
+            form.findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(page);
             QVERIFY(!form.grab().isNull());
         }
         QVERIFY(form.close());
@@ -301,8 +308,8 @@ private slots:
         BoxLog log;
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("600"));
-        form.V1_Me->setText(QStringLiteral("500"));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("600"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("500"));
         QVERIFY(form.close());
         QVERIFY(log.boxes.isEmpty());
         const QByteArray written = ReadSettingsFile();
@@ -338,8 +345,8 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         QVERIFY(log.boxes.isEmpty());
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("1000"));
-        form.V1_Me->setText(QStringLiteral("400"));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("1000"));
+        form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("400"));
 
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
@@ -349,7 +356,7 @@ private slots:
                  QStringLiteral("Kann nicht nach %1 schreiben\n\nEinstellungen konnten nicht "
                                 "gespeichert werden. Lumtaris trotzdem beenden?")
                      .arg(QDir::toNativeSeparators(path)));
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("400"));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("400"));
         if (folder) {
             QVERIFY(QFileInfo(path).isDir());
             QFile inside(path + QStringLiteral("/Notiz.txt"));

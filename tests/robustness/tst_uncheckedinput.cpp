@@ -38,7 +38,7 @@ private:
 void RunToEquilibrium(TForm1& form) {
     DialogAnswers answers(&TForm5::Neu_Bt);
     for (int click = 0; click < 48; ++click)
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
     QVERIFY(form.State().NeedsInit && form.State().Continuable);
 }
 
@@ -66,19 +66,21 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         DialogAnswers answers(&TForm5::Neu_Bt);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QVERIFY(form.ThreadedTimer1->Enabled());
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QVERIFY(form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
         QVERIFY(form.State().NeedsInit);
         // Until the tick the run is only prepared; what the user types now
         // would start it unchecked.
         for (QWidget* input :
-             {static_cast<QWidget*>(form.V1_Me), static_cast<QWidget*>(form.V2_Me),
-              static_cast<QWidget*>(form.RS1_Cb), static_cast<QWidget*>(form.RS2_Cb)})
+             {static_cast<QWidget*>(form.findChild<QLineEdit*>("V1_Me")),
+              static_cast<QWidget*>(form.findChild<QLineEdit*>("V2_Me")),
+              static_cast<QWidget*>(form.findChild<lumtaris::ComboBox*>("RS1_Cb")),
+              static_cast<QWidget*>(form.findChild<lumtaris::ComboBox*>("RS2_Cb"))})
             QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
         Reactivate(form);
-        QTest::mouseClick(form.V1_Me, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLineEdit*>("V1_Me"), Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "5000");
-        QCOMPARE(form.V1_Me->text(), QStringLiteral("1000"));
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("1000"));
 
         form.ThreadedTimer1Timer();
         QCOMPARE(form.State().StepNo, 1);
@@ -91,16 +93,17 @@ private slots:
         auto windows = StartProgram();
         TForm1& form = *windows->Form1;
         DialogAnswers answers(&TForm5::Neu_Bt);
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
-        QVERIFY(!form.V1_Me->isEnabled());
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
+        QVERIFY(!form.findChild<QLineEdit*>("V1_Me")->isEnabled());
         // The second click is the "Stopp" of the waiting run: no second dialog
         // opens over the running timer.
-        QTest::mouseClick(form.Automatik_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Automatik_Bt"), Qt::LeftButton);
         QCOMPARE(answers.shown, 1);
-        QVERIFY(!form.ThreadedTimer1->Enabled());
-        QCOMPARE(form.Automatik_Bt->text(), QStringLiteral("Automatik alle 350 ms"));
-        QVERIFY(form.V1_Me->isEnabled());
-        QVERIFY(form.RS2_Cb->isEnabled());
+        QVERIFY(!form.findChild<lumtaris::ThreadedTimer*>("ThreadedTimer1")->Enabled());
+        QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+                 QStringLiteral("Automatik alle 350 ms"));
+        QVERIFY(form.findChild<QLineEdit*>("V1_Me")->isEnabled());
+        QVERIFY(form.findChild<lumtaris::ComboBox*>("RS2_Cb")->isEnabled());
         QCOMPARE(form.State().StepNo, 0);
     }
 
@@ -122,14 +125,14 @@ private slots:
 
         // The text passes the number syntax; leaving the edit ends in the
         // conversion error and the focus moves on with the text still there.
-        FocusInto(form.V1_Me);
-        QTest::keyClick(form.V1_Me, Qt::Key_A, Qt::ControlModifier);
+        FocusInto(form.findChild<QLineEdit*>("V1_Me"));
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(text);
-        QTest::keyClick(form.V1_Me, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(form.V1_Me, Qt::Key_Tab);
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(form.findChild<QLineEdit*>("V1_Me"), Qt::Key_Tab);
         const QString refused = QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text);
         QCOMPARE(log.texts(), QStringList{refused});
-        QCOMPARE(form.V1_Me->text(), text);
+        QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), text);
 
         // "WEITERFÜHREN" twice: each replay is refused at its start, the
         // dialog stays open and the ended run keeps its volumes and steps.
@@ -143,7 +146,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             QTest::mouseClick(dialog->Abbruch_Bt, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
         QCOMPARE(tries, 2);
         // The click also left RS1_Cb, whose exit lays the run out anew: refused as well.
         QCOMPARE(log.texts(), QStringList({refused, refused, refused, refused}));
@@ -154,7 +157,7 @@ private slots:
         QCOMPARE(s.PlannedSteps, 16);
         QVERIFY(!s.ContinueMode);
         QVERIFY(s.NeedsInit);
-        QVERIFY(form.V1_Me->isEnabled());
+        QVERIFY(form.findChild<QLineEdit*>("V1_Me")->isEnabled());
     }
 };
 
