@@ -2,6 +2,7 @@
 #include "about/AboutPictures.h"
 
 #include "platform/Colours.h"
+#include "platform/Fonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ constexpr QSize kPageSize{787, 513};
 const QColor kFace{212, 208, 200};
 
 QFont sansFont(qreal pixels, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QString::fromLatin1(kSansFace));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(int(std::lround(pixels)));
     font.setBold(bold);
@@ -32,7 +33,7 @@ QFont sansFont(qreal pixels, bool bold) {
 }
 
 QFont fixedFont(int pixels) {
-    QFont font(QStringLiteral("Liberation Mono"));
+    QFont font(QString::fromLatin1(kMonoFace));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(pixels);
     font.setBold(true);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -20,12 +21,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace lumtaris {
 namespace {
 
 constexpr int kListWidth = 250;
-constexpr QSize kWindowSize{780, 540};
+// Wide enough for the legend of a full list in two columns beside the list,
+// small enough for a projector's 1024 x 768.
+constexpr QSize kWindowSize{960, 620};
 constexpr int kSwatchSize = 12;
 constexpr int kIdRole = Qt::UserRole;
 
@@ -36,6 +40,44 @@ QIcon Swatch(const QColor& colour) {
 }
 
 } // namespace
+
+CompareLegendView::CompareLegendView(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void CompareLegendView::SetEntries(std::vector<CompareLegendEntry> entries) {
+    entries_ = std::move(entries);
+    setFixedHeight(heightForWidth(width()));
+    updateGeometry();
+    update();
+}
+
+int CompareLegendView::heightForWidth(int width) const {
+    return qCeil(CompareLegendHeight(entries_, font(), width));
+}
+
+QSize CompareLegendView::sizeHint() const {
+    return {kListWidth, heightForWidth(kListWidth)};
+}
+
+QSize CompareLegendView::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void CompareLegendView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintCompareLegend(painter, rect(), entries_, font());
+}
+
+void CompareLegendView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int height = heightForWidth(width());
+    if (height != this->height())
+        setFixedHeight(height);
+}
 
 CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), PictureDialog(std::make_unique<PictureSaveDialog>()),
@@ -57,6 +99,8 @@ CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
     Diagramm_View->setObjectName(QStringLiteral("Diagramm_View"));
     Diagramm_View->setRenderHint(QPainter::Antialiasing);
     Diagramm_View->chart()->setAnimationOptions(QChart::NoAnimation);
+    Legende_View = new CompareLegendView;
+    Legende_View->setObjectName(QStringLiteral("Legende_View"));
     BildSpeichern_Bt = new QPushButton(QStringLiteral("Bild speichern …"));
     BildSpeichern_Bt->setObjectName(QStringLiteral("BildSpeichern_Bt"));
     CsvSpeichern_Bt = new QPushButton(QStringLiteral("Als CSV speichern …"));
@@ -67,15 +111,19 @@ CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
     Schliessen_Bt->setObjectName(QStringLiteral("Schliessen_Bt"));
 
     auto* left = new QVBoxLayout;
-    auto* listLabel = new QLabel(QStringLiteral("&Beendete Läufe (die letzten 8):"));
+    auto* listLabel =
+        new QLabel(QStringLiteral("&Beendete Läufe (die letzten %1):").arg(RunSession::kCapacity));
     listLabel->setBuddy(Laeufe_Lb);
     left->addWidget(listLabel);
     left->addWidget(Laeufe_Lb, 1);
     left->addWidget(Entfernen_Bt);
     left->addWidget(Gleichgewicht_Cb);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Diagramm_View, 1);
+    right->addWidget(Legende_View);
     auto* top = new QHBoxLayout;
     top->addLayout(left);
-    top->addWidget(Diagramm_View, 1);
+    top->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BildSpeichern_Bt);
     buttons->addWidget(CsvSpeichern_Bt);
@@ -133,9 +181,18 @@ void CompareWindow::fillList() {
     filling_ = false;
 }
 
+void CompareWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void CompareWindow::redraw() {
     const std::vector<const EndedRun*> shown = session_.ShownRuns();
     FillCompareChart(*Chart(), shown, Options());
+    Legende_View->SetEntries(CompareLegendEntries(shown));
     const bool any = !shown.empty();
     BildSpeichern_Bt->setEnabled(any);
     CsvSpeichern_Bt->setEnabled(any);

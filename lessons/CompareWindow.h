@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QChart;
 class QChartView;
@@ -21,9 +22,31 @@ class PictureSaveDialog;
 class RunSession;
 class WindowPrintDialog;
 
+// The legend under the window's chart, drawn as the saved picture draws it,
+// as high as its rows need for its width.
+class CompareLegendView : public QWidget {
+public:
+    explicit CompareLegendView(QWidget* parent = nullptr);
+    void SetEntries(std::vector<CompareLegendEntry> entries);
+    const std::vector<CompareLegendEntry>& Entries() const { return entries_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<CompareLegendEntry> entries_;
+};
+
 // The window "Verläufe vergleichen": the session's runs in a list, each with
 // a tick, and one diagram of the ticked runs beside it. It is not modal: the
 // main window stays usable, and the list follows the session as runs end.
+// Escape closes it, as it closes the program's dialogs.
 class CompareWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +57,7 @@ public:
     QPushButton* Entfernen_Bt;
     QCheckBox* Gleichgewicht_Cb; // the predicted equilibrium lines
     QChartView* Diagramm_View;
+    CompareLegendView* Legende_View;
     QPushButton* BildSpeichern_Bt;
     QPushButton* CsvSpeichern_Bt;
     QPushButton* Drucken_Bt;
@@ -56,6 +80,9 @@ public:
 
     // Rebuilds the list from the session and redraws the diagram.
     void SessionChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillList();

@@ -3,6 +3,7 @@
 
 #include "lessons/CompareChart.h"
 #include "platform/FileWrite.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "results/Export.h"
 #include "simulation/core/Disturbance.h"
@@ -27,7 +28,6 @@ namespace lumtaris {
 namespace {
 
 const QString kTitle = QStringLiteral("Lumtaris – Protokoll");
-const QString kFace = QStringLiteral("Liberation Sans");
 
 // Layout in points (1/72 inch); A4 portrait with margins of 20 mm at the
 // sides and 15 mm at top and bottom.
@@ -56,9 +56,12 @@ constexpr double kDiagramLayoutWidth = 700;
 constexpr double kColumnRight[] = {50, 140, 230, 320, 410};
 // A disturbance's event stands where the pipette amounts would.
 constexpr qsizetype kEventColumn = 3;
-const QStringList kColumnHeaders = {QStringLiteral("Schritt"), QStringLiteral("V1 (ml)"),
-                                    QStringLiteral("V2 (ml)"), QStringLiteral("VS1 (ml)"),
-                                    QStringLiteral("VS2 (ml)")};
+QStringList ColumnHeaders() {
+    QStringList headers;
+    for (const char* column : kRunTableColumns)
+        headers << QString::fromUtf8(column);
+    return headers;
+}
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -69,7 +72,7 @@ QString Volume(Real48 volume, std::int32_t decimals) {
 }
 
 QFont Font(double points, bool bold = false) {
-    QFont font(kFace);
+    QFont font(QString::fromLatin1(kSansFace));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -193,7 +196,7 @@ private:
                  Font(kHeadingPoints, true));
             y += kHeadingHeight;
         }
-        row(y, kColumnHeaders, Font(kTablePoints, true));
+        row(y, ColumnHeaders(), Font(kTablePoints, true));
         y += kTableHeaderHeight;
         const QFont font = Font(kTablePoints);
         for (std::size_t i = begin; i < end; ++i) {

@@ -34,30 +34,37 @@ std::string RunName(const RunParameters& p, bool disturbed) {
 
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals) {
-    // As in the run: the step after the start and after each disturbance is
-    // compared with the start marker -1 of the previous volumes. A disturbed
-    // run counts the equilibrium after its last disturbance.
-    const Real48 marker = NoPreviousVolume();
+    // The run's own end rule, stepped over the records: the step after the
+    // start and after each disturbance has no previous one. A disturbed run
+    // counts the equilibrium after its last disturbance.
+    SimulationState s;
+    ForgetPreviousStep(s);
     std::optional<std::int32_t> found;
     for (std::size_t i = 1; i < steps.size(); ++i) {
-        if (steps[i].isDisturbance()) {
+        const StepRecord& record = steps[i];
+        if (record.isDisturbance()) {
             found.reset();
+            ForgetPreviousStep(s);
             continue;
         }
-        const bool afresh = i == 1 || steps[i - 1].isDisturbance();
-        const Real48 before1 = afresh ? marker : steps[i - 1].V1;
-        const Real48 before2 = afresh ? marker : steps[i - 1].V2;
-        if (!found && VolumeText(steps[i].V1, decimals) == VolumeText(before1, decimals) &&
-            VolumeText(steps[i].V2, decimals) == VolumeText(before2, decimals))
-            found = steps[i].step;
+        s.StepNo = record.step;
+        s.V1 = record.V1;
+        s.V2 = record.V2;
+        if (!found && JudgeCompletedStep(s, decimals) == StepOutcome::Equilibrium)
+            found = record.step;
+        KeepAsPreviousStep(s);
     }
     return found;
+}
+
+std::string RunLabel(const EndedRun& run) {
+    return run.label.empty() ? RunName(run.parameters, run.disturbed) : run.label;
 }
 
 std::string RunListText(const EndedRun& run) {
     const std::optional<std::int32_t> step = EquilibriumStep(run.steps, run.decimals);
     const std::int32_t last = run.steps.empty() ? 0 : run.steps.back().step;
-    std::string text = RunName(run.parameters, run.disturbed) + ": ";
+    std::string text = RunLabel(run) + ": ";
     if (step)
         text += "GG bei Schritt " + std::to_string(*step);
     else
@@ -71,11 +78,44 @@ std::uint64_t RunSession::Add(EndedRun run) {
     run.id = nextId_++;
     run.colour = freeColour();
     run.shown = true;
+    // Numbered among the runs that stay listed.
+    if (runs_.size() >= kCapacity)
+        runs_.resize(kCapacity - 1);
+    run.number = nextNumber(RunName(run.parameters, run.disturbed), run.id);
     runs_.insert(runs_.begin(), std::move(run));
-    if (runs_.size() > kCapacity)
-        runs_.resize(kCapacity);
+    relabel();
     notify();
     return runs_.front().id;
+}
+
+std::uint64_t RunSession::Record(EndedRun run) {
+    if (!runs_.empty()) {
+        EndedRun& newest = runs_.front();
+        const RunParameters& a = newest.parameters;
+        const RunParameters& b = run.parameters;
+        const bool same = a.v1Ml == b.v1Ml && a.v2Ml == b.v2Ml && a.rs1Mm == b.rs1Mm &&
+                          a.rs2Mm == b.rs2Mm && newest.decimals == run.decimals;
+        const auto bytes = [](const StepRecord& r) {
+            return std::pair(r.V1.bytes(), r.V2.bytes());
+        };
+        const bool goesOn = same && run.steps.size() > newest.steps.size() &&
+                            std::equal(newest.steps.begin(), newest.steps.end(), run.steps.begin(),
+                                       [&](const StepRecord& x, const StepRecord& y) {
+                                           return x.step == y.step && x.event.Tub == y.event.Tub &&
+                                                  x.event.Ml == y.event.Ml && bytes(x) == bytes(y);
+                                       });
+        if (goesOn) {
+            const bool renamed = run.disturbed != newest.disturbed;
+            newest.steps = std::move(run.steps);
+            newest.disturbed = run.disturbed;
+            if (renamed)
+                newest.number = nextNumber(RunName(newest.parameters, newest.disturbed), newest.id);
+            relabel();
+            notify();
+            return newest.id;
+        }
+    }
+    return Add(std::move(run));
 }
 
 void RunSession::Remove(std::uint64_t id) {
@@ -84,6 +124,7 @@ void RunSession::Remove(std::uint64_t id) {
     if (it == runs_.end())
         return;
     runs_.erase(it);
+    relabel();
     notify();
 }
 
@@ -116,6 +157,24 @@ int RunSession::freeColour() const {
             return colour;
     }
     return 0;
+}
+
+int RunSession::nextNumber(const std::string& name, std::uint64_t except) const {
+    int highest = 0;
+    for (const EndedRun& run : runs_)
+        if (run.id != except && RunName(run.parameters, run.disturbed) == name)
+            highest = std::max(highest, run.number);
+    return highest + 1;
+}
+
+void RunSession::relabel() {
+    for (EndedRun& run : runs_) {
+        const std::string name = RunName(run.parameters, run.disturbed);
+        const bool shared = std::any_of(runs_.begin(), runs_.end(), [&](const EndedRun& other) {
+            return other.id != run.id && RunName(other.parameters, other.disturbed) == name;
+        });
+        run.label = shared ? name + " (" + std::to_string(run.number) + ")" : name;
+    }
 }
 
 void RunSession::notify() {

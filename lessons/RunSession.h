@@ -23,6 +23,11 @@ struct EndedRun {
     bool disturbed = false;
     int colour = 0;    // index into the comparison's palette, kept while listed
     bool shown = true; // ticked in the comparison's list
+    // Given by the session: the run's number among the listed runs of its
+    // name (from 1), and the name the list and the comparison show, which
+    // carries the number while another listed run has the same name.
+    int number = 0;
+    std::string label;
 };
 
 // The ended run of these steps (step 0 first) with the radii of `state`.
@@ -39,6 +44,10 @@ std::string RunName(const RunParameters& parameters, bool disturbed);
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals);
 
+// The name a list or a legend shows: the session's label, or RunName for a
+// run outside a session.
+std::string RunLabel(const EndedRun& run);
+
 // The list entry: the name and the steps to equilibrium, such as
 // "1000 / 0 ml, 50 / 45 mm: GG bei Schritt 16".
 std::string RunListText(const EndedRun& run);
@@ -46,14 +55,23 @@ std::string RunListText(const EndedRun& run);
 // The runs that ended in this session of the program, newest first, at most
 // kCapacity: a ninth drops the oldest. Each new run is shown and gets the
 // first palette colour that no listed run holds, so that a run keeps its
-// colour while others come and go.
+// colour while others come and go. Two listed runs of the same name are
+// told apart by their numbers: "1000 / 0 ml, 50 / 45 mm (2)".
 class RunSession {
 public:
+    // How many runs the list keeps, and so how many colours the comparison
+    // needs.
     static constexpr std::size_t kCapacity = 8;
-    static constexpr int kColours = 8;
+    static constexpr int kColours = int(kCapacity);
 
     // Returns the id the run got.
     std::uint64_t Add(EndedRun run);
+    // A run that ended in the main window: one that goes on from the newest
+    // listed run (a continuation or a disturbance of it: the same
+    // parameters and decimals, its steps those of the listed run and more)
+    // takes that run's entry, keeping its id, colour, tick and number; any
+    // other is added. Returns the id of its entry.
+    std::uint64_t Record(EndedRun run);
     void Remove(std::uint64_t id);
     void SetShown(std::uint64_t id, bool shown);
 
@@ -66,6 +84,8 @@ public:
 
 private:
     int freeColour() const;
+    int nextNumber(const std::string& name, std::uint64_t except) const;
+    void relabel();
     void notify();
 
     std::vector<EndedRun> runs_;

@@ -637,7 +637,7 @@ void TForm1::VerlaeufeVergleichen1Click() {
 }
 
 void TForm1::RecordEndedRun() {
-    session_.Add(MakeEndedRun(run_->StepsDone(), state_, options_.Nachkommastellen));
+    session_.Record(MakeEndedRun(run_->StepsDone(), state_, options_.Nachkommastellen));
 }
 
 // --- Run buttons and timers ----------------------------------------------------------

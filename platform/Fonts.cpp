@@ -8,10 +8,9 @@ namespace lumtaris {
 void InstallFaceSubstitutes() {
     // Registered once, before the first font is resolved.
     static const bool installed = [] {
-        QFont::insertSubstitution(QString::fromLatin1(kDialogFace),
-                                  QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QString::fromLatin1(kDialogFace), QString::fromLatin1(kSansFace));
         QFont::insertSubstitution(QString::fromLatin1(kTypewriterFace),
-                                  QStringLiteral("Liberation Mono"));
+                                  QString::fromLatin1(kMonoFace));
         return true;
     }();
     (void)installed;

@@ -10,6 +10,10 @@ namespace lumtaris {
 // Liberation faces. The fonts made below name the stand-in face itself.
 inline constexpr const char* kDialogFace = "MS Sans Serif";
 inline constexpr const char* kTypewriterFace = "Courier New";
+// The installed faces that stand in for them, which the drawn pictures and
+// the printed report name directly.
+inline constexpr const char* kSansFace = "Liberation Sans";
+inline constexpr const char* kMonoFace = "Liberation Mono";
 
 // The main window's font in points ("MS Sans Serif", regular), which its
 // menus and the tool tips share.

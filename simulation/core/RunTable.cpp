@@ -52,7 +52,10 @@ RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
 }
 
 std::string RunTableHeader() {
-    return "Schritt;V1 (ml);V2 (ml);VS1 (ml);VS2 (ml)";
+    std::string header;
+    for (const char* column : kRunTableColumns)
+        header += (header.empty() ? "" : ";") + std::string(column);
+    return header;
 }
 
 std::string RunTableLine(std::int32_t step, Real48 v1, Real48 v2, Real48 vs1, Real48 vs2,
@@ -78,7 +81,7 @@ std::string RunTableLine(const StepRecord& record, std::int32_t decimals) {
 }
 
 std::string DisturbedRunTableHeader() {
-    return RunTableHeader() + ";Ereignis";
+    return RunTableHeader() + ';' + kRunTableEventColumn;
 }
 
 std::string DisturbedRunTableLine(const StepRecord& record, std::int32_t decimals) {

@@ -5,6 +5,7 @@
 #include "simulation/core/SimulationState.h"
 #include "simulation/core/TransferModel.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ SimulationState StartOfRun(const RunParameters& parameters);
 // than kMaxDisturbances or an invalid one is refused at the start.
 RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
                      const std::vector<DisturbanceRequest>& disturbances = {});
+
+// The table's columns as its header names them, in every form it takes (the
+// CSV, the printed report); a table with a disturbance line adds the event.
+inline constexpr std::array<const char*, 5> kRunTableColumns = {"Schritt", "V1 (ml)", "V2 (ml)",
+                                                                 "VS1 (ml)", "VS2 (ml)"};
+inline constexpr const char* kRunTableEventColumn = "Ereignis";
 
 // The table as CSV for German spreadsheets: fields separated by ';', volumes
 // in ml as VolumeText gives them. Lines carry no line end. A table with a

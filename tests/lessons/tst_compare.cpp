@@ -14,10 +14,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImageReader>
-#include <QLegendMarker>
+#include <QLegend>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPrinter>
@@ -75,6 +76,8 @@ private slots:
     void anExtendedNameAsksBeforeItReplaces();
     void windowFollowsTheSessionAndTicksRedraw();
     void printToAFileGoesThroughTheWriter();
+    void everyNameIsWholeInTheWindowAndThePicture_data();
+    void everyNameIsWholeInTheWindowAndThePicture();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -171,11 +174,13 @@ void TestCompare::eachRunHasItsColourSolidV1DashedV2AndOneLegendEntry() {
     QCOMPARE(newest1->at(0), QPointF(0, 1000));
     QCOMPARE(newest1->at(12).x(), 12.0);
     QVERIFY(qAbs(newest1->at(12).y() - 200) < 0.5);
+    // One legend entry for each run, in the list's order, in its colour.
     QStringList legend;
-    for (QLegendMarker* marker : chart.legend()->markers())
-        if (marker->isVisible())
-            legend << marker->label();
+    for (const CompareLegendEntry& entry : CompareLegendEntries(session.ShownRuns()))
+        legend << entry.label;
     QCOMPARE(legend, QStringList({"1000 / 0 ml, 40 / 20 mm", "1000 / 0 ml, 20 / 10 mm"}));
+    QCOMPARE(CompareLegendEntries(session.ShownRuns()).front().colour, newest1->pen().color());
+    QVERIFY(!chart.legend()->isVisible());
 }
 
 void TestCompare::predictedLinesAreWhereTheTotalSettles() {
@@ -321,6 +326,86 @@ void TestCompare::windowFollowsTheSessionAndTicksRedraw() {
     QCOMPARE(window.Laeufe_Lb->count(), 1);
     QCOMPARE(window.Chart()->series().size(), 0);
     QVERIFY(!window.CsvSpeichern_Bt->isEnabled());
+
+    // Escape closes it, wherever the focus stands.
+    for (QWidget* focus : {static_cast<QWidget*>(window.Laeufe_Lb),
+                           static_cast<QWidget*>(window.Gleichgewicht_Cb)}) {
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+}
+
+void TestCompare::everyNameIsWholeInTheWindowAndThePicture_data() {
+    QTest::addColumn<Runs>("runs");
+    // 129 steps: 13 ticks by tens.
+    QTest::addRow("three") << Runs{{1000, 0, 40, 20}, {1000, 0, 12, 8}, {1000, 0, 50, 45}};
+    Runs eight;
+    for (int i = 0; i < 8; ++i)
+        eight << RunParameters{1000 - i, 1000, 50 - i, 45};
+    QTest::addRow("eight") << eight;
+}
+
+void TestCompare::everyNameIsWholeInTheWindowAndThePicture() {
+    QFETCH(Runs, runs);
+    RunSession session;
+    for (const RunParameters& p : runs)
+        session.Add(Run(p));
+    QStringList names;
+    for (const EndedRun& run : session.Runs())
+        names << QString::fromStdString(RunName(run.parameters, run.disturbed));
+
+    // The window at its default size: each legend entry wholly in its box,
+    // the boxes within the legend, the legend within the window.
+    CompareWindow window(session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const CompareLegendView& legend = *window.Legende_View;
+    QStringList labels;
+    for (const CompareLegendEntry& entry : legend.Entries())
+        labels << entry.label;
+    QCOMPARE(labels, names);
+    const QFontMetricsF metrics(legend.font());
+    const std::vector<QRectF> boxes =
+        LayOutCompareLegend(legend.Entries(), legend.font(), legend.width());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY2(boxes[i].width() >= 24 + 6 + metrics.horizontalAdvance(labels[qsizetype(i)]),
+                 qPrintable(labels[qsizetype(i)]));
+        QVERIFY(QRectF(legend.rect()).contains(boxes[i]));
+    }
+    QVERIFY(window.rect().contains(QRect(legend.mapTo(&window, QPoint(0, 0)), legend.size())));
+
+    // The picture: its legend's boxes hold the labels in the picture's font.
+    const QFontMetricsF pictureMetrics(CompareLegendFont());
+    const std::vector<CompareLegendEntry> entries = CompareLegendEntries(session.ShownRuns());
+    const std::vector<QRectF> pictureBoxes =
+        LayOutCompareLegend(entries, CompareLegendFont(), kComparePictureSize.width());
+    for (std::size_t i = 0; i < pictureBoxes.size(); ++i) {
+        QVERIFY(pictureBoxes[i].width() >=
+                24 + 6 + pictureMetrics.horizontalAdvance(labels[qsizetype(i)]));
+        QVERIFY(pictureBoxes[i].right() <= kComparePictureSize.width());
+    }
+    QVERIFY(CompareLegendHeight(entries, CompareLegendFont(), kComparePictureSize.width()) <
+            kComparePictureSize.height() / 5);
+
+    // The step axis's numbers have room beside each other, the last one
+    // right of the plot.
+    const QChart& chart = *window.Chart();
+    const auto* steps = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
+    QVERIFY(steps);
+    const qreal last =
+        QFontMetricsF(steps->labelsFont()).horizontalAdvance(QString::number(int(steps->max())));
+    const qreal numbered = steps->tickType() == QValueAxis::TicksDynamic
+                               ? steps->tickInterval()
+                               : steps->max() / (steps->tickCount() - 1);
+    QVERIFY(chart.plotArea().width() * numbered / steps->max() >= last + 4);
+    QVERIFY2(chart.size().width() - chart.plotArea().right() >= last / 2 + 2,
+             qPrintable(QStringLiteral("%1 right of the plot for %2")
+                            .arg(chart.size().width() - chart.plotArea().right())
+                            .arg(last)));
 }
 
 QTEST_MAIN(TestCompare)

@@ -4,6 +4,7 @@
 #include "lessons/RunSession.h"
 #include "tests/common/EndedRuns.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <set>
@@ -21,6 +22,9 @@ private slots:
     void newestFirstCappedAtEight();
     void coloursStayWithTheirRunsAndFreedOnesAreReused();
     void tickingAndRemovingTellTheListeners();
+    void runsOfTheSameNameAreNumbered();
+    void aRunThatGoesOnKeepsItsEntry();
+    void equilibriumStepOfEveryReferenceRun();
 };
 
 void TestRunSession::namesAndListTexts_data() {
@@ -121,6 +125,82 @@ void TestRunSession::tickingAndRemovingTellTheListeners() {
     QCOMPARE(changes, 4);
     QVERIFY(session.ShownRuns().empty());
     QCOMPARE(session.Runs().size(), std::size_t(1));
+}
+
+void TestRunSession::runsOfTheSameNameAreNumbered() {
+    RunSession session;
+    const std::uint64_t first = session.Add(Run({1000, 0, 50, 45}));
+    QCOMPARE(QString::fromStdString(session.Runs().front().label),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm"));
+    session.Add(Run({1000, 0, 40, 20}));
+    session.Add(Run({1000, 0, 50, 45}));
+    QStringList labels;
+    for (const EndedRun& run : session.Runs())
+        labels << QString::fromStdString(RunListText(run));
+    QCOMPARE(labels, QStringList({"1000 / 0 ml, 50 / 45 mm (2): GG bei Schritt 16",
+                                  "1000 / 0 ml, 40 / 20 mm: GG bei Schritt 12",
+                                  "1000 / 0 ml, 50 / 45 mm (1): GG bei Schritt 16"}));
+    // Alone again, a run needs no number; a third takes the next one.
+    session.Remove(first);
+    QCOMPARE(QString::fromStdString(session.Runs().front().label),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm"));
+    session.Add(Run({1000, 0, 50, 45}));
+    QCOMPARE(QString::fromStdString(session.Runs().front().label),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm (3)"));
+}
+
+void TestRunSession::aRunThatGoesOnKeepsItsEntry() {
+    RunSession session;
+    int changes = 0;
+    session.setChangedCallback([&] { ++changes; });
+    SimulationState radii;
+    radii.RS1 = Real48::fromInt(50);
+    radii.RS2 = Real48::fromInt(45);
+    const auto ended = [&](const std::vector<DisturbanceRequest>& disturbances) {
+        return MakeEndedRun(ComputeRun({1000, 0, 50, 45}, 2, disturbances).steps, radii, 2);
+    };
+    const std::uint64_t id = session.Record(ended({}));
+    session.Record(Run({1000, 0, 40, 20}));
+    session.SetShown(session.Runs().front().id, false);
+    // Only the newest entry is gone on from: the same run again is a new one.
+    const std::uint64_t again = session.Record(ended({}));
+    QVERIFY(again != id);
+    const int colour = session.Runs().front().colour;
+    // Disturbed twice, each time to its new equilibrium, and continued.
+    QCOMPARE(session.Record(ended({{1, 100}})), again);
+    QCOMPARE(session.Record(ended({{1, 100}, {2, -200}})), again);
+    EndedRun continued = ended({{1, 100}, {2, -200}});
+    continued.steps.push_back(continued.steps.back());
+    ++continued.steps.back().step;
+    QCOMPARE(session.Record(continued), again);
+    QCOMPARE(session.Runs().size(), std::size_t(3));
+    const EndedRun& entry = session.Runs().front();
+    QCOMPARE(entry.colour, colour);
+    QVERIFY(entry.disturbed);
+    QCOMPARE(entry.steps.size(), continued.steps.size());
+    QCOMPARE(QString::fromStdString(entry.label),
+             QStringLiteral("1000 / 0 ml, 50 / 45 mm + Störung"));
+    QCOMPARE(changes, 7);
+    // Other decimals make another run, even where its steps begin alike.
+    QVERIFY(session.Record(MakeEndedRun(ComputeRun({1000, 0, 50, 45}, 3).steps, radii, 3)) !=
+            again);
+}
+
+void TestRunSession::equilibriumStepOfEveryReferenceRun() {
+    QFile table(QStringLiteral(LUMTARIS_TEST_DATA "/equilibrium.tsv"));
+    QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList rows = QString::fromUtf8(table.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(rows.size() > 1);
+    for (const QString& row : rows.mid(1)) {
+        const QStringList f = row.split('\t');
+        QCOMPARE(f.size(), 9);
+        const RunParameters p{f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()};
+        const int decimals = f[4].toInt();
+        const int steps = f[5].toInt();
+        const std::optional<std::int32_t> found =
+            EquilibriumStep(ComputeRun(p, decimals).steps, decimals);
+        QVERIFY2(steps < kStepLimit ? found == steps : !found, qPrintable(row));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRunSession)

@@ -100,6 +100,61 @@ private slots:
         QVERIFY(log.boxes.isEmpty());
     }
 
+    // The run of a lesson: to its equilibrium, disturbed twice, each time to
+    // the new equilibrium, then continued. It is one run, one entry; the
+    // same run started afresh is a second, numbered.
+    void aDisturbedOrContinuedRunKeepsItsOneEntry() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.Options().Animation = false;
+        RunSteps(form, 16);
+        form.VerlaeufeVergleichen1->trigger();
+        CompareWindow* window = form.Comparison();
+        QVERIFY(window);
+        for (int disturbance = 0; disturbance < 2; ++disturbance) {
+            QVERIFY(form.State().NeedsInit);
+            const std::int32_t step = form.State().StepNo;
+            WhenModalOpens(
+                [](QWidget* modal) { QTest::keyClick(modal->focusWidget(), Qt::Key_Return); });
+            emit form.Auswahl1->aboutToShow();
+            form.GleichgewichtStoeren1->trigger();
+            QCOMPARE(form.State().DisturbanceCount, disturbance + 1);
+            do
+                QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+            while (!form.State().NeedsInit);
+            QVERIFY(form.State().StepNo > step);
+            QCOMPARE(window->Laeufe_Lb->count(), 1);
+        }
+        const QString disturbed = window->Laeufe_Lb->item(0)->text();
+        QVERIFY2(disturbed.startsWith(QString::fromUtf8("1000 / 0 ml, 50 / 45 mm + Störung: GG bei "
+                                                        "Schritt ")),
+                 qPrintable(disturbed));
+
+        // "WEITERFÜHREN" by one step, and the step.
+        WhenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm5*>(modal);
+            QVERIFY(dialog);
+            dialog->SelectStepsEntry(0);
+            dialog->WievielSchritte_LBExit();
+            QTest::mouseClick(dialog->Weiter_Bt, Qt::LeftButton);
+        });
+        const std::int32_t settled = form.State().StepNo;
+        // The click that continues is the step's first phase.
+        for (int click = 0; click < 3; ++click)
+            QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+        QCOMPARE(form.State().StepNo, settled + 1);
+        QCOMPARE(window->Laeufe_Lb->count(), 1);
+        QVERIFY(window->Laeufe_Lb->item(0)->text() != disturbed);
+        QCOMPARE(window->Chart()->series().size(), 2);
+
+        RunSteps(form, 16);
+        QCOMPARE(window->Laeufe_Lb->count(), 2);
+        QCOMPARE(window->Laeufe_Lb->item(0)->text(),
+                 QStringLiteral("1000 / 0 ml, 50 / 45 mm: GG bei Schritt 16"));
+        QVERIFY(log.boxes.isEmpty());
+    }
+
     void reportOfTheCurrentRunIsSavedFromTheMenu() {
         BoxLog log;
         auto windows = StartProgram();
