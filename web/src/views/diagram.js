@@ -51,6 +51,9 @@ export class DiagramView {
     const plotH = Math.max(10, height - top - bottom);
     const lastStep = Math.max(1, this.state.planned, this.state.step);
     const topMl = Math.max(1, this.state.max);
+    // Lines and markers grow with the text, so that they stay visible on a
+    // large screen.
+    this.stroke = Math.max(3, f * 0.14);
     const x = (step) => left + (step / lastStep) * plotW;
     const y = (ml) => top + plotH - (ml / topMl) * plotH;
     const grid = svgElement('g', { class: 'diagram-grid' }, svg);
@@ -91,11 +94,11 @@ export class DiagramView {
     let y = f * 2.3;
     const entries = [
       { text: TEXTS.diagramV1, colour: 'var(--c-v1)', dash: 'none', marker: 'circle' },
-      { text: TEXTS.diagramV2, colour: 'var(--c-v2)', dash: '10 6', marker: 'square' },
+      { text: TEXTS.diagramV2, colour: 'var(--c-v2)', dash: (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), marker: 'square' },
     ];
     let x = left;
     for (const e of entries) {
-      svgElement('line', { x1: x, x2: x + f * 2.4, y1: y - f * 0.35, y2: y - f * 0.35, stroke: e.colour, 'stroke-width': 3, 'stroke-dasharray': e.dash }, svg);
+      svgElement('line', { x1: x, x2: x + f * 2.4, y1: y - f * 0.35, y2: y - f * 0.35, stroke: e.colour, 'stroke-width': this.stroke, 'stroke-dasharray': e.dash }, svg);
       this.marker(svg, e.marker, x + f * 1.2, y - f * 0.35, f * 0.3, e.colour);
       const label = svgText(svg, x + f * 2.8, y, e.text, { fill: e.colour === 'var(--c-v1)' ? 'var(--c-v1)' : 'var(--c-v2)', 'font-weight': 600 });
       if (side) {
@@ -108,15 +111,15 @@ export class DiagramView {
 
   marker(parent, kind, cx, cy, r, colour) {
     if (kind === 'circle')
-      return svgElement('circle', { cx, cy, r, fill: 'var(--c-bg)', stroke: colour, 'stroke-width': 2 }, parent);
+      return svgElement('circle', { cx, cy, r, fill: 'var(--c-bg)', stroke: colour, 'stroke-width': this.stroke * 0.7 }, parent);
     return svgElement('rect', { x: cx - r, y: cy - r, width: 2 * r, height: 2 * r, fill: colour }, parent);
   }
 
   drawCurves({ x, y, f }) {
     clear(this.curves);
     const line = (key) => this.points.map((p) => x(p.step).toFixed(1) + ',' + y(p[key]).toFixed(1)).join(' ');
-    svgElement('polyline', { points: line('v1'), fill: 'none', stroke: 'var(--c-v1)', 'stroke-width': 3, 'stroke-linejoin': 'round', class: 'curve-v1' }, this.curves);
-    svgElement('polyline', { points: line('v2'), fill: 'none', stroke: 'var(--c-v2)', 'stroke-width': 3, 'stroke-dasharray': '10 6', 'stroke-linejoin': 'round', class: 'curve-v2' }, this.curves);
+    svgElement('polyline', { points: line('v1'), fill: 'none', stroke: 'var(--c-v1)', 'stroke-width': this.stroke, 'stroke-linejoin': 'round', class: 'curve-v1' }, this.curves);
+    svgElement('polyline', { points: line('v2'), fill: 'none', stroke: 'var(--c-v2)', 'stroke-width': this.stroke, 'stroke-dasharray': (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), 'stroke-linejoin': 'round', class: 'curve-v2' }, this.curves);
     // Markers while they stay apart.
     if (this.points.length <= 60) {
       for (const p of this.points) {

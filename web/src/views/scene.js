@@ -66,7 +66,7 @@ export class SceneView {
       fill.style.transformOrigin = '0px ' + tubBottom + 'px';
       svgElement('path', {
         d: 'M' + left + ' ' + tubTop + ' V' + tubBottom + ' H' + (left + tubW) + ' V' + tubTop,
-        fill: 'none', stroke: colour, 'stroke-width': 5, 'stroke-linejoin': 'round',
+        fill: 'none', stroke: colour, 'stroke-width': Math.max(5, f * 0.25), 'stroke-linejoin': 'round',
       }, svg);
       const textColour = colour;
       const name = svgText(svg, centres[i], tubBottom + f * 1.4, i === 0 ? TEXTS.tub1 : TEXTS.tub2, { 'text-anchor': 'middle', 'font-weight': 700, fill: textColour });
@@ -84,8 +84,8 @@ export class SceneView {
       const group = svgElement('g', { class: 'scene-pipette', 'data-pipette': i + 1, 'data-width': w.toFixed(2) }, svg);
       const content = svgElement('rect', { x: -w / 2, y: pipetteH - liquidH, width: w, height: liquidH, class: 'scene-liquid' }, group);
       content.style.transformOrigin = '0px ' + pipetteH + 'px';
-      svgElement('rect', { x: -w / 2, y: 0, width: w, height: pipetteH, fill: 'none', stroke: colour, 'stroke-width': 3 }, group);
-      svgElement('line', { x1: 0, x2: 0, y1: -f * 0.8, y2: 0, stroke: colour, 'stroke-width': 3 }, group);
+      svgElement('rect', { x: -w / 2, y: 0, width: w, height: pipetteH, fill: 'none', stroke: colour, 'stroke-width': Math.max(3, f * 0.14) }, group);
+      svgElement('line', { x1: 0, x2: 0, y1: -f * 0.8, y2: 0, stroke: colour, 'stroke-width': Math.max(3, f * 0.14) }, group);
       svgElement('circle', { cx: 0, cy: -f * 0.8, r: Math.max(4, f * 0.25), fill: colour }, group);
       pipettes.push({ group, content });
     }
