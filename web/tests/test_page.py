@@ -215,6 +215,25 @@ class PageTest(unittest.TestCase):
         body.send_keys("a")
         self.assertEqual(self.by_id("run-automatic").text, "Automatik alle 350 ms")
 
+    def test_taps_on_a_touch_screen_step_and_show_views(self):
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+        def tap(element):
+            r = self.driver.execute_script(
+                "const r = arguments[0].getBoundingClientRect();"
+                "return [r.left + r.width / 2, r.top + r.height / 2];", element)
+            point = [{"x": r[0], "y": r[1]}]
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+        for _ in range(3):
+            tap(self.by_id("run-step"))
+        WebDriverWait(self.driver, 5).until(lambda d: self.readout("step") == "1")
+        self.assertEqual(self.status(), " Nach Umfüllen")
+        tap(self.by_id("view-toggles").find_element(By.CSS_SELECTOR, "[data-view=diagram]"))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: d.execute_script("return !document.getElementById('view-diagram').hidden"))
+
     def test_csv_of_several_sets_is_the_calculators(self):
         for parameters in ((1000, 0, 20, 25, 2), (500, 300, 5, 20, 1), (0, 1000, 20, 45, 1),
                            (951, 0, 50, 50, 0)):
