@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace lumtaris;
 using namespace lumtaris::testing;
@@ -322,16 +324,24 @@ private slots:
     }
 
     void refusedWriteShowsItsErrorAndLosesNothing_data() {
-        QTest::addColumn<bool>("folder"); // else a file too big to be read whole
-        QTest::addRow("settings file is a folder") << true;
-        QTest::addRow("settings file too big to be read") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addRow("settings file is a folder") << "folder";
+        QTest::addRow("settings file too big to be read") << "too big";
+        // The close waits its five seconds for the lock, then asks.
+        QTest::addRow("lock file is a FIFO") << "fifo lock";
     }
 
     void refusedWriteShowsItsErrorAndLosesNothing() {
-        QFETCH(bool, folder);
+        QFETCH(QString, how);
+        const bool folder = how == "folder";
         const QString path = SettingsFilePath();
+        const QString lock = path + QStringLiteral(".lock");
         QByteArray before;
-        if (folder) {
+        if (how == "fifo lock") {
+            before = "[Setup]\r\nV1=1000\r\n";
+            WriteSettingsFile(before);
+            QCOMPARE(::mkfifo(QFile::encodeName(lock), 0600), 0);
+        } else if (folder) {
             QVERIFY(QDir().mkpath(path));
             QFile inside(path + QStringLiteral("/Notiz.txt"));
             QVERIFY(inside.open(QIODevice::WriteOnly));
@@ -348,7 +358,10 @@ private slots:
         QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("1000"));
         form.findChild<QLineEdit*>("V1_Me")->setText(QStringLiteral("400"));
 
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(!form.close());
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(form.isVisible());
         QCOMPARE(log.boxes.size(), 1);
         QCOMPARE(log.boxes[0].kind, BoxKind::ErrorQuestion);
@@ -357,7 +370,12 @@ private slots:
                                 "gespeichert werden. Lumtaris trotzdem beenden?")
                      .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("400"));
-        if (folder) {
+        if (how == "fifo lock") {
+            QCOMPARE(ReadSettingsFile(), before);
+            QVERIFY(QFile::remove(lock));
+            QVERIFY(form.close());
+            QCOMPARE(SetupValues(ReadSettingsFile()), QStringList({"350", "50", "45", "400", "0"}));
+        } else if (folder) {
             QVERIFY(QFileInfo(path).isDir());
             QFile inside(path + QStringLiteral("/Notiz.txt"));
             QVERIFY(inside.open(QIODevice::ReadOnly));
