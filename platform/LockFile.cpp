@@ -208,8 +208,8 @@ void LockFile::Unlock() {
     // Removed only while it is still ours: a copy that took it over as
     // stale has put its own file there.
     const QByteArray name = QFile::encodeName(path_);
-    struct stat mine {
-    }, there{};
+    struct stat mine {};
+    struct stat there {};
     if (::fstat(fd_, &mine) == 0 && ::lstat(name.constData(), &there) == 0 && SameFile(mine, there))
         ::unlink(name.constData());
     ::close(fd_);
