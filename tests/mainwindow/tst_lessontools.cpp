@@ -109,7 +109,7 @@ private slots:
         TForm1& form = *windows->Form1;
         form.Options().Animation = false;
         RunSteps(form, 16);
-        form.VerlaeufeVergleichen1->trigger();
+        form.findChild<QAction*>("VerlaeufeVergleichen1")->trigger();
         CompareWindow* window = form.Comparison();
         QVERIFY(window);
         for (int disturbance = 0; disturbance < 2; ++disturbance) {
@@ -117,11 +117,11 @@ private slots:
             const std::int32_t step = form.State().StepNo;
             WhenModalOpens(
                 [](QWidget* modal) { QTest::keyClick(modal->focusWidget(), Qt::Key_Return); });
-            emit form.Auswahl1->aboutToShow();
-            form.GleichgewichtStoeren1->trigger();
+            emit form.findChild<QMenu*>("Auswahl1")->aboutToShow();
+            form.findChild<QAction*>("GleichgewichtStoeren1")->trigger();
             QCOMPARE(form.State().DisturbanceCount, disturbance + 1);
             do
-                QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+                QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
             while (!form.State().NeedsInit);
             QVERIFY(form.State().StepNo > step);
             QCOMPARE(window->Laeufe_Lb->count(), 1);
@@ -142,7 +142,7 @@ private slots:
         const std::int32_t settled = form.State().StepNo;
         // The click that continues is the step's first phase.
         for (int click = 0; click < 3; ++click)
-            QTest::mouseClick(form.Handschaltung_Bt, Qt::LeftButton);
+            QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
         QCOMPARE(form.State().StepNo, settled + 1);
         QCOMPARE(window->Laeufe_Lb->count(), 1);
         QVERIFY(window->Laeufe_Lb->item(0)->text() != disturbed);
