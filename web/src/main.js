@@ -76,7 +76,22 @@ function setUpKeys(run, layout, toggleFullScreen) {
   });
 }
 
+// The frame's own texts come from texts.js too, so that every text of the
+// page stands in one place.
+function labelFrame() {
+  document.title = TEXTS.title;
+  const texts = {
+    'page-heading': TEXTS.heading, 'message-heading': TEXTS.information, 'message-ok': TEXTS.ok,
+    'question-heading': TEXTS.confirm, 'question-yes': TEXTS.yes, 'question-no': TEXTS.no,
+    'save-csv': TEXTS.saveCsv, 'full-screen': TEXTS.fullScreen,
+  };
+  for (const [id, text] of Object.entries(texts)) byId(id).textContent = text;
+  byId('save-csv').title = TEXTS.saveCsvHint;
+  byId('view-toggles').setAttribute('aria-label', TEXTS.views);
+}
+
 async function start() {
+  labelFrame();
   // eslint-disable-next-line no-undef
   const engine = await loadEngine(createLumtarisEngine);
   const inputs = new InputsView(byId('view-inputs'), engine, () => run.prepare());

@@ -4,6 +4,7 @@
 
 export const TEXTS = {
   title: 'Lumtaris im Browser',
+  heading: 'Lumtaris',
   tub1: 'Wanne 1',
   tub2: 'Wanne 2',
   pipette1: 'Stechheber 1',
@@ -19,7 +20,6 @@ export const TEXTS = {
   plannedSteps: 'Schritte bis Gleichgewicht',
   currentPhase: 'momentaner Prozeßschritt',
   stepNo: 'Schritt-Nr.',
-  volumes: 'Flüssigkeitsvolumen in ml',
   // Buttons of the run, as on the desktop.
   singleStep: 'Einzelschritt',
   abort: 'Abbruch / Zurücksetzen',
@@ -65,7 +65,6 @@ export const TEXTS = {
   noEquilibriumBanner: (step) => 'kein Gleichgewicht bis Schritt ' + step,
   // The table's head is the calculator's CSV header.
   tableCaption: 'Werte aller Schritte',
-  loading: 'Lumtaris wird geladen …',
 };
 
 // The five ready-made parameter sets of the desktop's setup dialog.
