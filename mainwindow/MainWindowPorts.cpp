@@ -178,20 +178,21 @@ void MainWindowPorts::DrawHeldDiagram() {
     form_.DiagramDrawing().DrawDiagram(request.state, request.options);
 }
 
-RadiusTexts MainWindowPorts::radiusTexts() const {
+RadiusTexts MainWindowPorts::radiusTexts(int captionPhase) const {
+    if (captionPhase != 3)
+        return {};
     return {form_.RS1_Cb->Text().toStdString(), form_.RS2_Cb->Text().toStdString()};
 }
 
 void MainWindowPorts::paintScene(const State& s, const Options& o, int captionPhase) {
-    std::vector<PhaseCaption> captions = PhaseCaptions(s, captionPhase, o, radiusTexts());
     if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation(s))) {
         scene_.SkipPaintScene(s);
-        heldScene_ = SceneRequest{s, std::move(captions)};
+        heldScene_ = SceneRequest{s, captionPhase, o, radiusTexts(captionPhase)};
         return;
     }
     DrawHeldScene();
     paintSceneNow(s);
-    scene_.WriteCaptions(captions);
+    scene_.WriteCaptions(PhaseCaptions(s, captionPhase, o, radiusTexts(captionPhase)));
 }
 
 void MainWindowPorts::paintSceneNow(const State& s) {
@@ -277,7 +278,8 @@ void MainWindowPorts::DrawHeldScene() {
     SceneRequest request = std::move(*heldScene_);
     heldScene_.reset();
     paintSceneNow(request.state);
-    scene_.WriteCaptions(request.captions);
+    scene_.WriteCaptions(
+        PhaseCaptions(request.state, request.captionPhase, request.options, request.radii));
 }
 
 } // namespace lumtaris

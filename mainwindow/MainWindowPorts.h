@@ -82,18 +82,22 @@ private:
         ProgramOptions options;
     };
 
-    // A scene paint held back: the state it was asked with and the captions
-    // that go over it.
+    // A scene paint held back: the state it was asked with and what its
+    // captions are made of, made only when it is drawn (a replay holds back
+    // thousands of paints and draws a few).
     struct SceneRequest {
         SimulationState state;
-        std::vector<PhaseCaption> captions;
+        int captionPhase = 0;
+        ProgramOptions options;
+        RadiusTexts radii;
     };
     void fillValueTable(const State& s, const Options& o);
     void drawDiagram(const State& s, const Options& o);
     // The scene of `s` with the captions of `captionPhase` (none for 0).
     void paintScene(const State& s, const Options& o, int captionPhase = 0);
     void paintSceneNow(const State& s);
-    RadiusTexts radiusTexts() const;
+    // The radius inputs' texts where the captions of `captionPhase` name them.
+    RadiusTexts radiusTexts(int captionPhase) const;
 
     TForm1& form_;
     Scene& scene_;
