@@ -135,7 +135,7 @@ void MainWindowPorts::DisturbanceApplied(const State& s, const Options& o) {
     paintScene(s, o, 3);
 }
 
-void MainWindowPorts::RunEnded(const State& s, const Options&, RunEnding how) {
+void MainWindowPorts::RunEnded(const State& s, const Options& o, RunEnding how) {
     switch (how) {
     case RunEnding::Equilibrium:
         form_.DiagramDrawing().DiagramEquilibriumBanner();
@@ -147,6 +147,11 @@ void MainWindowPorts::RunEnded(const State& s, const Options&, RunEnding how) {
         break;
     case RunEnding::ContinuationBlock:
         break;
+    }
+    // Where the run stopped beside where K said it would.
+    if (how != RunEnding::ContinuationBlock) {
+        form_.DiagramDrawing().DiagramForecastEnd(s, o);
+        form_.TabSheet1->Quotient().Show(s, o);
     }
     form_.RecordEndedRun();
 }

@@ -29,6 +29,8 @@ constexpr int kForecastPenWidth = 1;
 constexpr int kDashOn = 4;
 constexpr int kDashPeriod = 8;
 constexpr QPoint kConstantCaption{60, 457};
+// The predicted and the reached end of a run, right of K on its row.
+constexpr int kForecastEndGap = 16;
 
 // A disturbance's marker: thin dashes from the top of the plot down to the
 // step axis, its caption centred above them.
@@ -121,6 +123,15 @@ QString volumeHeader(const char* name, Real48 volume, std::int32_t decimals) {
 QString EquilibriumConstantCaption(const SimulationState& state) {
     return QStringLiteral("K = (RS1/RS2)² = ") +
            QString::fromStdString(RatioText(EquilibriumConstant(state.RS1, state.RS2)));
+}
+
+QString ForecastEndCaption(const SimulationState& state, std::int32_t decimals) {
+    const std::optional<ForecastGap> gap = ForecastMissed(state, decimals);
+    if (!gap)
+        return {};
+    return QStringLiteral("Vorhersage %1 / %2 ml, erreicht %3 / %4 ml")
+        .arg(QString::fromStdString(gap->predictedV1), QString::fromStdString(gap->predictedV2),
+             QString::fromStdString(gap->reachedV1), QString::fromStdString(gap->reachedV2));
 }
 
 AxisScale StepAxisFor(std::int32_t plannedSteps) {
@@ -361,6 +372,24 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
 void Diagram::DiagramEquilibriumBanner() {
     makeImage();
     banner(QStringLiteral("Gleichgewicht erreicht "));
+}
+
+void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOptions& options) {
+    if (!options.GGKonstante)
+        return;
+    const QString caption = ForecastEndCaption(state, options.Nachkommastellen);
+    if (caption.isEmpty())
+        return;
+    makeImage();
+    Canvas& c = canvas_;
+    c.font.pointSize = kFramePoints;
+    c.font.bold = false;
+    c.font.color = colours_.text;
+    c.brush.color = colours_.background;
+    const int x =
+        kConstantCaption.x() + c.TextWidth(EquilibriumConstantCaption(state)) + kForecastEndGap;
+    c.TextOut(x, kConstantCaption.y(), caption);
+    notify();
 }
 
 void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {

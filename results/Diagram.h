@@ -36,6 +36,11 @@ DiagramColours DiagramColoursFor(bool schwarzAufWeiss);
 // number when RS2 is 0.
 QString EquilibriumConstantCaption(const SimulationState& state);
 
+// "Vorhersage 752,94 / 47,06 ml, erreicht 748 / 52 ml" for a run standing at
+// an end that its prediction misses (ForecastMissed); empty where the
+// prediction holds.
+QString ForecastEndCaption(const SimulationState& state, std::int32_t decimals);
+
 // The diagram of the third page: both tub volumes over the step number,
 // painted into the persistent bitmap Image1 (605 x 479). The bitmap is the
 // record of the run: nothing is redrawn from a history, and it is what the
@@ -78,6 +83,9 @@ public:
     // from the segment's end.
     void DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options);
     void DiagramEquilibriumBanner();
+    // At the run's end with GGKonstante: the predicted end beside the
+    // reached one, right of K below the step axis, where they differ.
+    void DiagramForecastEnd(const SimulationState& state, const ProgramOptions& options);
     void DiagramNoEquilibriumBanner(const SimulationState& state);
 
     const QImage& Image1() const;

@@ -2,6 +2,7 @@
 #include "results/QuotientLine.h"
 
 #include "platform/Fonts.h"
+#include "results/Diagram.h"
 #include "simulation/core/MassAction.h"
 
 #include <QLabel>
@@ -18,17 +19,23 @@ constexpr int kQuotientRight = 419;
 constexpr int kConstantLeft = 443;
 constexpr int kQuotientWidth = 200; // room for "Q = V2 / V1 = 100000,00"
 constexpr int kFontPixels = 13;
+// The end's line, smaller, between the Q line and the run buttons.
+constexpr int kEndFontPixels = 11;
+constexpr int kEndTop = 471;
+constexpr int kEndLeft = 119;
+constexpr int kEndWidth = 624;
 constexpr std::uint8_t kLiftedPhase = 2;
 
 QString ratioText(const std::optional<Extended>& ratio) {
     return QString::fromStdString(RatioText(ratio));
 }
 
-QLabel* makeLabel(QWidget* page, const char* name, Qt::Alignment alignment) {
+QLabel* makeLabel(QWidget* page, const char* name, Qt::Alignment alignment,
+                  int pixels = kFontPixels) {
     auto* label = new QLabel(page);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(FontInPixels(kDialogFace, kFontPixels, true));
+    label->setFont(FontInPixels(kDialogFace, pixels, true));
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
 }
@@ -49,6 +56,8 @@ void QuotientLine::makeLabels() {
     const int height = q_->fontMetrics().height();
     q_->setGeometry(kQuotientRight - kQuotientWidth, kTop, kQuotientWidth, height);
     k_->setGeometry(kConstantLeft, kTop, kQuotientWidth, height);
+    end_ = makeLabel(page_, "GGEnde_Lb", Qt::AlignHCenter, kEndFontPixels);
+    end_->setGeometry(kEndLeft, kEndTop, kEndWidth, end_->fontMetrics().height());
 }
 
 void QuotientLine::Show(const SimulationState& state, const ProgramOptions& options) {
@@ -56,6 +65,7 @@ void QuotientLine::Show(const SimulationState& state, const ProgramOptions& opti
         if (q_) {
             q_->hide();
             k_->hide();
+            end_->hide();
         }
         return;
     }
@@ -66,6 +76,10 @@ void QuotientLine::Show(const SimulationState& state, const ProgramOptions& opti
     k_->setText(ConstantText(state));
     q_->show();
     k_->show();
+    const bool atEnd = state.NeedsInit && state.Continuable && state.StepNo > 0;
+    const QString end = atEnd ? ForecastEndCaption(state, options.Nachkommastellen) : QString();
+    end_->setText(end);
+    end_->setVisible(!end.isEmpty());
 }
 
 } // namespace lumtaris

@@ -17,7 +17,8 @@ QString QuotientText(const SimulationState& state);
 QString ConstantText(const SimulationState& state);
 
 // The line below the readouts of the first page: Q of the step the run
-// stands at, beside K, while the option GGKonstante is on. Its labels
+// stands at, beside K, while the option GGKonstante is on; at a run's end
+// that the prediction misses a line below tells both ends. Its labels
 // (Q_Lb, K_Lb) are made when the line is first shown.
 //
 // Show follows the tub readouts: after each phase, ResetToStart and
@@ -31,6 +32,9 @@ public:
 
     QLabel* Q_Lb() const { return q_; } // null until first shown
     QLabel* K_Lb() const { return k_; }
+    // Below them, at the run's end where the prediction misses it: the
+    // predicted and the reached end side by side (ForecastEndCaption).
+    QLabel* GGEnde_Lb() const { return end_; }
 
 private:
     void makeLabels();
@@ -38,6 +42,7 @@ private:
     QWidget* page_;
     QLabel* q_ = nullptr;
     QLabel* k_ = nullptr;
+    QLabel* end_ = nullptr;
 };
 
 } // namespace lumtaris

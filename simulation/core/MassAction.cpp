@@ -4,6 +4,9 @@
 #include "simulation/core/FloatText.h"
 #include "simulation/core/TransferModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lumtaris {
 namespace {
 
@@ -52,10 +55,36 @@ std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start) {
     return pieces;
 }
 
+std::optional<ForecastGap> ForecastMissed(const SimulationState& s, std::int32_t decimals) {
+    const std::optional<PredictedVolumes> predicted =
+        PredictedEquilibrium(s.V1, s.V2, s.RS1, s.RS2);
+    if (!predicted)
+        return std::nullopt;
+    const Real48 p1(predicted->V1), p2(predicted->V2);
+    if (VolumeText(p1, decimals) == VolumeText(s.V1, decimals) &&
+        VolumeText(p2, decimals) == VolumeText(s.V2, decimals))
+        return std::nullopt;
+    const std::int32_t shown = std::max(decimals, kForecastDecimals);
+    return ForecastGap{VolumeText(p1, shown), VolumeText(p2, shown), VolumeText(s.V1, decimals),
+                       VolumeText(s.V2, decimals)};
+}
+
 std::string RatioText(const std::optional<Extended>& ratio) {
     if (!ratio)
         return "\u2014";
-    return FixedText(*ratio, 2);
+    return FixedText(*ratio, RatioDecimals(ratio->toDouble()));
+}
+
+std::int32_t RatioDecimals(double ratio) {
+    const double size = std::abs(ratio);
+    if (!(size > 0) || !std::isfinite(size))
+        return 2;
+    const int exponent = int(std::floor(std::log10(size)));
+    std::int32_t decimals = std::clamp(2 - exponent, 0, kMostRatioDecimals);
+    // 0,09996 rounds up to a decade: written 0,100, not 0,1000.
+    if (decimals > 0 && std::round(size * std::pow(10.0, decimals)) >= 1000)
+        --decimals;
+    return decimals;
 }
 
 } // namespace lumtaris

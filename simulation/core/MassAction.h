@@ -43,8 +43,23 @@ struct ForecastPiece {
 };
 std::vector<ForecastPiece> PredictedEquilibria(const SimulationState& start);
 
-// A ratio such as K or Q with two decimals and a decimal comma ("1,23"), as
-// FixedText writes it; "—" for none.
+// Where a run stands at its end beside where K predicts its total to settle,
+// as volume texts: the reached ones with the run's decimals, the predicted
+// ones with at least two (the rounding that ends a run early shows only
+// then). None without a prediction or where the reached texts are the
+// predicted ones: there the prediction holds.
+struct ForecastGap {
+    std::string predictedV1, predictedV2;
+    std::string reachedV1, reachedV2;
+};
+inline constexpr std::int32_t kForecastDecimals = 2;
+std::optional<ForecastGap> ForecastMissed(const SimulationState& s, std::int32_t decimals);
+
+// A ratio such as K or Q with three significant digits and a decimal comma
+// ("1,23", "0,0625", "0,0123", "25,0", "100"), as FixedText writes it, at
+// most kMostRatioDecimals places; "—" for none.
+inline constexpr std::int32_t kMostRatioDecimals = 6;
+std::int32_t RatioDecimals(double ratio);
 std::string RatioText(const std::optional<Extended>& ratio);
 
 } // namespace lumtaris

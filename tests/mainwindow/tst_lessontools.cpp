@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QChart>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -153,6 +154,53 @@ private slots:
         QCOMPARE(window->Laeufe_Lb->item(0)->text(),
                  QStringLiteral("1000 / 0 ml, 50 / 45 mm: GG bei Schritt 16"));
         QVERIFY(log.boxes.isEmpty());
+    }
+
+    // 500 / 300 ml, 5 / 20 mm without decimals stops where the rounded
+    // volumes stop changing, 748 / 52 ml, short of the 752,94 / 47,06 ml K
+    // predicts: page 1 and the diagram say both.
+    void theEndBesideThePredictionWhereTheyDiffer_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("end");
+        QTest::addRow("rounding stops it early")
+            << QByteArray("V1=500\r\nV2=300\r\nRS1=5\r\nRS2=20\r\nNachkommastellen=0\r\n")
+            << "K = 0,0625"
+            << "Vorhersage 752,94 / 47,06 ml, erreicht 748 / 52 ml";
+        QTest::addRow("the prediction holds")
+            << QByteArray("V1=1000\r\nV2=0\r\nRS1=50\r\nRS2=45\r\nNachkommastellen=2\r\n")
+            << "K = 1,23"
+            << "";
+    }
+    void theEndBesideThePredictionWhereTheyDiffer() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, k);
+        QFETCH(QString, end);
+        WriteSettingsFile("[Setup]\r\nGGKonstante=1\r\n" + settings);
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        form.Options().Animation = false;
+        QVERIFY(form.Options().GGKonstante);
+        const QImage before = form.DiagramDrawing().Image1();
+        WhenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<TForm5*>(modal);
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
+        });
+        do
+            QTest::mouseClick(form.findChild<QPushButton*>("Handschaltung_Bt"), Qt::LeftButton);
+        while (!form.State().NeedsInit);
+        const auto* constant = form.findChild<QLabel*>("K_Lb");
+        const auto* ends = form.findChild<QLabel*>("GGEnde_Lb");
+        QVERIFY(constant && ends);
+        QCOMPARE(constant->text(), k);
+        QCOMPARE(ends->isVisible(), !end.isEmpty());
+        if (!end.isEmpty())
+            QCOMPARE(ends->text(), end);
+        // Right of K below the step axis: text where the frame had none.
+        const QImage& diagram = form.DiagramDrawing().Image1();
+        const QRect row(240, 457, 290, 12);
+        QCOMPARE(diagram.copy(row) != before.copy(row), !end.isEmpty());
     }
 
     void reportOfTheCurrentRunIsSavedFromTheMenu() {

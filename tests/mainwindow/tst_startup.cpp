@@ -306,8 +306,8 @@ private slots:
         auto* k = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")
                       ->findChild<QLabel*>(QStringLiteral("K_Lb"));
         QVERIFY(q && k && q->isVisible());
-        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,60"));
-        QCOMPARE(k->text(), QStringLiteral("K = 0,06"));
+        QCOMPARE(q->text(), QStringLiteral("Q = V2 / V1 = 0,600"));
+        QCOMPARE(k->text(), QStringLiteral("K = 0,0625"));
         const QImage& diagram = form.DiagramDrawing().Image1();
         QCOMPARE(diagram.pixelColor(47, 54), QColor(0, 255, 0));
         QCOMPARE(diagram.pixelColor(47, 406), QColor(255, 0, 0));

@@ -455,9 +455,9 @@ void TestDiagram::constantCaption_data() {
     QTest::addColumn<int>("rs2");
     QTest::addColumn<QString>("caption");
     QTest::addRow("defaults") << 50 << 45 << QStringLiteral("K = (RS1/RS2)² = 1,23");
-    QTest::addRow("swapped") << 45 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,81");
-    QTest::addRow("largest") << 50 << 5 << QStringLiteral("K = (RS1/RS2)² = 100,00");
-    QTest::addRow("smallest") << 5 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,01");
+    QTest::addRow("swapped") << 45 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,810");
+    QTest::addRow("largest") << 50 << 5 << QStringLiteral("K = (RS1/RS2)² = 100");
+    QTest::addRow("smallest") << 5 << 50 << QStringLiteral("K = (RS1/RS2)² = 0,0100");
     QTest::addRow("no second radius") << 50 << 0 << QStringLiteral("K = (RS1/RS2)² = —");
 }
 

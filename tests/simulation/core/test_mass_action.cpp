@@ -49,16 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         ForecastCase{"same_total_other_start", 300, 800, 50, 45, 492265.19337016575,
                      607734.80662983425, "1,23"},
         ForecastCase{"equal_radii", 1000, 0, 20, 20, 500000.0, 500000.0, "1,00"},
-        // 800 ml x 400 / 425; K = 25 / 400 = 0.0625, written half away from zero.
+        // 800 ml x 400 / 425; K = 25 / 400 = 0.0625 in its three digits.
         ForecastCase{"divergierend", 500, 300, 5, 20, 752941.17647058824, 47058.823529411765,
-                     "0,06"},
-        ForecastCase{"largest_k", 0, 1000, 50, 5, 9900.9900990099, 990099.00990099, "100,00"},
+                     "0,0625"},
+        ForecastCase{"largest_k", 0, 1000, 50, 5, 9900.9900990099, 990099.00990099, "100"},
         ForecastCase{"empty_tubs", 0, 0, 50, 45, 0.0, 0.0, "1,23"}),
     [](const testing::TestParamInfo<ForecastCase>& info) { return info.param.name; });
 
 TEST(MassAction, QuotientAndTheCasesWithoutAValue) {
     EXPECT_EQ(RatioText(ReactionQuotient(Ml(1000), Ml(0))), "0,00");
     EXPECT_EQ(RatioText(ReactionQuotient(Ml(400), Ml(600))), "1,50");
+    // Three significant digits, whatever the size.
+    EXPECT_EQ(RatioText(EquilibriumConstant(Whole(5), Whole(20))), "0,0625");
+    EXPECT_EQ(RatioText(EquilibriumConstant(Whole(5), Whole(45))), "0,0123");
+    EXPECT_EQ(RatioText(EquilibriumConstant(Whole(45), Whole(45))), "1,00");
+    EXPECT_EQ(RatioText(EquilibriumConstant(Whole(50), Whole(10))), "25,0");
+    EXPECT_EQ(RatioText(EquilibriumConstant(Whole(50), Whole(5))), "100");
+    EXPECT_EQ(RatioText(ReactionQuotient(Ml(748), Ml(52))), "0,0695");
+    EXPECT_EQ(RatioText(ReactionQuotient(Ml(1000), Real48(Extended::fromDouble(99960)))), "0,100");
+    EXPECT_EQ(RatioText(ReactionQuotient(Ml(1), Ml(1000))), "1000");
     EXPECT_EQ(RatioText(ReactionQuotient(Ml(0), Ml(1000))), "\u2014");
     EXPECT_EQ(RatioText(ReactionQuotient(Ml(0), Ml(0))), "\u2014");
     EXPECT_FALSE(EquilibriumConstant(Whole(50), Whole(0)));
@@ -76,7 +85,7 @@ class ModelApproachesForecastTest : public testing::TestWithParam<RunCase> {};
 // The forecast is where the model goes: from the start on, each tub's
 // distance from its predicted volume shrinks at every step (the volumes may
 // swing across it), the run settles within a few hundredths of a ml of it,
-// and there Q is written as K.
+// and there Q is K but for the rounding.
 TEST_P(ModelApproachesForecastTest, DistanceShrinksAtEveryStep) {
     const RunCase& c = GetParam();
     SimulationState s;
@@ -96,8 +105,11 @@ TEST_P(ModelApproachesForecastTest, DistanceShrinksAtEveryStep) {
     ASSERT_TRUE(settled);
     EXPECT_NEAR(s.V1.toDouble(), v1Forecast, 100.0); // 0.1 ml
     EXPECT_NEAR(s.V2.toDouble(), v2Forecast, 100.0);
-    EXPECT_EQ(RatioText(ReactionQuotient(s.V1, s.V2)),
-              RatioText(EquilibriumConstant(s.RS1, s.RS2)));
+    // Three digits show how far short of K the rounding stopped it (the
+    // divergent case: Q = 0,0626 beside K = 0,0625), never more than 1 %.
+    const double q = ReactionQuotient(s.V1, s.V2)->toDouble();
+    const double k = EquilibriumConstant(s.RS1, s.RS2)->toDouble();
+    EXPECT_NEAR(q, k, k / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
