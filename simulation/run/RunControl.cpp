@@ -315,15 +315,11 @@ void RunControl::EndRunWithoutEquilibrium() {
     EndRun(StepOutcome::StepLimit);
 }
 
+// The run stops as at the end of a continuation block, halted, and says how it ended.
 void RunControl::EndRun(StepOutcome outcome) {
     const bool settled = outcome == StepOutcome::Equilibrium;
     state_.RunHalted = true;
-    inputs_.SetTimerEnabled(false);
-    state_.NeedsInit = true;
-    state_.Continuable = true;
-    UnlockInputs();
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
-    ports_.SetAbortEnabled(false);
+    EndContinuationBlock();
     ports_.RunEnded(state_, options_, settled ? RunEnding::Equilibrium : RunEnding::NoEquilibrium);
 }
 
