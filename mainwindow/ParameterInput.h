@@ -10,13 +10,6 @@
 
 namespace lumtaris {
 
-// Messages of the parameter input, shown in the information box.
-inline constexpr const char* kVolumeNotANumber =
-    "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
-inline constexpr const char* kVolumeMissing =
-    "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
-inline constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-
 // The change check of a volume edit, run at every change of its text.
 enum class VolumeChange {
     Ignored,    // empty text: nothing happens

@@ -13,11 +13,6 @@
 namespace lumtaris::web {
 namespace {
 
-// The desktop's texts for the same checks.
-constexpr const char* kNotANumber = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
-constexpr const char* kVolumeMissing = "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
-constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-
 const char* StatusName(RunStatus status) {
     switch (status) {
     case RunStatus::Prepared:
@@ -356,7 +351,7 @@ std::string WebRun::RowsJson(std::size_t from) const {
 std::string VolumeTypingFault(const std::string& text) {
     if (text.empty() || IsNumberSyntax(text))
         return {};
-    return kNotANumber;
+    return kVolumeNotANumber;
 }
 
 std::string VolumeEntryFault(const std::string& text) {
