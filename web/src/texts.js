@@ -18,7 +18,7 @@ export const TEXTS = {
   decimals: 'Nachkommastellen',
   parameterSets: 'Grundtypen',
   plannedSteps: 'Schritte bis Gleichgewicht',
-  currentPhase: 'momentaner Prozeßschritt',
+  currentPhase: 'momentaner Prozessschritt',
   stepNo: 'Schritt-Nr.',
   // Buttons of the run, as on the desktop.
   singleStep: 'Einzelschritt',
