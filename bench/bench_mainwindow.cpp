@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole main window at work, offscreen: one phase with every display
 // refreshed, and the continuation replay of a 999-step run.
-#include "mainwindow/Main_U.h"
-#include "mainwindow/ProgramStart.h"
 #include "platform/PageControl.h"
 #include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
+#include "tests/common/ProgramStartFixture.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -20,14 +18,11 @@ using namespace lumtaris;
 // The program's windows with the defaults (no settings file), the main
 // window shown on `page`.
 struct Program {
-    QTemporaryDir config;
+    testing::PrivateSettingsFolder config;
     std::unique_ptr<ProgramWindows> windows;
 
-    explicit Program(int page) {
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        PrepareApplication(*qApp);
-        windows = CreateProgramWindows(false);
-        windows->Form1->show();
+    explicit Program(int page)
+        : windows(testing::StartProgramWindows({.prepareApplication = true})) {
         windows->Form1->findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(page);
         QApplication::processEvents();
     }

@@ -25,17 +25,13 @@
 // The ...InProcess pair does the same inside this process, where loading is
 // already paid for: the windows are created, shown, waited for until
 // exposed, and destroyed outside the measured time.
-#include "mainwindow/Main_U.h"
-#include "mainwindow/ProgramStart.h"
+#include "tests/common/ProgramStartFixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QWindow>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -49,47 +45,10 @@
 namespace {
 
 using namespace lumtaris;
+using namespace lumtaris::testing;
 
 constexpr const char* kModeVariable = "LUMTARIS_BENCH_STARTUP_MODE";
 constexpr const char* kChildBenchmark = "BM_StartUpChild";
-
-// A settings folder without a settings file, so that the start reads the
-// defaults and not the file of whoever runs the benchmarks.
-class PrivateSettingsFolder {
-public:
-    PrivateSettingsFolder() : previous_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
-    }
-    ~PrivateSettingsFolder() {
-        if (previous_.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", previous_);
-    }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray previous_;
-};
-
-bool WaitUntilExposed(QWidget& window) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// The program's start as its entry does it, without the splash.
-std::unique_ptr<ProgramWindows> StartProgramWindows() {
-    PrepareApplication(*qApp);
-    std::unique_ptr<ProgramWindows> windows = CreateProgramWindows(false);
-    windows->Form1->show();
-    return windows;
-}
 
 // --- Whole processes ------------------------------------------------------------------
 
@@ -101,7 +60,7 @@ void StartUpChild(benchmark::State& bench) {
     std::unique_ptr<QMainWindow> minimal;
     QWidget* shown = nullptr;
     if (mode == "program") {
-        windows = StartProgramWindows();
+        windows = StartProgramWindows({.prepareApplication = true});
         shown = windows->Form1.get();
     } else {
         minimal = std::make_unique<QMainWindow>();
@@ -224,7 +183,7 @@ void Drain() {
 void BM_StartUpInProcess(benchmark::State& bench) {
     PrivateSettingsFolder settings;
     for (auto _ : bench) {
-        std::unique_ptr<ProgramWindows> windows = StartProgramWindows();
+        std::unique_ptr<ProgramWindows> windows = StartProgramWindows({.prepareApplication = true});
         if (!WaitUntilExposed(*windows->Form1)) {
             bench.SkipWithError("main window not exposed");
             break;

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "settings/SettingsFile.h"
 #include "tests/common/BoxLog.h"
+#include "tests/common/ProgramStartFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,10 +43,8 @@ inline QByteArray ReadSettingsFile() {
 
 // The six windows, the main window shown and active.
 inline std::unique_ptr<ProgramWindows> StartProgram() {
-    auto windows = CreateProgramWindows(false);
-    TForm1& form = *windows->Form1;
-    form.show();
-    if (!QTest::qWaitForWindowActive(&form))
+    auto windows = StartProgramWindows();
+    if (!QTest::qWaitForWindowActive(windows->Form1.get()))
         qWarning("main window did not become active");
     return windows;
 }

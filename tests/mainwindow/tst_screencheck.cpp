@@ -38,7 +38,7 @@ private slots:
         // A settings file that would show if it were read.
         WriteSettingsFile("[Setup]\r\nV1=500\r\n");
         BoxLog log;
-        auto windows = CreateProgramWindows(false);
+        auto windows = StartProgramWindows({.show = false});
         TForm1& form = *windows->Form1;
         if (mustPass()) {
             QVERIFY(!form.StartRefused());

@@ -351,7 +351,7 @@ private slots:
 
     void splashAtTheFirstActivationOnly() {
         BoxLog log;
-        auto windows = CreateProgramWindows(true);
+        auto windows = StartProgramWindows({.splash = true, .show = false});
         TForm1& form = *windows->Form1;
         QElapsedTimer clock;
         clock.start();

@@ -45,9 +45,8 @@ private slots:
             if (auto* dialog = qobject_cast<TForm5*>(window))
                 QTest::mouseClick(dialog->Neu_Bt, Qt::LeftButton);
         });
-        auto windows = CreateProgramWindows();
+        auto windows = StartProgramWindows({.splash = true});
         TForm1& form = *windows->Form1;
-        form.show();
         // The splash closes at the tick of its timer, given at once.
         QTRY_VERIFY_WITH_TIMEOUT(windows->Form4->isVisible(), 10000);
         form.ThreadedTimer3Timer();
