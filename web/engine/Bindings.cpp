@@ -84,3 +84,9 @@ EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry_fault(const char* text) {
 }
 
 } // extern "C"
+
+namespace lumtaris::web {
+WebRun& PageRun() {
+    return Run();
+}
+} // namespace lumtaris::web
