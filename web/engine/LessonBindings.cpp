@@ -34,7 +34,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* lt_lesson() {
     const lumtaris::web::WebRun& run = lumtaris::web::PageRun();
-    return Kept(lessonText, lumtaris::web::LessonJson(run.State(), run.Steps(), run.Decimals()));
+    return Kept(lessonText,
+                lumtaris::web::LessonJson(run.State(), run.Steps(), run.Decimals(), false));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_flows(int from) {

@@ -40,7 +40,7 @@ std::string SignedVolumeText(Extended mm3, std::int32_t decimals) {
 }
 
 std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
-                       std::int32_t decimals) {
+                       std::int32_t decimals, bool canDisturb) {
     std::string out;
     JsonObject o(out);
     const EndedRun run = MakeEndedRun(steps, s, decimals);
@@ -62,6 +62,7 @@ std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& 
         p.Ml("v2", piece.volumes.V2);
     }
     pieces += ']';
+    o.Bool("canDisturb", canDisturb);
     o.Int("held1", WholeMlInTub(s, 1));
     o.Int("held2", WholeMlInTub(s, 2));
     o.Int("disturbMin", kDisturbanceMlMin);

@@ -16,10 +16,11 @@ namespace lumtaris::web {
 // significant digits, the predicted equilibrium V1∞, V2∞ piece by piece
 // (from the start and from each disturbance on), the whole ml a disturbance
 // may take out of each tub and its bounds, and the step at which the
-// equilibrium test passed after the last disturbance (0 while none).
+// equilibrium test passed after the last disturbance (0 while none), and
+// whether run control would take a disturbance now (`canDisturb`).
 // `steps` are step 0 and every shown step, disturbance lines included.
 std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
-                       std::int32_t decimals);
+                       std::int32_t decimals, bool canDisturb);
 
 // What each pipette carried in each step from index `from` on (disturbance
 // lines and step 0 left out), as a JSON array: step, both amounts as texts

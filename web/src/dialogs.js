@@ -18,7 +18,7 @@ function inTurn(show) {
 
 // True while a dialog waits for its answer: the run's keys and timer hold.
 export function dialogOpen() {
-  return open > 0;
+  return open > 0 || document.querySelector('dialog[open]') !== null;
 }
 
 export function showMessage(text) {

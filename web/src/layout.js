@@ -9,6 +9,9 @@ export const VIEWS = [
   { id: 'scene', caption: 'Szene', key: '3' },
   { id: 'diagram', caption: 'Diagramm', key: '4' },
   { id: 'table', caption: 'Tabelle', key: '5' },
+  { id: 'lesson', caption: 'Gleichgewicht', key: '6' },
+  { id: 'flow', caption: 'Hin und zurück', key: '7' },
+  { id: 'compare', caption: 'Vergleich', key: '8' },
 ];
 
 export const DEFAULT_VIEWS = ['inputs', 'readouts'];
@@ -21,7 +24,10 @@ function areas(count, landscape) {
     case 1: return { columns: 1, rows: [['a']] };
     case 2: return landscape ? { columns: 2, rows: [['a', 'b']] } : { columns: 1, rows: [['a'], ['b']] };
     case 3: return landscape ? { columns: 2, rows: [['a', 'b'], ['a', 'c']] } : { columns: 1, rows: [['a'], ['b'], ['c']] };
-    default: return { columns: 2, rows: [['a', 'b'], ['c', 'd']] };
+    case 4: return { columns: 2, rows: [['a', 'b'], ['c', 'd']] };
+    case 5: return landscape ? { columns: 3, rows: [['a', 'b', 'c'], ['a', 'd', 'e']] } : { columns: 2, rows: [['a', 'b'], ['c', 'd'], ['e', 'e']] };
+    case 6: return landscape ? { columns: 3, rows: [['a', 'b', 'c'], ['d', 'e', 'f']] } : { columns: 2, rows: [['a', 'b'], ['c', 'd'], ['e', 'f']] };
+    default: return landscape ? { columns: 4, rows: [['a', 'b', 'c', 'd'], ['e', 'f', 'g', 'g']] } : { columns: 2, rows: [['a', 'b'], ['c', 'd'], ['e', 'f'], ['g', 'g']] };
   }
 }
 
@@ -67,7 +73,7 @@ export class Layout {
     const landscape = window.innerWidth >= window.innerHeight;
     const others = VIEWS.map((v) => v.id).filter((id) => id !== 'inputs' && this.shown.has(id));
     const grid = areas(others.length, landscape);
-    const letters = ['a', 'b', 'c', 'd'];
+    const letters = ['a', 'b', 'c', 'd', 'e', 'f', 'g'];
     const rows = [];
     const sizes = [];
     if (this.shown.has('inputs')) {

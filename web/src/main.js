@@ -13,6 +13,7 @@ import { ReadoutsView } from './views/readouts.js';
 import { SceneView } from './views/scene.js';
 import { DiagramView } from './views/diagram.js';
 import { TableView } from './views/table.js';
+import { Lesson } from './lesson/setup.js';
 
 function byId(id) {
   return document.getElementById(id);
@@ -101,6 +102,7 @@ async function start() {
     diagram: new DiagramView(byId('view-diagram')),
     table: new TableView(byId('view-table')),
   };
+  const lesson = new Lesson(engine, inputs, views);
   const controls = new RunControls(byId('run-bar'), {
     step: () => run.singleStep(),
     automatic: () => run.toggleAutomatic(),
@@ -110,6 +112,7 @@ async function start() {
   });
   const run = new RunController(engine, inputs, views, controls);
   const layout = new Layout(byId('views'), byId('view-toggles'));
+  lesson.attach(run, layout);
   inputs.setValues(DEFAULTS);
   await run.prepare();
   byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));

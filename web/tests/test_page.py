@@ -45,8 +45,8 @@ for (let node = walker.nextNode(); node; node = walker.nextNode()) {
   if (!node.textContent.trim()) continue;
   const el = node.parentElement;
   if (!visible(el) || el.closest('.visually-hidden, dialog:not([open]), option, select, script, style')) continue;
-  // Rows scrolled out of the table's box are meant to be there.
-  const scroller = el.closest('.table-scroll');
+  // Rows scrolled out of the table's box, or out of a view that scrolls, are meant to be there.
+  const scroller = el.closest('.table-scroll, .scroll-box');
   const range = document.createRange();
   range.selectNodeContents(node);
   const r = range.getBoundingClientRect();

@@ -14,6 +14,10 @@ export class DiagramView {
   constructor(section) {
     this.points = [];
     this.state = null;
+    // The lesson tools may set how many steps the x axis spans and what is
+    // drawn over the grid (the predicted equilibrium, the disturbances).
+    this.axisSteps = null;
+    this.decorate = null;
     this.picture = createPicture(section, 'Diagramm: V1 und V2 über den Schritten',
       (w, h, f) => this.draw(w, h, f));
   }
@@ -29,7 +33,8 @@ export class DiagramView {
     this.state = state;
     for (const r of rows) this.points.push({ step: r.step, v1: r.v1Ml, v2: r.v2Ml });
     const frame = this.frame;
-    if (!frame || !before || before.planned !== state.planned || before.status !== state.status) {
+    if (!frame || !before || before.planned !== state.planned || before.status !== state.status ||
+        frame.lastStep !== this.lastStepOf(state)) {
       this.picture.redraw();
       return;
     }
@@ -49,7 +54,7 @@ export class DiagramView {
     const bottom = f * 3.6;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
-    const lastStep = Math.max(1, this.state.planned, this.state.step);
+    const lastStep = this.lastStepOf(this.state);
     const topMl = Math.max(1, this.state.max);
     // Lines and markers grow with the text, so that they stay visible on a
     // large screen.
@@ -78,15 +83,20 @@ export class DiagramView {
         ? TEXTS.equilibriumBanner : TEXTS.noEquilibriumBanner(this.state.step);
       svgText(svg, left + plotW, f * 1.2, text.trim(), { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
     }
+    if (this.decorate) this.decorate(svgElement('g', { class: 'diagram-marks' }, svg), { x, y, f, left, top, plotW, plotH, lastStep });
     this.curves = svgElement('g', { class: 'diagram-curves' }, svg);
     this.frame = { x, y, f, lastStep };
     this.drawCurves(this.frame);
   }
 
+  lastStepOf(state) {
+    return this.axisSteps ? this.axisSteps(state) : Math.max(1, state.planned, state.step);
+  }
+
   // Both entries of the legend side by side, or one below the other in a
   // narrow picture.
   legendFits(width, f) {
-    return width >= f * 22;
+    return width >= f * 27;
   }
 
   drawLegend(svg, left, f) {

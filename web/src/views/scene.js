@@ -20,6 +20,7 @@ export class SceneView {
   constructor(section) {
     this.state = null;
     this.dip = [0, 0];
+    this.pour = null;
     this.picture = createPicture(section, 'Bild der Wannen und Stechheber',
       (w, h, f) => this.draw(w, h, f));
   }
@@ -31,6 +32,13 @@ export class SceneView {
   }
 
   update(state) {
+    // What a disturbance poured stays in the picture until the next phase.
+    if (this.pour && this.state && state.phase !== this.state.phase) {
+      this.pour = null;
+      this.state = state;
+      this.picture.redraw();
+      return;
+    }
     this.state = state;
     if (!this.parts) return;
     this.place(false);
@@ -91,6 +99,32 @@ export class SceneView {
     }
     this.parts = { phase, tubs, pipettes };
     this.place(true);
+    if (this.pour) this.drawPour(svg, f);
+  }
+
+  // A disturbance as it happens: a stream into the tub (or out of it, up)
+  // and the amount over it, "+100 ml" or "−300 ml".
+  showPour(tub, ml) {
+    this.pour = { tub, ml };
+    this.picture.redraw();
+  }
+
+  drawPour(svg, f) {
+    const { centres, tubTop, tubBottom, liquidH } = this.geometry;
+    const i = this.pour.tub - 1;
+    const x = centres[i];
+    const fraction = Math.max(0, Math.min(1, (i === 0 ? this.state.v1 : this.state.v2) / this.state.max));
+    const surface = tubBottom - liquidH * fraction;
+    const pouring = this.pour.ml > 0;
+    const g = svgElement('g', { class: 'scene-pour', 'data-tub': this.pour.tub }, svg);
+    const streamTop = tubTop - f * 2.2;
+    svgElement('rect', { x: x - f * 0.35, y: streamTop, width: f * 0.7, height: Math.max(1, surface - streamTop), class: 'scene-pour-stream', fill: i === 0 ? 'var(--c-v1-liquid)' : 'var(--c-v2-liquid)', stroke: i === 0 ? 'var(--c-v1)' : 'var(--c-v2)', 'stroke-width': 2 }, g);
+    // The arrow points the way the liquid goes.
+    const tip = pouring ? surface - f * 0.2 : streamTop - f * 0.2;
+    const back = pouring ? tip - f * 0.9 : tip + f * 0.9;
+    svgElement('path', { d: 'M' + (x - f * 0.7) + ' ' + back + ' L' + x + ' ' + tip + ' L' + (x + f * 0.7) + ' ' + back + ' Z', fill: 'var(--c-text)' }, g);
+    const amount = (pouring ? '+' : '−') + Math.abs(this.pour.ml) + ' ml';
+    svgText(g, x + f * 1.0, streamTop + f * 0.9, amount, { 'font-weight': 700, class: 'scene-pour-text' });
   }
 
   // Puts the pipettes and liquids where the state has them; the CSS

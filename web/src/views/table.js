@@ -41,11 +41,22 @@ export class TableView {
 
   row(record) {
     const tr = document.createElement('tr');
-    for (const c of COLUMNS) {
+    // A disturbance's line: the volumes after it, and what it did where the
+    // pipettes' amounts stand.
+    const columns = record.event ? COLUMNS.slice(0, 3) : COLUMNS;
+    if (record.event) tr.className = 'disturbance';
+    for (const c of columns) {
       const td = document.createElement(c.key === 'step' ? 'th' : 'td');
       if (c.key === 'step') td.scope = 'row';
       if (c.className) td.className = c.className;
       td.textContent = String(record[c.key]);
+      tr.appendChild(td);
+    }
+    if (record.event) {
+      const td = document.createElement('td');
+      td.colSpan = 2;
+      td.className = 'event';
+      td.textContent = record.event;
       tr.appendChild(td);
     }
     return tr;

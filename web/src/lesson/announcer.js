@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader hears of the run: each completed step with both
+// tubs' volumes, each disturbance, and the end. One polite live region for
+// the whole page, so that nothing is announced twice.
+
+import { LESSON } from './texts.js';
+
+export class Announcer {
+  constructor() {
+    this.region = document.createElement('div');
+    this.region.id = 'announcer';
+    this.region.className = 'visually-hidden';
+    this.region.setAttribute('role', 'status');
+    this.region.setAttribute('aria-live', 'polite');
+    this.region.setAttribute('aria-atomic', 'true');
+    document.body.appendChild(this.region);
+    this.state = null;
+  }
+
+  say(text) {
+    this.region.textContent = text;
+  }
+
+  reset(state, rows) {
+    const before = this.state;
+    this.state = state;
+    // A disturbance lays the run out anew and ends in its own line.
+    const last = rows[rows.length - 1];
+    if (before && last && last.event) this.say(LESSON.announceDisturbance(last.event.replace(/^Störung: /, ''), last.v1, last.v2));
+  }
+
+  update(state, rows) {
+    const before = this.state;
+    this.state = state;
+    const last = rows[rows.length - 1];
+    if (!last) return;
+    if (state.status === 'equilibrium' && (!before || before.status !== 'equilibrium'))
+      this.say(LESSON.announceEquilibrium(state.step, state.v1Text, state.v2Text));
+    else if (state.status === 'noEquilibrium' && (!before || before.status !== 'noEquilibrium'))
+      this.say(LESSON.announceNoEquilibrium(state.step, state.v1Text, state.v2Text));
+    else if (state.status === 'blockDone' && (!before || before.status !== 'blockDone'))
+      this.say(LESSON.announceBlock(state.step));
+    else
+      this.say(LESSON.announceStep(last.step, last.v1, last.v2));
+  }
+}

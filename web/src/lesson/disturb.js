@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop's dialog "Störung des Gleichgewichts": a tub, an amount in
+// whole ml (negative takes liquid out), OK and Abbrechen. Its bounds are
+// the engine's: -1000 to +1000 ml, and no more out of a tub than it holds.
+
+import { LESSON } from './texts.js';
+
+const DEFAULT_ML = 100;
+const STEP_ML = 10;
+
+function element(name, attributes = {}, text = '') {
+  const e = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, value);
+  if (text) e.textContent = text;
+  return e;
+}
+
+export class DisturbanceDialog {
+  constructor() {
+    const d = element('dialog', { id: 'disturb-dialog', 'aria-labelledby': 'disturb-heading', 'aria-describedby': 'disturb-explanation' });
+    d.appendChild(element('h2', { id: 'disturb-heading' }, LESSON.disturbTitle));
+    const tubs = element('fieldset', { class: 'disturb-tubs' });
+    tubs.appendChild(element('legend', {}, LESSON.disturbTub));
+    this.tubInputs = [1, 2].map((tub) => {
+      const label = element('label', { class: 'choice' });
+      const input = element('input', { type: 'radio', name: 'disturb-tub', id: 'disturb-tub' + tub, value: String(tub) });
+      label.append(input, document.createTextNode(' Wanne ' + tub));
+      tubs.appendChild(label);
+      input.addEventListener('change', () => this.tubChosen());
+      return input;
+    });
+    const amount = element('div', { class: 'field inline' });
+    amount.appendChild(element('label', { for: 'disturb-amount' }, LESSON.disturbAmount));
+    this.amount = element('input', { type: 'number', id: 'disturb-amount', step: String(STEP_ML), inputmode: 'numeric', 'aria-describedby': 'disturb-fault' });
+    const unit = element('span', { 'aria-hidden': 'true' }, 'ml');
+    amount.append(this.amount, unit);
+    const explanation = element('p', { id: 'disturb-explanation' }, LESSON.disturbExplanation);
+    this.fault = element('p', { id: 'disturb-fault', class: 'fault', 'aria-live': 'assertive' });
+    const buttons = element('div', { class: 'buttons' });
+    this.ok = element('button', { type: 'button', class: 'primary', id: 'disturb-ok' }, LESSON.disturbOk);
+    this.cancel = element('button', { type: 'button', id: 'disturb-cancel' }, LESSON.disturbCancel);
+    buttons.append(this.ok, this.cancel);
+    d.append(tubs, amount, explanation, this.fault, buttons);
+    document.body.appendChild(d);
+    this.dialog = d;
+    this.amount.addEventListener('input', () => this.check());
+    this.amount.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        this.ok.click();
+      }
+    });
+  }
+
+  tub() {
+    return this.tubInputs[1].checked ? 2 : 1;
+  }
+
+  tubChosen() {
+    this.amount.min = String(-this.held[this.tub() - 1]);
+    this.check();
+  }
+
+  // The fault of the amount as it stands, or ''.
+  fault_() {
+    const text = this.amount.value.trim();
+    const ml = Number(text);
+    if (text === '' || !Number.isInteger(ml)) return LESSON.disturbRange(this.bounds.min, this.bounds.max);
+    if (ml === 0) return LESSON.disturbZero;
+    if (ml > this.bounds.max || ml < this.bounds.min) return LESSON.disturbRange(this.bounds.min, this.bounds.max);
+    if (-ml > this.held[this.tub() - 1]) return LESSON.disturbTooMuch(this.tub(), this.held[this.tub() - 1]);
+    return '';
+  }
+
+  check() {
+    const fault = this.fault_();
+    this.fault.textContent = fault;
+    this.ok.disabled = fault !== '';
+    this.amount.setAttribute('aria-invalid', String(fault !== ''));
+    return fault === '';
+  }
+
+  // Resolves with { tub, ml } or null; `held` the whole ml each tub holds.
+  ask({ held1, held2, disturbMin, disturbMax }) {
+    this.held = [held1, held2];
+    this.bounds = { min: disturbMin, max: disturbMax };
+    this.amount.max = String(disturbMax);
+    this.tubInputs[0].checked = true;
+    this.amount.value = String(DEFAULT_ML);
+    this.tubChosen();
+    return new Promise((resolve) => {
+      let answer = null;
+      const ok = () => {
+        if (!this.check()) return;
+        answer = { tub: this.tub(), ml: Number(this.amount.value) };
+        this.dialog.close();
+      };
+      const cancel = () => this.dialog.close();
+      const done = () => {
+        this.ok.removeEventListener('click', ok);
+        this.cancel.removeEventListener('click', cancel);
+        this.dialog.removeEventListener('close', done);
+        resolve(answer);
+      };
+      this.ok.addEventListener('click', ok);
+      this.cancel.addEventListener('click', cancel);
+      this.dialog.addEventListener('close', done);
+      this.dialog.showModal();
+      this.amount.focus();
+      this.amount.select();
+    });
+  }
+}

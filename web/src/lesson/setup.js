@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lesson tools joined to the page: their views beside the others, the
+// prediction mode and what it keeps out of the page, the disturbance, the
+// worksheet, the announcements, and the keys shown on the buttons.
+
+import { LESSON } from './texts.js';
+import { PredictMode } from './mode.js';
+import { Announcer } from './announcer.js';
+import { DisturbanceDialog } from './disturb.js';
+import { Handout } from './handout.js';
+import { axisSteps } from './chart.js';
+import { lessonFigures, disturb } from './figures.js';
+import { showMessage, dialogOpen } from '../dialogs.js';
+import { LessonView } from '../views/lesson.js';
+import { FlowView } from '../views/flow.js';
+import { CompareView } from '../views/compare.js';
+import { svgElement, svgText } from '../svg.js';
+
+function byId(id) {
+  return document.getElementById(id);
+}
+
+function barButton(id, text, key) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = id;
+  b.textContent = text;
+  if (key) {
+    b.setAttribute('aria-keyshortcuts', key);
+    b.dataset.key = key;
+  }
+  return b;
+}
+
+// The predicted equilibrium as dotted lines piece by piece, and each
+// disturbance as a mark at its step with what it poured or took out.
+function decorateDiagram(engine, mode) {
+  return (g, { x, y, f, top, plotH, lastStep }) => {
+    const figures = lessonFigures(engine);
+    const rows = engine.rowsFrom(0);
+    for (const r of rows.filter((row) => row.event)) {
+      svgElement('line', { x1: x(r.step), x2: x(r.step), y1: top, y2: top + plotH, stroke: 'var(--c-text)', 'stroke-width': 2, 'stroke-dasharray': '2 4', class: 'diagram-disturbance' }, g);
+      svgText(g, x(r.step) + f * 0.3, top + f * 1.1, r.event.replace(/^Störung: Wanne \d /, ''), { class: 'diagram-disturbance-text', 'font-weight': 700 });
+    }
+    if (mode.hiding) return;
+    figures.forecast.forEach((piece, i) => {
+      const next = figures.forecast[i + 1];
+      const to = Math.min(lastStep, next ? next.from : lastStep);
+      for (const [key, colour, label] of [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]]) {
+        svgElement('line', { x1: x(piece.from), x2: x(to), y1: y(piece[key]), y2: y(piece[key]), stroke: colour, 'stroke-width': 2, 'stroke-dasharray': '1 5', 'stroke-linecap': 'round', class: 'diagram-forecast diagram-forecast-' + key }, g);
+        // The upper line's label above it, the lower one's below.
+        const upper = piece[key] >= piece[key === 'v1' ? 'v2' : 'v1'];
+        if (!next) svgText(g, x(to) - f * 0.3, y(piece[key]) + (upper ? -f * 0.4 : f * 1.1), label + ' = ' + piece[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
+      }
+    });
+  };
+}
+
+export class Lesson {
+  // `views` is the page's views by name; the lesson's views join it, so
+  // that run control hands them every state as it hands the others.
+  constructor(engine, inputs, views) {
+    this.engine = engine;
+    this.mode = new PredictMode();
+    this.run = null;
+    this.dialog = new DisturbanceDialog();
+    this.lastName = '';
+    views.lesson = new LessonView(byId('view-lesson'), engine, this.mode, { disturb: () => this.disturb() });
+    views.flow = new FlowView(byId('view-flow'), engine, this.mode);
+    views.compare = new CompareView(byId('view-compare'), engine);
+    views.handout = new Handout(engine, inputs, this.mode);
+    views.announcer = new Announcer();
+    views.watcher = { reset: (state, rows) => this.newLayout(state, rows), update: () => {} };
+    this.views = views;
+    views.diagram.axisSteps = (state) => axisSteps(state, this.mode);
+    views.diagram.decorate = decorateDiagram(engine, this.mode);
+    this.planned = byId('readout-planned').closest('.readout');
+    this.plannedPlace = document.createComment('Schritte bis Gleichgewicht');
+    this.mode.onChange(() => this.modeChanged());
+    this.addBarButtons();
+  }
+
+  // Run control, once it exists: the prediction stops step requests until
+  // it is entered, and the disturbance lays the run out anew through it.
+  attach(run, layout) {
+    this.run = run;
+    this.layout = layout;
+    this.markKeys();
+    run.gate = () => this.mayStep();
+    document.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.metaKey || event.altKey || dialogOpen()) return;
+      const t = event.target;
+      if (t instanceof HTMLInputElement || t instanceof HTMLSelectElement || t instanceof HTMLTextAreaElement) return;
+      if (this.handleKey(event)) event.preventDefault();
+    });
+  }
+
+  addBarButtons() {
+    const end = document.querySelector('.top-bar .bar-end');
+    this.predictButton = barButton('predict-mode', LESSON.predictMode, 'V');
+    this.predictButton.setAttribute('aria-pressed', 'false');
+    this.predictButton.addEventListener('click', () => this.togglePredict());
+    const print = barButton('print-handout', LESSON.print, '');
+    print.title = LESSON.printHint;
+    print.addEventListener('click', () => window.print());
+    end.prepend(this.predictButton, print);
+    this.markKeys();
+  }
+
+  // Each button with a key shows it, so that the class sees what the
+  // teacher presses; the badge is drawn by the style (data-key), and the
+  // key is named to assistive technology by aria-keyshortcuts.
+  markKeys() {
+    for (const id of ['run-step', 'run-automatic', 'run-abort', 'run-continue']) {
+      const b = byId(id);
+      if (b) b.dataset.key = b.getAttribute('aria-keyshortcuts');
+    }
+  }
+
+  togglePredict() {
+    this.mode.setOn(!this.mode.on);
+    if (this.mode.on) {
+      // The prediction asks for the view it is entered in.
+      if (this.layout && !this.layout.shown.has('lesson')) this.layout.toggle('lesson');
+      byId('predict-v1')?.focus();
+    }
+  }
+
+  modeChanged() {
+    this.predictButton.setAttribute('aria-pressed', String(this.mode.on));
+    if (this.mode.hiding && this.planned.isConnected) this.planned.replaceWith(this.plannedPlace);
+    else if (!this.mode.hiding && this.plannedPlace.isConnected) this.plannedPlace.replaceWith(this.planned);
+    this.views.diagram.picture.redraw();
+  }
+
+  newLayout(state, rows) {
+    // New parameters ask the class for a new prediction.
+    const name = lessonFigures(this.engine).name.replace(/ \+ Störung$/, '');
+    if (rows.length <= 1 && this.lastName && name !== this.lastName) this.mode.forget();
+    this.lastName = name;
+  }
+
+  async mayStep() {
+    if (!this.mode.hiding) return true;
+    await showMessage(LESSON.predictFirst);
+    byId('predict-v1')?.focus();
+    return false;
+  }
+
+  async disturb() {
+    if (dialogOpen() || !this.run) return;
+    const figures = lessonFigures(this.engine);
+    if (!figures.canDisturb) {
+      await showMessage(LESSON.disturbRefused);
+      return;
+    }
+    const answer = await this.dialog.ask(figures);
+    if (!answer) return;
+    const fault = disturb(this.engine, answer.tub, answer.ml);
+    if (fault) {
+      await showMessage(fault);
+      return;
+    }
+    this.run.publish();
+    this.views.scene.showPour(answer.tub, answer.ml);
+  }
+
+  // Keys of the lesson tools, under the same rules as the page's others.
+  handleKey(event) {
+    const key = event.key.toLowerCase();
+    if (key === 's') this.disturb();
+    else if (key === 'v') this.togglePredict();
+    else return false;
+    return true;
+  }
+}
