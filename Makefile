@@ -32,7 +32,7 @@ MAKEFLAGS += --no-print-directory
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps-run deps configure build run web test bench format test-sanitize fuzz package install clean
+.PHONY: all deps-run deps configure build web-npm run web test bench format test-sanitize fuzz package install clean
 
 all: build
 
@@ -67,8 +67,21 @@ configure: deps $(BUILD)/CMakeCache.txt
 	@grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD) $(CMAKE_ARGS) -DBUILD_TESTING=ON
 
-build: configure
+build: configure web-npm
 	cmake --build $(BUILD) -j $(JOBS)
+
+# axe-core for the browser edition's tests, from npm at the version that
+# web/tests/package-lock.json pins, into the build folder.
+WEB_NPM := $(BUILD)/web-npm
+WEB_AXE := $(WEB_NPM)/node_modules/axe-core/axe.min.js
+web-npm: $(WEB_AXE)
+$(WEB_AXE): web/tests/package.json web/tests/package-lock.json | deps
+	@command -v npm >/dev/null 2>&1 || { $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends npm; }
+	mkdir -p $(WEB_NPM)
+	cp web/tests/package.json web/tests/package-lock.json $(WEB_NPM)/
+	cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
 
 run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target lumtaris

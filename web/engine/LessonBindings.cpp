@@ -17,6 +17,11 @@ namespace {
 
 std::string lessonText, flowsText, checkText;
 
+// The page offers the disturbance only where run control takes it; this is
+// for a request that comes all the same (a key pressed as the run moved on).
+constexpr const char* kDisturbRefused =
+    "Die Störung ist nur möglich, während der Versuch im Gleichgewicht steht.";
+
 const char* Kept(std::string& slot, std::string text) {
     slot = std::move(text);
     return slot.c_str();
@@ -34,8 +39,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* lt_lesson() {
     const lumtaris::web::WebRun& run = lumtaris::web::PageRun();
-    return Kept(lessonText,
-                lumtaris::web::LessonJson(run.State(), run.Steps(), run.Decimals(), false));
+    return Kept(lessonText, lumtaris::web::LessonJson(run.Record(), run.Steps(), run.Decimals(),
+                                                      run.CanDisturb()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_flows(int from) {
@@ -48,8 +53,14 @@ EMSCRIPTEN_KEEPALIVE const char* lt_flows(int from) {
 EMSCRIPTEN_KEEPALIVE const char* lt_prediction_check(int v1Ml, int v2Ml, int step) {
     const lumtaris::web::WebRun& run = lumtaris::web::PageRun();
     return Kept(checkText,
-                lumtaris::web::PredictionCheckJson(run.State(), run.Steps(), run.Decimals(),
+                lumtaris::web::PredictionCheckJson(run.Record(), run.Steps(), run.Decimals(),
                                                    {Given(v1Ml), Given(v2Ml), Given(step)}));
+}
+
+// "Gleichgewicht stören": "" or the message that refuses it.
+EMSCRIPTEN_KEEPALIVE const char* lt_disturb(int tub, int ml) {
+    return Kept(checkText,
+                lumtaris::web::PageRun().Disturb(tub, ml) ? std::string() : kDisturbRefused);
 }
 
 } // extern "C"

@@ -2,12 +2,13 @@
 #include "web/engine/WebRun.h"
 
 #include "settings/IntervalRules.h"
+#include "simulation/core/Disturbance.h"
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterRanges.h"
 #include "simulation/core/TransferModel.h"
+#include "web/engine/Json.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace lumtaris::web {
@@ -49,58 +50,6 @@ const char* ReadoutName(PhaseReadout readout) {
     return "start";
 }
 
-// JSON text of a UTF-8 string: only the quote, the backslash and control
-// characters need escaping.
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-// Millilitres as a plain number for drawing (never for a shown text): the
-// views scale their pictures by it.
-void AppendMl(std::string& out, Real48 volume) {
-    char number[40];
-    std::snprintf(number, sizeof number, "%.17g", volume.toDouble() * 0.001);
-    out += number;
-}
-
-class JsonObject {
-public:
-    explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
-    ~JsonObject() { out_ += '}'; }
-    JsonObject(const JsonObject&) = delete;
-    JsonObject& operator=(const JsonObject&) = delete;
-
-    std::string& Key(const char* name) {
-        if (!first_)
-            out_ += ',';
-        first_ = false;
-        AppendJsonString(out_, name);
-        out_ += ':';
-        return out_;
-    }
-    void Text(const char* name, const std::string& value) { AppendJsonString(Key(name), value); }
-    void Int(const char* name, std::int64_t value) { Key(name) += std::to_string(value); }
-    void Bool(const char* name, bool value) { Key(name) += value ? "true" : "false"; }
-    void Ml(const char* name, Real48 volume) { AppendMl(Key(name), volume); }
-
-private:
-    std::string& out_;
-    bool first_ = true;
-};
-
 void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     JsonObject row(out);
     row.Int("step", r.step);
@@ -112,6 +61,8 @@ void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     row.Text("vs2", carried ? VolumeText(r.VS2, decimals) : std::string());
     row.Ml("v1Ml", r.V1);
     row.Ml("v2Ml", r.V2);
+    if (r.isDisturbance())
+        row.Text("event", DisturbanceEventText(r.event));
 }
 
 int EntryOfSteps(std::int32_t steps) {
@@ -210,6 +161,14 @@ std::string WebRun::Continue(std::int32_t steps) {
     if (dialog_.Choice() != ContinuationChoice::Weiterfuehren)
         dialog_.Abbruch_BtClick();
     return TakeMessage();
+}
+
+bool WebRun::CanDisturb() const {
+    return prepared_ && run_.CanDisturb();
+}
+
+bool WebRun::Disturb(std::int32_t tub, std::int32_t ml) {
+    return CanDisturb() && run_.DisturbEquilibrium(tub, ml);
 }
 
 void WebRun::RunToEnd() {

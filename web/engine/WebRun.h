@@ -66,6 +66,13 @@ public:
     // "WEITERFÜHREN" by `steps` (an entry of kFurtherStepsEntries) of an
     // ended run: the message that refuses it, or an empty text.
     std::string Continue(std::int32_t steps);
+    // "Gleichgewicht stören": at the equilibrium the run stands at, tub 1 or
+    // 2 gets `ml` whole millilitres (negative takes out), and the run goes
+    // on from there to its next equilibrium. False, with nothing changed,
+    // when the run stands at no equilibrium that takes one or the rule
+    // refuses the amount.
+    bool CanDisturb() const;
+    bool Disturb(std::int32_t tub, std::int32_t ml);
     // Phases until the run ends (or a continuation block is done).
     void RunToEnd();
 

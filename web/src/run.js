@@ -33,7 +33,7 @@ export class RunController {
   // as the desktop keeps the focus in it.
   async inputsAccepted() {
     if (dialogOpen()) return false;
-    if (this.gate && !(await this.gate())) return false;
+    if (this.gate && !this.gate()) return false;
     const pending = this.inputs.pendingFault();
     if (pending) {
       await this.inputs.refuse(pending.input, pending.fault);

@@ -40,7 +40,7 @@ function decorateDiagram(engine, mode) {
     const rows = engine.rowsFrom(0);
     for (const r of rows.filter((row) => row.event)) {
       svgElement('line', { x1: x(r.step), x2: x(r.step), y1: top, y2: top + plotH, stroke: 'var(--c-text)', 'stroke-width': 2, 'stroke-dasharray': '2 4', class: 'diagram-disturbance' }, g);
-      svgText(g, x(r.step) + f * 0.3, top + f * 1.1, r.event.replace(/^Störung: Wanne \d /, ''), { class: 'diagram-disturbance-text', 'font-weight': 700 });
+      svgText(g, x(r.step) + f * 0.3, top + plotH - f * 0.5, r.event.replace(/^Störung: Wanne \d /, ''), { class: 'diagram-disturbance-text', 'font-weight': 700 });
     }
     if (mode.hiding) return;
     figures.forecast.forEach((piece, i) => {
@@ -140,20 +140,19 @@ export class Lesson {
     this.lastName = name;
   }
 
-  async mayStep() {
+  // At once, so that a step request takes no longer than without the
+  // mode; a refusal shows its message while the request ends.
+  mayStep() {
     if (!this.mode.hiding) return true;
-    await showMessage(LESSON.predictFirst);
-    byId('predict-v1')?.focus();
+    showMessage(LESSON.predictFirst).then(() => byId('predict-v1')?.focus());
     return false;
   }
 
   async disturb() {
     if (dialogOpen() || !this.run) return;
     const figures = lessonFigures(this.engine);
-    if (!figures.canDisturb) {
-      await showMessage(LESSON.disturbRefused);
-      return;
-    }
+    // As the desktop's menu item: nothing to do where it is greyed.
+    if (!figures.canDisturb) return;
     const answer = await this.dialog.ask(figures);
     if (!answer) return;
     const fault = disturb(this.engine, answer.tub, answer.ml);

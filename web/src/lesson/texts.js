@@ -25,7 +25,6 @@ export const LESSON = {
   disturbZero: 'Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen.',
   disturbTooMuch: (tub, held) => 'Aus Wanne ' + tub + ' können höchstens ' + held + ' ml entnommen werden.',
   disturbRange: (min, max) => 'Die Menge muss zwischen ' + min + ' und ' + max + ' ml liegen.',
-  disturbRefused: 'Die Störung ist jetzt nicht möglich: erst im Gleichgewicht.',
   disturbOk: 'OK',
   disturbCancel: 'Abbrechen',
   disturbanceMark: (what) => 'Störung: ' + what,

@@ -73,7 +73,8 @@ export class DiagramView {
     }
     svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2 }, svg);
     svgText(svg, left + plotW / 2, height - f * 0.5, TEXTS.diagramXAxis, { 'text-anchor': 'middle', 'font-weight': 600 });
-    svgText(svg, 0, 0, TEXTS.diagramYAxis, {
+    // A low diagram names its axis by the unit alone.
+    svgText(svg, 0, 0, plotH < f * 8 ? 'ml' : TEXTS.diagramYAxis, {
       'text-anchor': 'middle', 'font-weight': 600,
       transform: 'translate(' + (f * 1.1) + ' ' + (top + plotH / 2) + ') rotate(-90)',
     });

@@ -52,7 +52,7 @@ export class LessonView {
     section.appendChild(this.forecastBox);
     section.appendChild(element('p', { class: 'lesson-hint' }, LESSON.qHint));
     const row = element('div', { class: 'lesson-actions' });
-    this.disturbButton = element('button', { type: 'button', id: 'lesson-disturb', 'aria-keyshortcuts': 'S', 'data-key': 'S' }, LESSON.disturb);
+    this.disturbButton = element('button', { type: 'button', id: 'lesson-disturb', 'aria-keyshortcuts': 'S', 'data-key': 'S' }, LESSON.disturb + ' …');
     this.disturbButton.addEventListener('click', () => actions.disturb());
     row.appendChild(this.disturbButton);
     section.appendChild(row);

@@ -61,8 +61,6 @@ export class ReadoutsView {
     this.step = cell(last, 'step', TEXTS.stepNo, '');
     this.planned = cell(last, 'planned', TEXTS.plannedSteps, '');
     this.phase = cell(last, 'phase', TEXTS.currentPhase, '');
-    // A screen reader hears the phase and the end as they come.
-    this.phase.parentElement.setAttribute('aria-live', 'polite');
     grid.appendChild(last);
     section.appendChild(grid);
   }

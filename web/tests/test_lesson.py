@@ -1,0 +1,584 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The lesson tools of the page in headless Chromium, from file:// with the
+network off.
+
+    test_lesson.py PAGE LUMTARIS_TABELLE DISTURBED_DIR AXE_JS OUTPUT_DIR
+
+The disturbance by clicks and by keys against lumtaris-tabelle --stoerung
+and the public cases of DISTURBED_DIR, its dialog's bounds, K and Q, the
+prediction mode (what it keeps out of the page until the prediction is
+entered, and prediction against result), the pipettes' chart, the
+comparison of runs, the announcements, the worksheet printed to PDF and
+read back with pdftotext, the keyboard, reduced motion, the lines'
+contrast, and axe-core over every view and state.
+"""
+
+import base64
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import test_page as page_test  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+PAGE = TABELLE = DISTURBED = AXE = OUTPUT = None
+
+ENDED = (" GG erreicht !", " kein GG !")
+
+
+def disturbed_cases():
+    """The public cases: (arguments, exit code, table file or None)."""
+    cases = []
+    with open(os.path.join(DISTURBED, "README.md"), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\| `([^`]+)` \| (\d) \| (\S+) \|", line)
+            if m:
+                cases.append((m.group(1).split(), int(m.group(2)),
+                              None if m.group(3) == "-" else m.group(3)))
+    return cases
+
+
+def split_arguments(args):
+    """'1000 0 50 45 2 --stoerung 1:+100' -> ((1000, 0, 50, 45, 2), [(1, 100)])."""
+    numbers = tuple(int(a) for a in args[:5])
+    disturbances = [tuple(int(p) for p in args[i + 1].split(":"))
+                    for i, a in enumerate(args) if a == "--stoerung"]
+    return numbers, disturbances
+
+
+def native(*args):
+    return subprocess.run([TABELLE, *map(str, args)], check=True, capture_output=True).stdout
+
+
+class LessonTest(unittest.TestCase):
+    # The page's own test holds the helpers for the inputs and the run.
+    by_id = page_test.PageTest.by_id
+    readout = page_test.PageTest.readout
+    status = page_test.PageTest.status
+    message = page_test.PageTest.message
+    close_message = page_test.PageTest.close_message
+    enter_parameters = page_test.PageTest.enter_parameters
+    run_to_end_quickly = page_test.PageTest.run_to_end_quickly
+    downloaded_csv = page_test.PageTest.downloaded_csv
+
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="lumtaris-downloads-")
+        self.driver = browser.start(1280, 800, download_dir=self.downloads)
+        browser.open_page(self.driver, PAGE)
+
+    def tearDown(self):
+        self.driver.quit()
+
+    # --- helpers ---------------------------------------------------------
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def show_views(self, *views):
+        self.js("for (const b of document.querySelectorAll('#view-toggles button')) {"
+                " const want = arguments[0].includes(b.dataset.view);"
+                " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", list(views))
+
+    def body_keys(self, *keys):
+        self.js("document.activeElement && document.activeElement.blur()")
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def dialog_open(self, element_id):
+        return self.js("return document.getElementById(arguments[0]).open", element_id)
+
+    def wait_dialog(self, element_id, open_=True):
+        WebDriverWait(self.driver, 5).until(lambda d: self.dialog_open(element_id) == open_)
+
+    def enter_case(self, numbers):
+        """A public case's parameters; its radii may lie between the inputs'
+        list entries (lumtaris-tabelle takes any from 5 to 50), so the
+        fixture adds them to both lists first."""
+        self.js("for (const id of ['input-rs1', 'input-rs2']) { const s = document.getElementById(id);"
+                " for (const r of arguments[0]) if (![...s.options].some((o) => o.value === r)) {"
+                "  const o = document.createElement('option'); o.value = o.textContent = r; s.appendChild(o); } }",
+                [str(numbers[2]), str(numbers[3])])
+        self.enter_parameters(*numbers)
+
+    def disturb(self, tub, ml, by_keys):
+        """"Gleichgewicht stören" as a user does it, by clicks or by keys."""
+        if by_keys:
+            self.body_keys("s")
+        else:
+            self.by_id("lesson-disturb").click()
+        self.wait_dialog("disturb-dialog")
+        amount = self.by_id("disturb-amount")
+        self.assertEqual(self.driver.switch_to.active_element, amount)
+        if by_keys:
+            # From the amount back to the tubs, the arrow picks the tub.
+            if tub == 2:
+                ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+                ActionChains(self.driver).send_keys(Keys.ARROW_RIGHT, Keys.TAB).perform()
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
+            ActionChains(self.driver).send_keys(str(ml), Keys.ENTER).perform()
+        else:
+            self.by_id("disturb-tub%d" % tub).click()
+            amount.clear()
+            amount.send_keys(str(ml))
+            self.by_id("disturb-ok").click()
+        self.wait_dialog("disturb-dialog", False)
+
+    def lesson_texts(self):
+        return self.js("return [document.getElementById('lesson-k').textContent,"
+                       " document.getElementById('lesson-q').textContent]")
+
+    def axe(self, state):
+        if not self.js("return typeof axe !== 'undefined'"):
+            with open(AXE, encoding="utf-8") as f:
+                self.js(f.read())
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+            ".then((r) => done(r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))))"
+            ".catch((e) => done(['axe failed: ' + e]));")
+        self.assertEqual(result, [], state)
+
+    # --- the disturbance -------------------------------------------------
+
+    def test_disturbed_tables_are_the_calculators(self):
+        for index, (args, code, table) in enumerate(disturbed_cases()):
+            if code != 0:
+                continue
+            numbers, disturbances = split_arguments(args)
+            with self.subTest(args=" ".join(args)):
+                # Each case from a fresh page: a run of the same parameters
+                # would go on from its last disturbance.
+                browser.open_page(self.driver, PAGE)
+                self.show_views("inputs", "readouts", "lesson", "diagram", "table")
+                self.enter_case(numbers)
+                self.run_to_end_quickly()
+                for i, (tub, ml) in enumerate(disturbances):
+                    self.assertEqual(self.status(), " GG erreicht !")
+                    self.disturb(tub, ml, by_keys=(index + i) % 2 == 1)
+                    self.run_to_end_quickly()
+                _, data = self.downloaded_csv()
+                self.assertEqual(data, native(*args))
+                with open(os.path.join(DISTURBED, table), "rb") as f:
+                    self.assertEqual(data, f.read())
+                # Marked in the table and in the diagram, one mark each.
+                marks = self.js("return [document.querySelectorAll('#view-table tr.disturbance').length,"
+                                " document.querySelectorAll('#view-diagram .diagram-disturbance').length]")
+                self.assertEqual(marks, [len(disturbances), len(disturbances)])
+
+    def test_disturbance_is_shown_in_the_scene_as_it_happens(self):
+        self.show_views("inputs", "lesson", "scene", "diagram")
+        self.run_to_end_quickly()
+        self.disturb(2, -300, by_keys=False)
+        pour = self.js("const g = document.querySelector('#view-scene .scene-pour');"
+                       " return g && [g.dataset.tub, g.textContent]")
+        self.assertEqual(pour, ["2", "−300 ml"])
+        # The next phase takes it away again.
+        self.by_id("run-step").click()
+        self.assertIsNone(self.js("return document.querySelector('#view-scene .scene-pour')"))
+        self.assertEqual(self.js("return document.querySelector('#view-diagram .diagram-disturbance-text').textContent"),
+                         "-300 ml")
+
+    def test_disturbance_dialog_keeps_the_desktops_bounds(self):
+        self.show_views("inputs", "lesson")
+        self.assertFalse(self.by_id("lesson-disturb").is_enabled())
+        # At no equilibrium the key does nothing.
+        self.body_keys("s")
+        self.assertFalse(self.dialog_open("disturb-dialog"))
+        # The refused public cases: the second tub holds too little.
+        refused = [split_arguments(args) for args, code, _ in disturbed_cases() if code != 0]
+        self.assertTrue(refused)
+        for numbers, disturbances in refused:
+            with self.subTest(numbers=numbers):
+                browser.open_page(self.driver, PAGE)
+                self.show_views("inputs", "lesson")
+                self.enter_case(numbers)
+                self.run_to_end_quickly()
+                for tub, ml in disturbances[:-1]:
+                    self.disturb(tub, ml, by_keys=False)
+                    self.run_to_end_quickly()
+                tub, ml = disturbances[-1]
+                self.by_id("lesson-disturb").click()
+                self.wait_dialog("disturb-dialog")
+                self.by_id("disturb-tub%d" % tub).click()
+                amount = self.by_id("disturb-amount")
+                amount.clear()
+                amount.send_keys(str(ml))
+                self.assertFalse(self.by_id("disturb-ok").is_enabled())
+                self.assertRegex(self.by_id("disturb-fault").text,
+                                 r"^Aus Wanne %d können höchstens \d+ ml entnommen werden\.$" % tub)
+                self.by_id("disturb-cancel").click()
+                self.wait_dialog("disturb-dialog", False)
+        for typed, fault in (("0", "Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen."),
+                             ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
+                             ("12.5", "Die Menge muss zwischen -1000 und 1000 ml liegen.")):
+            with self.subTest(typed=typed):
+                self.by_id("lesson-disturb").click()
+                self.wait_dialog("disturb-dialog")
+                self.assertEqual(self.by_id("disturb-heading").text, "Störung des Gleichgewichts")
+                amount = self.by_id("disturb-amount")
+                amount.clear()
+                amount.send_keys(typed)
+                self.assertFalse(self.by_id("disturb-ok").is_enabled())
+                self.assertEqual(self.by_id("disturb-fault").text, fault)
+                # Escape is "Abbrechen": the run stays as it was.
+                amount.send_keys(Keys.ESCAPE)
+                self.wait_dialog("disturb-dialog", False)
+                self.assertEqual(self.status(), " GG erreicht !")
+
+    # --- K, Q and the predicted equilibrium -----------------------------
+
+    def test_k_and_q_with_three_significant_digits(self):
+        self.show_views("inputs", "lesson", "diagram")
+        self.enter_parameters(500, 300, 5, 20, 2)
+        self.assertEqual(self.lesson_texts(), ["0,0625", "0,600"])
+        self.assertEqual(self.js("return [document.getElementById('lesson-v1-forecast').textContent,"
+                                 " document.getElementById('lesson-v2-forecast').textContent]"),
+                         ["752,94 ml", "47,06 ml"])
+        self.assertEqual(self.js("return document.querySelectorAll('#view-diagram .diagram-forecast').length"), 2)
+        # Q follows the run and ends near K.
+        self.show_views("inputs", "lesson", "table")
+        for _ in range(9):
+            self.by_id("run-step").click()
+        v1, v2 = self.js("return [...document.querySelector('#view-table tbody tr:last-child').children]"
+                         ".slice(1, 3).map((c) => Number(c.textContent.replace(',', '.')))")
+        self.assertEqual(self.lesson_texts()[1], ("%#.3g" % (v2 / v1)).replace(".", ","))
+        self.run_to_end_quickly()
+        self.assertEqual(self.lesson_texts(), ["0,0625", "0,0626"])
+        self.enter_parameters(1000, 0, 50, 45, 2)
+        self.assertEqual(self.lesson_texts(), ["1,23", "0,00"])
+
+    # --- predict, then check --------------------------------------------
+
+    def hidden_answer(self):
+        """What would give the answer away, as far as it is in the page."""
+        return self.js(
+            "return {"
+            " planned: document.getElementById('readout-planned') !== null,"
+            " lines: document.querySelectorAll('.diagram-forecast').length,"
+            " figures: document.getElementById('lesson-v1-forecast') !== null,"
+            " text: [...document.querySelectorAll('body *:not(script):not(style)')]"
+            "   .some((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.includes('V1∞ ='))),"
+            " rows: document.querySelectorAll('#view-table tbody tr').length,"
+            " axis: Math.max(...[...document.querySelectorAll('#view-diagram .diagram-grid text')]"
+            "   .filter((t) => t.getAttribute('text-anchor') === 'middle').map((t) => Number(t.textContent)))"
+            "}")
+
+    def test_predict_mode_keeps_the_answer_out_until_entered(self):
+        self.show_views("inputs", "readouts", "lesson", "diagram", "table")
+        before = self.hidden_answer()
+        self.assertEqual([before["planned"], before["lines"], before["figures"]], [True, 2, True])
+        self.by_id("predict-mode").click()
+        hidden = self.hidden_answer()
+        self.assertEqual(hidden, {"planned": False, "lines": 0, "figures": False, "text": False,
+                                  "rows": 1, "axis": 10})
+        # No step before the prediction; the handout keeps it out too.
+        self.by_id("run-step").click()
+        self.assertEqual(self.message(), "Im Modus „Vorhersage“ bitte zuerst die Vorhersage eintragen: "
+                                         "die Endvolumen, den Schritt oder beides.")
+        self.close_message()
+        self.assertEqual(self.readout("step"), "0")
+        self.assertNotIn("Vorhergesagtes Gleichgewicht:", self.js("return document.getElementById('handout').textContent"))
+        # A faulty or empty prediction is named and not taken.
+        for typed, fault in (({"predict-v1": "abc"}, "Volumen bitte als ganze Zahl zwischen 0 und 2000 ml eintragen."),
+                             ({"predict-step": "0"}, "Den Schritt bitte als ganze Zahl zwischen 1 und 999 eintragen."),
+                             ({}, "Bitte mindestens einen Wert eintragen: die Endvolumen, den Schritt oder beides.")):
+            with self.subTest(typed=typed):
+                for field in ("predict-v1", "predict-v2", "predict-step"):
+                    self.by_id(field).clear()
+                    if field in typed:
+                        self.by_id(field).send_keys(typed[field])
+                self.by_id("predict-enter").click()
+                self.assertEqual(self.by_id("predict-fault").text, fault)
+                self.assertEqual(self.hidden_answer(), hidden)
+        for field in ("predict-v1", "predict-v2", "predict-step"):
+            self.by_id(field).clear()
+        self.by_id("predict-v1").send_keys("450")
+        self.by_id("predict-step").send_keys("14")
+        self.by_id("predict-enter").click()
+        shown = self.hidden_answer()
+        self.assertEqual([shown["planned"], shown["lines"], shown["figures"], shown["text"]], [True, 2, True, True])
+        self.assertEqual(self.readout("planned"), "16")
+        self.run_to_end_quickly()
+        result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
+                         ".map((r) => [...r.children].map((c) => c.textContent))")
+        self.assertEqual(result, [["V1 (ml)", "450", "447,51", "-2,49"],
+                                  ["V2 (ml)", "–", "552,49", "–"],
+                                  ["Schritt", "14", "16", "+2"]])
+        self.assertEqual(self.by_id("predict-truth").text,
+                         "Wahres Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml.")
+
+    def test_prediction_by_keys_and_the_end_short_of_the_truth(self):
+        self.show_views("inputs", "readouts", "lesson", "diagram")
+        self.enter_parameters(500, 300, 5, 20, 0)
+        self.body_keys("v")
+        self.assertEqual(self.by_id("predict-mode").get_attribute("aria-pressed"), "true")
+        self.assertFalse(self.hidden_answer()["planned"])
+        self.by_id("predict-v1").click()
+        ActionChains(self.driver).send_keys("760", Keys.TAB, "40", Keys.TAB, "50", Keys.ENTER).perform()
+        self.assertEqual(self.by_id("prediction-held").text,
+                         "Unsere Vorhersage: V1 = 760 ml, V2 = 40 ml, Schritt 50")
+        self.body_keys("e")
+        self.assertEqual(self.readout("step"), "1")
+        self.run_to_end_quickly()
+        result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
+                         ".map((r) => [...r.children].map((c) => c.textContent))")
+        self.assertEqual(result, [["V1 (ml)", "760", "748", "-12"], ["V2 (ml)", "40", "52", "+12"],
+                                  ["Schritt", "50", result[2][2], result[2][3]]])
+        end = int(result[2][2])
+        self.assertEqual(self.readout("step"), str(end))
+        self.assertEqual(
+            self.by_id("predict-explanation").text,
+            "Die auf 0 Nachkommastellen gerundeten Volumen änderten sich von Schritt %d zu Schritt %d "
+            "nicht mehr, deshalb hält der Versuch bei 748 / 52 ml an, bevor er das wahre Gleichgewicht "
+            "752,94 / 47,06 ml erreicht." % (end - 1, end))
+        # New parameters ask for a new prediction.
+        self.enter_parameters(1000, 0, 50, 45, 2)
+        self.assertFalse(self.hidden_answer()["planned"])
+        self.assertTrue(self.js("return document.getElementById('predict-form') !== null"))
+
+    # --- the pipettes' chart and the comparison ---------------------------
+
+    def test_the_pipettes_carry_equal_amounts_at_the_end(self):
+        self.show_views("inputs", "flow")
+        self.run_to_end_quickly()
+        ends = self.js(
+            "return ['flow-vs1', 'flow-vs2'].map((c) => {"
+            " const p = document.querySelector('#view-flow .' + c).getAttribute('points').trim().split(' ');"
+            " return [p.length, Number(p[p.length - 1].split(',')[1])]; })")
+        self.assertEqual([ends[0][0], ends[1][0]], [16, 16])
+        self.assertAlmostEqual(ends[0][1], ends[1][1], delta=1.0)
+        first = self.js("return document.querySelector('#view-flow .flow-vs2').getAttribute('points').split(' ')[0]")
+        # In step 1 the empty second tub gives its pipette nothing.
+        self.assertGreater(float(first.split(",")[1]), ends[0][1])
+
+    def compare_names(self):
+        return self.js("return [...document.querySelectorAll('#view-compare .compare-list li:not(.hint)')]"
+                       ".map((li) => li.textContent)")
+
+    def test_comparison_names_each_run_and_keeps_a_continued_one(self):
+        self.show_views("inputs", "lesson", "compare")
+        self.assertEqual(self.compare_names(), ["Noch kein Lauf: jeder gestartete Lauf erscheint hier."])
+        self.run_to_end_quickly()
+        self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm"])
+        # The same run again: numbered.
+        self.by_id("run-step").click()
+        self.run_to_end_quickly()
+        self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm (1)", "1000 / 0 ml, 50 / 45 mm (2)"])
+        # Continued and disturbed, it stays one entry.
+        self.by_id("run-continue").click()
+        for _ in range(15):
+            self.by_id("run-step").click()
+        self.assertEqual(len(self.compare_names()), 2)
+        self.enter_parameters(1000, 0, 20, 25, 2)
+        self.run_to_end_quickly()
+        self.disturb(1, 100, by_keys=True)
+        self.run_to_end_quickly()
+        self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm (1)", "1000 / 0 ml, 50 / 45 mm (2)",
+                                                "1000 / 0 ml, 20 / 25 mm + Störung"])
+        lines = self.js("return document.querySelectorAll('#view-compare .compare-v1').length")
+        self.assertEqual(lines, 3)
+        self.driver.save_screenshot(os.path.join(OUTPUT, "lesson-compare.png"))
+
+    # --- what a screen reader hears ---------------------------------------
+
+    def test_each_step_and_the_end_are_announced(self):
+        region = self.js("const r = document.getElementById('announcer');"
+                         " return [r.getAttribute('role'), r.getAttribute('aria-live')]")
+        self.assertEqual(region, ["status", "polite"])
+        self.assertEqual(self.js("return document.querySelectorAll('[aria-live=polite]').length"), 1)
+        for _ in range(9):
+            self.by_id("run-step").click()
+        row = self.js("return [...document.querySelector('#view-table tbody tr:last-child').children]"
+                      ".map((c) => c.textContent)")
+        self.assertEqual(self.by_id("announcer").get_attribute("textContent"),
+                         "Schritt 3: Wanne 1 %s ml, Wanne 2 %s ml" % (row[1], row[2]))
+        self.run_to_end_quickly()
+        self.assertEqual(self.by_id("announcer").get_attribute("textContent"),
+                         "Gleichgewicht erreicht bei Schritt 16: Wanne 1 447,51 ml, Wanne 2 552,49 ml")
+
+    # --- the worksheet ----------------------------------------------------
+
+    def test_handout_prints_as_a_worksheet(self):
+        self.show_views("inputs", "readouts", "lesson")
+        self.by_id("predict-mode").click()
+        self.by_id("predict-v1").send_keys("500")
+        self.by_id("predict-v2").send_keys("500")
+        self.by_id("predict-enter").click()
+        self.run_to_end_quickly()
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})
+        path = os.path.join(OUTPUT, "arbeitsblatt.pdf")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(pdf["data"]))
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
+                              text=True).stdout
+        info = subprocess.run(["pdfinfo", path], check=True, capture_output=True, text=True).stdout
+        self.assertRegex(info, r"Page size:.*\(A4\)")
+        flat = re.sub(r"\s+", " ", text)
+        for expected in ("Lumtaris – Arbeitsblatt: Dynamisches Gleichgewicht",
+                         "V1 (Wanne 1) am Anfang: 1000 ml, V2 (Wanne 2) am Anfang: 0 ml",
+                         "Radius Stechheber 1: 50 mm, Radius Stechheber 2: 45 mm",
+                         "K = (RS1/RS2)² = 1,23",
+                         "Vorhergesagtes Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml",
+                         "Unsere Vorhersage: V1 = 500 ml, V2 = 500 ml",
+                         "V1 (ml): Vorhersage 500, Ergebnis 447,51, Abweichung -52,49",
+                         "Meine Vorhersage: …",
+                         "V1 (Wanne 1): durchgezogen, schwarz",
+                         "Schritt V1 (ml) V2 (ml) VS1 (ml) VS2 (ml)",
+                         "16 447,51 552,49 351,48 351,48"):
+            self.assertIn(expected, flat)
+        # The page's controls are not printed.
+        self.assertNotIn("Einzelschritt", flat)
+        # The diagram on paper: white, both curves in grey values, apart by dash.
+        curves = self.js("return ['curve-v1', 'curve-v2'].map((c) => { const s = getComputedStyle("
+                         " document.querySelector('#handout .' + c)); return [s.stroke, s.strokeDasharray]; })")
+        self.assertEqual(curves[0], ["rgb(0, 0, 0)", "none"])
+        grey = re.match(r"rgb\((\d+), (\d+), (\d+)\)", curves[1][0]).groups()
+        self.assertEqual(len(set(grey)), 1)
+        self.assertNotEqual(curves[1][1], "none")
+        # Printed before any run, the worksheet leaves the prediction to the class.
+        self.enter_parameters(1000, 0, 20, 25, 2)
+        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(pdf["data"]))
+        flat = re.sub(r"\s+", " ", subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
+                                                  text=True).stdout)
+        self.assertIn("Meine Vorhersage: …", flat)
+        self.assertNotIn("V1∞", flat)
+
+    # --- keyboard, motion, contrast ----------------------------------------
+
+    def test_every_control_is_reached_in_order_with_a_visible_focus(self):
+        self.show_views("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
+        self.by_id("run-step").click()
+        controls = self.js(
+            "return [...document.querySelectorAll('button, input, select, [tabindex=\"0\"]')]"
+            ".filter((e) => !e.disabled && e.getClientRects().length && !e.closest('dialog, #handout'))"
+            ".map((e) => e.id || e.dataset.view || e.dataset.set || e.className)")
+        self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
+        reached = []
+        problems = []
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.TAB)
+        for _ in range(len(controls) + 5):
+            info = self.js(
+                "const e = document.activeElement; const s = getComputedStyle(e);"
+                " const r = e.getBoundingClientRect();"
+                " return [e.id || e.dataset.view || e.dataset.set || e.className,"
+                "  s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2, r.top, r.left]")
+            if info[0] in reached or self.js("return document.activeElement === document.body"):
+                break
+            reached.append(info[0])
+            if not info[1]:
+                problems.append("no visible focus: " + info[0])
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(problems, [])
+        self.assertEqual(sorted(reached), sorted(controls))
+        # The run's keys are written on their buttons.
+        keys = self.js("return ['run-step', 'run-automatic', 'run-abort'].map((id) =>"
+                       " getComputedStyle(document.getElementById(id), '::after').content)")
+        self.assertEqual(keys, ['"E" / ""', '"A" / ""', '"Z" / ""'])
+
+    def test_reduced_motion_turns_the_animation_off(self):
+        self.show_views("inputs", "scene")
+        duration = "return getComputedStyle(document.querySelector('.scene-pipette')).transitionDuration"
+        self.assertNotEqual(self.js(duration), "0s")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.by_id("interval-up").click()
+        self.assertEqual(self.js(duration), "0s")
+
+    def test_lines_stand_out_three_to_one(self):
+        self.show_views("inputs", "diagram", "flow", "compare")
+        self.run_to_end_quickly()
+        ratios = self.js(
+            "const lum = (c) => { const [r, g, b] = c.match(/\\d+/g).map(Number).map((v) => {"
+            "  v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });"
+            "  return 0.2126 * r + 0.7152 * g + 0.0722 * b; };"
+            "const out = [];"
+            "for (const p of document.querySelectorAll('.view polyline, .view .diagram-forecast')) {"
+            "  const back = getComputedStyle(p.closest('.view')).backgroundColor;"
+            "  const a = lum(getComputedStyle(p).stroke), b = lum(back);"
+            "  out.push([p.getAttribute('class'), (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)]); }"
+            "return out;")
+        self.assertGreater(len(ratios), 6)
+        for name, ratio in ratios:
+            self.assertGreaterEqual(ratio, 3.0, name)
+
+    # --- axe-core -----------------------------------------------------------
+
+    def test_axe_finds_no_violation_in_any_view_or_state(self):
+        views = ("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
+        self.axe("start")
+        self.show_views(*views)
+        self.axe("all views at the start")
+        for view in views:
+            self.show_views(view)
+            self.axe("only " + view)
+        self.show_views(*views)
+        for _ in range(5):
+            self.by_id("run-step").click()
+        self.axe("running")
+        self.by_id("run-abort").click()
+        self.wait_dialog("question-dialog")
+        self.axe("abort question")
+        self.by_id("question-no").click()
+        self.run_to_end_quickly()
+        self.axe("equilibrium")
+        self.by_id("lesson-disturb").click()
+        self.wait_dialog("disturb-dialog")
+        self.axe("disturbance dialog")
+        self.by_id("disturb-amount").send_keys("0")
+        self.axe("disturbance dialog refusing")
+        self.by_id("disturb-cancel").click()
+        self.disturb(1, 250, by_keys=False)
+        self.axe("disturbed")
+        self.run_to_end_quickly()
+        self.by_id("predict-mode").click()
+        self.axe("prediction form")
+        self.by_id("predict-enter").click()
+        self.axe("prediction refused")
+        self.by_id("predict-step").send_keys("20")
+        self.by_id("predict-enter").click()
+        self.run_to_end_quickly()
+        self.axe("prediction against result")
+        self.by_id("run-continue").click()
+        self.axe("continued")
+        self.by_id("input-v1").click()
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})
+        self.message()
+        self.axe("message")
+        self.close_message()
+        for width, height in ((1024, 768), (1920, 1080)):
+            browser.set_viewport(self.driver, width, height)
+            time.sleep(0.3)
+            self.axe("%dx%d" % (width, height))
+
+    def test_screenshots_of_a_lesson(self):
+        """Screenshots for the eye and the README, at a projector's sizes."""
+        for width, height in ((1024, 768), (1920, 1080)):
+            browser.set_viewport(self.driver, width, height)
+            self.show_views("inputs", "readouts", "diagram", "lesson")
+            self.enter_parameters(500, 300, 5, 20, 0)
+            self.run_to_end_quickly()
+            time.sleep(0.3)
+            self.driver.save_screenshot(os.path.join(OUTPUT, "lesson-%dx%d.png" % (width, height)))
+            problems = self.js(page_test.MEASURE)["problems"]
+            self.assertEqual(problems, [])
+
+
+if __name__ == "__main__":
+    PAGE, TABELLE, DISTURBED, AXE, OUTPUT = sys.argv[1:6]
+    page_test.PAGE, page_test.TABELLE = PAGE, TABELLE
+    os.makedirs(OUTPUT, exist_ok=True)
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
