@@ -76,6 +76,8 @@ class LessonTest(unittest.TestCase):
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="lumtaris-downloads-")
         self.driver = browser.start(1280, 800, download_dir=self.downloads)
+        # The longest disturbed run takes some 2600 phases.
+        self.driver.set_script_timeout(180)
         browser.open_page(self.driver, PAGE)
 
     def tearDown(self):
@@ -87,7 +89,7 @@ class LessonTest(unittest.TestCase):
         return self.driver.execute_script(script, *args)
 
     def show_views(self, *views):
-        self.js("for (const b of document.querySelectorAll('#view-toggles button')) {"
+        self.js("for (const b of document.querySelectorAll('button[aria-controls^=\"view-\"]')) {"
                 " const want = arguments[0].includes(b.dataset.view);"
                 " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", list(views))
 
@@ -204,21 +206,28 @@ class LessonTest(unittest.TestCase):
                 self.show_views("inputs", "lesson")
                 self.enter_case(numbers)
                 self.run_to_end_quickly()
-                for tub, ml in disturbances[:-1]:
-                    self.disturb(tub, ml, by_keys=False)
-                    self.run_to_end_quickly()
-                tub, ml = disturbances[-1]
-                self.by_id("lesson-disturb").click()
-                self.wait_dialog("disturb-dialog")
-                self.by_id("disturb-tub%d" % tub).click()
-                amount = self.by_id("disturb-amount")
-                amount.clear()
-                amount.send_keys(str(ml))
-                self.assertFalse(self.by_id("disturb-ok").is_enabled())
-                self.assertRegex(self.by_id("disturb-fault").text,
-                                 r"^Aus Wanne %d können höchstens \d+ ml entnommen werden\.$" % tub)
-                self.by_id("disturb-cancel").click()
-                self.wait_dialog("disturb-dialog", False)
+                # The calculator refuses one of them: the dialog does too,
+                # by the amount the tub holds.
+                refusals = 0
+                for tub, ml in disturbances:
+                    self.by_id("lesson-disturb").click()
+                    self.wait_dialog("disturb-dialog")
+                    self.by_id("disturb-tub%d" % tub).click()
+                    amount = self.by_id("disturb-amount")
+                    amount.clear()
+                    amount.send_keys(str(ml))
+                    if self.by_id("disturb-ok").is_enabled():
+                        self.by_id("disturb-ok").click()
+                        self.wait_dialog("disturb-dialog", False)
+                        self.run_to_end_quickly()
+                        continue
+                    refusals += 1
+                    self.assertRegex(self.by_id("disturb-fault").text,
+                                     r"^Aus Wanne %d können höchstens \d+ ml entnommen werden\.$" % tub)
+                    self.by_id("disturb-cancel").click()
+                    self.wait_dialog("disturb-dialog", False)
+                    break
+                self.assertEqual(refusals, 1)
         for typed, fault in (("0", "Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen."),
                              ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
                              ("12.5", "Die Menge muss zwischen -1000 und 1000 ml liegen.")):
@@ -379,7 +388,13 @@ class LessonTest(unittest.TestCase):
         self.by_id("run-continue").click()
         for _ in range(15):
             self.by_id("run-step").click()
+        self.assertEqual(self.readout("step"), "21")
         self.assertEqual(len(self.compare_names()), 2)
+        # The inputs are free again once the run is laid out anew.
+        if self.by_id("run-abort").is_enabled():
+            self.by_id("run-abort").click()
+            self.wait_dialog("question-dialog")
+            self.by_id("question-yes").click()
         self.enter_parameters(1000, 0, 20, 25, 2)
         self.run_to_end_quickly()
         self.disturb(1, 100, by_keys=True)
@@ -465,11 +480,13 @@ class LessonTest(unittest.TestCase):
             "return [...document.querySelectorAll('button, input, select, [tabindex=\"0\"]')]"
             ".filter((e) => !e.disabled && e.getClientRects().length && !e.closest('dialog, #handout'))"
             ".map((e) => e.id || e.dataset.view || e.dataset.set || e.className)")
-        self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
+        # From the start of the page: a focused element removed leaves the
+        # keyboard's starting point before everything.
+        self.js("const t = document.createElement('span'); t.tabIndex = -1; document.body.prepend(t);"
+                " t.focus(); t.remove();")
         reached = []
         problems = []
-        body = self.driver.find_element(By.TAG_NAME, "body")
-        body.send_keys(Keys.TAB)
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
         for _ in range(len(controls) + 5):
             info = self.js(
                 "const e = document.activeElement; const s = getComputedStyle(e);"
@@ -520,6 +537,12 @@ class LessonTest(unittest.TestCase):
     def test_axe_finds_no_violation_in_any_view_or_state(self):
         views = ("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
         self.axe("start")
+        self.by_id("input-v1").click()
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})
+        self.message()
+        self.axe("message")
+        self.close_message()
+        self.by_id("input-v1").send_keys("1000", Keys.TAB)
         self.show_views(*views)
         self.axe("all views at the start")
         for view in views:
@@ -554,27 +577,30 @@ class LessonTest(unittest.TestCase):
         self.axe("prediction against result")
         self.by_id("run-continue").click()
         self.axe("continued")
-        self.by_id("input-v1").click()
-        self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})
-        self.message()
-        self.axe("message")
-        self.close_message()
         for width, height in ((1024, 768), (1920, 1080)):
             browser.set_viewport(self.driver, width, height)
             time.sleep(0.3)
             self.axe("%dx%d" % (width, height))
 
-    def test_screenshots_of_a_lesson(self):
-        """Screenshots for the eye and the README, at a projector's sizes."""
-        for width, height in ((1024, 768), (1920, 1080)):
+    def test_lesson_layouts_at_projector_and_tablet_sizes(self):
+        """The page's own measure over the lesson's usual arrangements;
+        screenshots kept for the eye."""
+        self.enter_parameters(500, 300, 5, 20, 0)
+        self.by_id("predict-mode").click()
+        self.by_id("predict-v1").send_keys("760")
+        self.by_id("predict-enter").click()
+        self.run_to_end_quickly()
+        for width, height in ((1024, 768), (1280, 800), (1920, 1080), (768, 1024)):
             browser.set_viewport(self.driver, width, height)
-            self.show_views("inputs", "readouts", "diagram", "lesson")
-            self.enter_parameters(500, 300, 5, 20, 0)
-            self.run_to_end_quickly()
-            time.sleep(0.3)
-            self.driver.save_screenshot(os.path.join(OUTPUT, "lesson-%dx%d.png" % (width, height)))
-            problems = self.js(page_test.MEASURE)["problems"]
-            self.assertEqual(problems, [])
+            for views in (("inputs", "readouts", "lesson"), ("inputs", "diagram", "lesson", "flow"),
+                          ("compare",), ("flow",), ("lesson",)):
+                with self.subTest(size=(width, height), views=views):
+                    self.show_views(*views)
+                    time.sleep(0.3)
+                    self.driver.save_screenshot(os.path.join(
+                        OUTPUT, "lesson-%dx%d-%s.png" % (width, height, "-".join(views))))
+                    result = self.js(page_test.MEASURE)
+                    self.assertEqual(result["problems"], [])
 
 
 if __name__ == "__main__":

@@ -337,11 +337,13 @@ class PageTest(unittest.TestCase):
         self.by_id("run-step").click()
         for width, height in ((1024, 768), (1280, 800), (1920, 1080), (768, 1024)):
             for views in ("default", "all"):
+                # "all": the run's five views; the lesson tools' layouts are
+                # measured in test_lesson.py.
                 with self.subTest(size=(width, height), views=views):
                     browser.set_viewport(self.driver, width, height)
                     self.driver.execute_script(
                         "for (const b of document.querySelectorAll('#view-toggles button')) {"
-                        " const want = arguments[0] === 'all' || ['inputs', 'readouts'].includes(b.dataset.view);"
+                        " const want = (arguments[0] === 'all' && b.dataset.view !== 'lesson') || ['inputs', 'readouts'].includes(b.dataset.view);"
                         " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", views)
                     time.sleep(0.3)
                     result = self.driver.execute_script(MEASURE)

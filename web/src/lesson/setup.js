@@ -48,9 +48,13 @@ function decorateDiagram(engine, mode) {
       const to = Math.min(lastStep, next ? next.from : lastStep);
       for (const [key, colour, label] of [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]]) {
         svgElement('line', { x1: x(piece.from), x2: x(to), y1: y(piece[key]), y2: y(piece[key]), stroke: colour, 'stroke-width': 2, 'stroke-dasharray': '1 5', 'stroke-linecap': 'round', class: 'diagram-forecast diagram-forecast-' + key }, g);
-        // The upper line's label above it, the lower one's below.
+        // The upper line's label above it, the lower one's below, and both
+        // inside the plot.
         const upper = piece[key] >= piece[key === 'v1' ? 'v2' : 'v1'];
-        if (!next) svgText(g, x(to) - f * 0.3, y(piece[key]) + (upper ? -f * 0.4 : f * 1.1), label + ' = ' + piece[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
+        const above = y(piece[key]) - f * 0.4;
+        const below = y(piece[key]) + f * 1.1;
+        const at = (upper && above - f >= top) || below > top + plotH - f * 0.2 ? above : below;
+        if (!next) svgText(g, x(to) - f * 0.3, at, label + ' = ' + piece[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
       }
     });
   };
@@ -77,7 +81,7 @@ export class Lesson {
     this.planned = byId('readout-planned').closest('.readout');
     this.plannedPlace = document.createComment('Schritte bis Gleichgewicht');
     this.mode.onChange(() => this.modeChanged());
-    this.addBarButtons();
+    this.addToolButtons();
   }
 
   // Run control, once it exists: the prediction stops step requests until
@@ -85,6 +89,8 @@ export class Lesson {
   attach(run, layout) {
     this.run = run;
     this.layout = layout;
+    this.takeViewToggles();
+    this.fitTitle();
     this.markKeys();
     run.gate = () => this.mayStep();
     document.addEventListener('keydown', (event) => {
@@ -95,16 +101,52 @@ export class Lesson {
     });
   }
 
-  addBarButtons() {
-    const end = document.querySelector('.top-bar .bar-end');
+  // The lesson tools' own buttons stand in their view "Gleichgewicht", so
+  // that the top bar keeps to one line on a projector of 1024 px.
+  addToolButtons() {
+    this.tools = document.createElement('div');
+    this.tools.className = 'lesson-tools';
+    this.tools.setAttribute('role', 'group');
+    this.tools.setAttribute('aria-label', LESSON.toolsLabel);
     this.predictButton = barButton('predict-mode', LESSON.predictMode, 'V');
     this.predictButton.setAttribute('aria-pressed', 'false');
     this.predictButton.addEventListener('click', () => this.togglePredict());
     const print = barButton('print-handout', LESSON.print, '');
     print.title = LESSON.printHint;
     print.addEventListener('click', () => window.print());
-    end.prepend(this.predictButton, print);
-    this.markKeys();
+    this.tools.append(this.predictButton, print);
+    document.querySelector('#view-lesson .lesson-body').prepend(this.tools, this.keysLine());
+  }
+
+  // The keys of the run and of the tools, written out for the class.
+  keysLine() {
+    const line = document.createElement('p');
+    line.className = 'lesson-keys';
+    line.id = 'lesson-keys';
+    line.append(LESSON.keysTitle + ': ');
+    LESSON.keys.forEach(([key, what], i) => {
+      const k = document.createElement('kbd');
+      k.textContent = key;
+      line.append(k, ' ' + what + (i + 1 < LESSON.keys.length ? ' · ' : ''));
+    });
+    return line;
+  }
+
+  // The page's name gives way to the view toggles in a narrow window.
+  fitTitle() {
+    const title = document.querySelector('.top-bar .title');
+    const narrow = matchMedia('(max-width: 1100px)');
+    const apply = () => title.classList.toggle('visually-hidden', narrow.matches);
+    narrow.addEventListener('change', apply);
+    apply();
+  }
+
+  // The toggles of the two small charts join the tools (Layout made them).
+  takeViewToggles() {
+    for (const id of ['flow', 'compare']) {
+      const b = document.querySelector('#view-toggles [data-view=' + id + ']');
+      if (b) this.tools.appendChild(b);
+    }
   }
 
   // Each button with a key shows it, so that the class sees what the

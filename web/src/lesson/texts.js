@@ -6,6 +6,7 @@
 export const LESSON = {
   // Views
   lessonView: 'Gleichgewicht',
+  toolsLabel: 'Werkzeuge für den Unterricht',
   flowView: 'Hin und zurück',
   compareView: 'Vergleich',
   // Figures
@@ -71,7 +72,7 @@ export const LESSON = {
   announceDisturbance: (what, v1, v2) => 'Störung: ' + what + '. Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
   // Keys shown on the page
   keysTitle: 'Tasten',
-  keys: [['E', 'Einzelschritt'], ['A', 'Automatik / Stopp'], ['Z', 'Abbruch'], ['W', 'Weiterführen'], ['S', 'Gleichgewicht stören'], ['1–8', 'Ansichten']],
+  keys: [['E', 'Einzelschritt'], ['A', 'Automatik / Stopp'], ['Z', 'Abbruch'], ['W', 'Weiterführen'], ['S', 'Stören'], ['V', 'Vorhersage'], ['1–8', 'Ansichten'], ['F', 'Vollbild']],
   // Handout
   print: 'Arbeitsblatt',
   printHint: 'Arbeitsblatt drucken (A4): Versuch, Diagramm, Tabelle, K und die Vorhersage',
