@@ -586,6 +586,7 @@ class LessonTest(unittest.TestCase):
         """The page's own measure over the lesson's usual arrangements;
         screenshots kept for the eye."""
         self.enter_parameters(500, 300, 5, 20, 0)
+        self.show_views("inputs", "lesson")
         self.by_id("predict-mode").click()
         self.by_id("predict-v1").send_keys("760")
         self.by_id("predict-enter").click()
