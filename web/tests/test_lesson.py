@@ -92,6 +92,14 @@ class LessonTest(unittest.TestCase):
         self.js("for (const b of document.querySelectorAll('button[aria-controls^=\"view-\"]')) {"
                 " const want = arguments[0].includes(b.dataset.view);"
                 " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", list(views))
+        self.next_frames()
+
+    def next_frames(self):
+        """Until the views just shown have laid themselves out and drawn
+        (their pictures draw when their box is measured, before a frame)."""
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
 
     def body_keys(self, *keys):
         self.js("document.activeElement && document.activeElement.blur()")

@@ -172,7 +172,8 @@ class PageTest(unittest.TestCase):
         deadline = time.time() + 10
         while time.time() < deadline:
             names = [n for n in os.listdir(self.downloads) if n.endswith(".csv")]
-            if names:
+            # The browser may name the file before it has written it.
+            if names and os.path.getsize(os.path.join(self.downloads, names[0])) > 0:
                 with open(os.path.join(self.downloads, names[0]), "rb") as f:
                     return names[0], f.read()
             time.sleep(0.1)
