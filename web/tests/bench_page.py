@@ -58,7 +58,7 @@ def first_frames(page):
 
 AUTOMATIC = r"""
 const done = arguments[arguments.length - 1];
-for (const b of document.querySelectorAll('#view-toggles button'))
+for (const b of document.querySelectorAll('button[aria-controls^="view-"]'))
   if (b.getAttribute('aria-pressed') !== 'true') b.click();
 const down = document.getElementById('interval-down');
 for (let i = 0; i < 20; i++) down.click();

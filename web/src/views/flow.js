@@ -32,13 +32,17 @@ export class FlowView {
     this.picture.redraw();
   }
 
+  // Redrawn when a step is done or the run's end changes the axis, not at
+  // every phase: the automatic run at 50 ms leaves no time for more.
   update(state, rows) {
+    const before = this.state;
     this.state = state;
     if (rows.length) {
       this.flows.push(...flowsFrom(this.engine, this.seen));
       this.seen += rows.length;
     }
-    this.picture.redraw();
+    if (rows.length || !before || before.status !== state.status || before.planned !== state.planned)
+      this.picture.redraw();
   }
 
   draw(width, height, f) {
