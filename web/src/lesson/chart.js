@@ -27,6 +27,20 @@ export function marker(parent, kind, cx, cy, r, colour) {
   }
 }
 
+// Measuring a text forces a layout; the lengths stay the same for a text
+// at one size, so each is measured once.
+const measured = new Map();
+
+function textLength(svg, text, f) {
+  const key = f + '|' + text;
+  if (!measured.has(key)) {
+    const probe = svgText(svg, 0, -f * 10, text, { class: 'chart-legend' });
+    measured.set(key, probe.getComputedTextLength());
+    probe.remove();
+  }
+  return measured.get(key);
+}
+
 // Legend entries { text, colour, dash, marker } one below the other; a
 // text too long for the picture goes on over further lines, broken after
 // its commas (or its blanks), so that every name is read whole. Returns the
@@ -49,9 +63,7 @@ function legend(svg, entries, left, width, f) {
       line = '';
     };
     for (const piece of pieces) {
-      const probe = svgText(svg, 0, -f * 10, (line + piece).trimEnd(), { class: 'chart-legend' });
-      const long = probe.getComputedTextLength() > room;
-      probe.remove();
+      const long = textLength(svg, (line + piece).trimEnd(), f) > room;
       if (long && line) flush();
       line += piece;
     }

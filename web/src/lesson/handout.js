@@ -2,9 +2,10 @@
 // The worksheet the page prints (A4, the print style in lesson.css): the
 // run's parameters, K and the predicted equilibrium, the class's
 // prediction, empty lines "Meine Vorhersage: …", the diagram on white with
-// V1 and V2 told apart in grey, and the table. It is kept up to date beside
-// the page, out of sight and out of the accessibility tree, so that the
-// browser's own print or PDF finds it ready.
+// V1 and V2 told apart in grey, and the table. It stands beside the page,
+// out of sight and out of the accessibility tree, and is brought up to
+// date only when it is printed ("Arbeitsblatt", the browser's own print,
+// print media), so that a run costs it nothing.
 
 import { LESSON } from './texts.js';
 import { TEXTS } from '../texts.js';
@@ -49,22 +50,31 @@ export class Handout {
     // Out of sight the table's box is no stop for the keyboard.
     table.querySelector('.table-scroll').removeAttribute('tabindex');
     this.state = null;
-    mode.onChange(() => this.state && this.reset(this.state, this.engine.rowsFrom(0)));
+    this.stale = false;
+    mode.onChange(() => {
+      this.stale = true;
+    });
+    window.addEventListener('beforeprint', () => this.refresh());
+    matchMedia('print').addEventListener('change', (event) => event.matches && this.refresh());
   }
 
-  reset(state, rows) {
+  reset(state) {
     this.state = state;
-    this.diagram.reset(state, rows);
-    this.table.reset(state, rows);
+    this.stale = true;
+  }
+
+  update(state) {
+    this.state = state;
+    this.stale = true;
+  }
+
+  refresh() {
+    if (!this.stale || !this.state) return;
+    this.stale = false;
+    const rows = this.engine.rowsFrom(0);
+    this.diagram.reset(this.state, rows);
+    this.table.reset(this.state, rows);
     this.showFacts();
-  }
-
-  update(state, rows) {
-    const before = this.state;
-    this.state = state;
-    this.diagram.update(state, rows);
-    this.table.update(state, rows);
-    if (!before || before.status !== state.status || rows.length) this.showFacts();
   }
 
   showFacts() {

@@ -34,11 +34,25 @@ function barButton(id, text, key) {
 
 // The predicted equilibrium as dotted lines piece by piece, and each
 // disturbance as a mark at its step with what it poured or took out.
-function decorateDiagram(engine, mode) {
+// What they show is kept per layout and taken on as rows come, so that a
+// redraw asks the engine only for rows it has not seen.
+function decorateDiagram(engine, mode, diagram) {
+  const kept = { layout: -1, rows: 0, events: [], figures: null };
+  const current = () => {
+    const state = diagram.state;
+    if (state.layout !== kept.layout || state.rows < kept.rows) {
+      Object.assign(kept, { layout: state.layout, rows: 0, events: [], figures: null });
+    }
+    if (state.rows !== kept.rows || !kept.figures) {
+      kept.events.push(...engine.rowsFrom(kept.rows).filter((row) => row.event));
+      kept.rows = state.rows;
+      kept.figures = lessonFigures(engine);
+    }
+    return kept;
+  };
   return (g, { x, y, f, top, plotH, lastStep }) => {
-    const figures = lessonFigures(engine);
-    const rows = engine.rowsFrom(0);
-    for (const r of rows.filter((row) => row.event)) {
+    const { figures, events } = current();
+    for (const r of events) {
       svgElement('line', { x1: x(r.step), x2: x(r.step), y1: top, y2: top + plotH, stroke: 'var(--c-text)', 'stroke-width': 2, 'stroke-dasharray': '2 4', class: 'diagram-disturbance' }, g);
       svgText(g, x(r.step) + f * 0.3, top + plotH - f * 0.5, r.event.replace(/^Störung: Wanne \d /, ''), { class: 'diagram-disturbance-text', 'font-weight': 700 });
     }
@@ -77,7 +91,7 @@ export class Lesson {
     views.watcher = { reset: (state, rows) => this.newLayout(state, rows), update: () => {} };
     this.views = views;
     views.diagram.axisSteps = (state) => axisSteps(state, this.mode);
-    views.diagram.decorate = decorateDiagram(engine, this.mode);
+    views.diagram.decorate = decorateDiagram(engine, this.mode, views.diagram);
     this.planned = byId('readout-planned').closest('.readout');
     this.plannedPlace = document.createComment('Schritte bis Gleichgewicht');
     this.mode.onChange(() => this.modeChanged());
@@ -113,7 +127,10 @@ export class Lesson {
     this.predictButton.addEventListener('click', () => this.togglePredict());
     const print = barButton('print-handout', LESSON.print, '');
     print.title = LESSON.printHint;
-    print.addEventListener('click', () => window.print());
+    print.addEventListener('click', () => {
+      this.views.handout.refresh();
+      window.print();
+    });
     this.tools.append(this.predictButton, print);
     document.querySelector('#view-lesson .lesson-body').prepend(this.tools, this.keysLine());
   }

@@ -22,6 +22,8 @@ export class CompareView {
     this.current = null;
     this.start = [];
     this.nextStyle = 0;
+    this.state = null;
+    this.shownNames = null;
     // The legend is a list above the chart: it wraps as the window needs
     // and holds every name whole.
     this.list = document.createElement('ol');
@@ -35,6 +37,7 @@ export class CompareView {
   // started anew); one with more rows is the shown run replayed after a
   // continuation or a disturbance, which keeps its entry.
   reset(state, rows) {
+    this.state = state;
     if (rows.length <= 1) {
       this.current = null;
       this.start = rows;
@@ -46,14 +49,27 @@ export class CompareView {
     this.show();
   }
 
+  // During an automatic run the chart is brought up to date when an entry
+  // comes or goes, is renamed, or the run ends or halts, not at every step:
+  // the run at 50 ms leaves no time for redrawing five runs each step.
+  // Single steps still draw at once.
   update(state, rows) {
-    if (rows.length === 0) return;
+    const before = this.state;
+    this.state = state;
+    const changed = !before || before.status !== state.status || before.timerEnabled !== state.timerEnabled;
+    if (rows.length === 0) {
+      if (changed && this.current) this.show();
+      return;
+    }
+    let added = false;
     if (!this.current) {
       this.current = this.add();
       this.take(this.start);
+      added = true;
     }
+    const name = this.current.name;
     this.take(rows);
-    this.show();
+    if (added || changed || name !== this.current.name || !state.timerEnabled) this.show();
   }
 
   take(rows) {
@@ -84,7 +100,16 @@ export class CompareView {
   }
 
   show() {
+    this.showList();
+    this.picture.redraw();
+  }
+
+  // The legend is built anew only when its names change.
+  showList() {
     const names = this.names();
+    const key = names.join('\n');
+    if (key === this.shownNames) return;
+    this.shownNames = key;
     this.list.textContent = '';
     if (this.runs.length === 0) {
       const li = document.createElement('li');
@@ -108,7 +133,6 @@ export class CompareView {
       hint.textContent = LESSON.compareHint;
       this.list.appendChild(hint);
     }
-    this.picture.redraw();
   }
 
   draw(width, height, f) {
