@@ -70,9 +70,11 @@ export class LessonView {
     const before = this.state;
     this.state = state;
     this.figures = lessonFigures(this.engine);
-    this.k.textContent = this.figures.k;
-    this.q.textContent = this.figures.q;
-    this.disturbButton.disabled = !this.figures.canDisturb;
+    // Written only when they change: a write lays the view out anew, and
+    // most phases change neither.
+    if (this.k.textContent !== this.figures.k) this.k.textContent = this.figures.k;
+    if (this.q.textContent !== this.figures.q) this.q.textContent = this.figures.q;
+    if (this.disturbButton.disabled !== !this.figures.canDisturb) this.disturbButton.disabled = !this.figures.canDisturb;
     if (!before || before.status !== state.status || before.step === 0 || state.step === 0) this.showPrediction();
   }
 
