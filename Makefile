@@ -19,13 +19,13 @@ PREFIX     ?=
 RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
                  libxkbcommon-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core \
                  libxcb1-dev
+# The browser edition (`make web`): emscripten, whose optimiser needs node's
+# acorn; its tests drive Debian's chromium through Debian's python3-selenium.
+WEB_PACKAGES  := emscripten node-acorn nodejs
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
                  dpkg-dev file openbox x11-utils $(WEB_PACKAGES) chromium chromium-driver \
                  python3-selenium
-# The browser edition (`make web`): emscripten, whose optimiser needs node's
-# acorn; its tests drive Debian's chromium through Debian's python3-selenium.
-WEB_PACKAGES  := emscripten node-acorn nodejs
 
 # Progress lines of the build, not make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
