@@ -2,6 +2,10 @@
 // The page's texts in one place. Where the desktop program says the same
 // thing, its text is taken as it is, blanks included.
 
+function quoted(names) {
+  return names.map((n) => '„' + n + '“').join(', ');
+}
+
 export const TEXTS = {
   title: 'Lumtaris im Browser',
   heading: 'Lumtaris',
@@ -38,6 +42,10 @@ export const TEXTS = {
   fullScreen: 'Vollbild',
   leaveFullScreen: 'Vollbild beenden',
   views: 'Ansichten',
+  // When the window has no room for every view asked for.
+  viewRefused: (name) => 'Kein Platz für „' + name + '“: das Fenster ist zu klein. Zuerst eine andere Ansicht schließen oder das Fenster vergrößern.',
+  viewsSqueezed: (names) => 'Das Fenster ist zu klein für alle Ansichten: ' + quoted(names) + ' ausgeblendet, bis wieder Platz ist.',
+  viewsMadeRoom: (names, name) => quoted(names) + ' ausgeblendet, damit „' + name + '“ Platz hat.',
   // The phase readout.
   phase: {
     1: '  Eintauchen',

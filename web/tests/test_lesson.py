@@ -544,6 +544,8 @@ class LessonTest(unittest.TestCase):
 
     def test_axe_finds_no_violation_in_any_view_or_state(self):
         views = ("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
+        # A window with room for all eight views at once.
+        browser.set_viewport(self.driver, 1920, 1080)
         self.axe("start")
         self.by_id("input-v1").click()
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})

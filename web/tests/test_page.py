@@ -358,6 +358,62 @@ class PageTest(unittest.TestCase):
         time.sleep(0.2)
         self.assertGreater(self.driver.execute_script(MEASURE)["base"], 36)
 
+    def shown_views(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('.view:not([hidden])')].map((s) => s.dataset.view)")
+
+    def layout_note(self):
+        return self.driver.execute_script(
+            "const n = document.getElementById('layout-note'); return n.hidden ? null : n.textContent")
+
+    def test_views_get_only_the_room_there_is(self):
+        # Every view asked for by its key, at each size: what does not fit is
+        # refused with a word why, and nothing shown overflows.
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        for (width, height), refused in (((1920, 1080), None), ((1280, 800), "Vergleich"),
+                                         ((1024, 768), "Vergleich"), ((768, 1024), "Vergleich")):
+            with self.subTest(size=(width, height)):
+                browser.set_viewport(self.driver, width, height)
+                body.send_keys(Keys.SHIFT + "1")
+                body.send_keys("2345678")
+                self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+                self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-every-view.png" % (width, height)))
+                shown = self.shown_views()
+                if refused is None:
+                    self.assertEqual(len(shown), 8)
+                    self.assertIsNone(self.layout_note())
+                else:
+                    self.assertNotIn("compare", shown)
+                    self.assertEqual(self.by_id("view-toggles").find_element(
+                        By.CSS_SELECTOR, "[data-view=table]").get_attribute("aria-pressed"),
+                        str("table" in shown).lower())
+                    self.assertEqual(self.layout_note(), "Kein Platz für „" + refused + "“: das Fenster ist zu klein. "
+                                     "Zuerst eine andere Ansicht schließen oder das Fenster vergrößern.")
+
+        # A window made smaller hides the views shown last, and gives them
+        # back when it grows again.
+        browser.set_viewport(self.driver, 1920, 1080)
+        body.send_keys(Keys.SHIFT + "1")
+        body.send_keys("2345678")
+        self.assertEqual(len(self.shown_views()), 8)
+        browser.set_viewport(self.driver, 1024, 768)
+        WebDriverWait(self.driver, 5).until(lambda d: len(self.shown_views()) < 8)
+        self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+        self.assertEqual(self.layout_note(), "Das Fenster ist zu klein für alle Ansichten: „Vergleich“ "
+                         "ausgeblendet, bis wieder Platz ist.")
+        browser.set_viewport(self.driver, 1920, 1080)
+        WebDriverWait(self.driver, 5).until(lambda d: len(self.shown_views()) == 8)
+
+        # The prediction needs its view: the view shown last gives way.
+        browser.set_viewport(self.driver, 1024, 768)
+        body.send_keys(Keys.SHIFT + "1")
+        body.send_keys("234578")
+        self.assertNotIn("lesson", self.shown_views())
+        body.send_keys("v")
+        self.assertIn("lesson", self.shown_views())
+        self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+        self.assertRegex(self.layout_note(), "^„.*“ ausgeblendet, damit „Gleichgewicht“ Platz hat.$")
+
     # --- requests --------------------------------------------------------
 
     def test_no_request_leaves_the_page(self):

@@ -180,7 +180,7 @@ export class Lesson {
     this.mode.setOn(!this.mode.on);
     if (this.mode.on) {
       // The prediction asks for the view it is entered in.
-      if (this.layout && !this.layout.shown.has('lesson')) this.layout.toggle('lesson');
+      if (this.layout) this.layout.show('lesson');
       byId('predict-v1')?.focus();
     }
   }
