@@ -366,6 +366,12 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(
             "const n = document.getElementById('layout-note'); return n.hidden ? null : n.textContent")
 
+    def forecast_labels_overlap(self):
+        return self.driver.execute_script(
+            "const [a, b] = [...document.querySelectorAll('#view-diagram .diagram-forecast-text')]"
+            "  .map((t) => t.getBoundingClientRect());"
+            "return !(a.bottom <= b.top || b.bottom <= a.top || a.right <= b.left || b.right <= a.left)")
+
     def test_views_get_only_the_room_there_is(self):
         # Every view asked for by its key, at each size: what does not fit is
         # refused with a word why, and nothing shown overflows.
@@ -376,8 +382,9 @@ class PageTest(unittest.TestCase):
                 browser.set_viewport(self.driver, width, height)
                 body.send_keys(Keys.SHIFT + "1")
                 body.send_keys("2345678")
-                self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
                 self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-every-view.png" % (width, height)))
+                self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+                self.assertFalse(self.forecast_labels_overlap())
                 shown = self.shown_views()
                 if refused is None:
                     self.assertEqual(len(shown), 8)
@@ -413,6 +420,14 @@ class PageTest(unittest.TestCase):
         self.assertIn("lesson", self.shown_views())
         self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
         self.assertRegex(self.layout_note(), "^„.*“ ausgeblendet, damit „Gleichgewicht“ Platz hat.$")
+
+        # Equal pipettes: both predicted lines in one place, their labels one
+        # above the other.
+        browser.open_page(self.driver, PAGE)
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys("4")
+        self.enter_parameters(1000, 0, 30, 30, 2)
+        self.assertFalse(self.forecast_labels_overlap())
 
     # --- requests --------------------------------------------------------
 

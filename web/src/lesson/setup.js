@@ -60,18 +60,41 @@ function decorateDiagram(engine, mode, diagram) {
     figures.forecast.forEach((piece, i) => {
       const next = figures.forecast[i + 1];
       const to = Math.min(lastStep, next ? next.from : lastStep);
-      for (const [key, colour, label] of [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]]) {
+      const lines = [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]];
+      for (const [key, colour] of lines) {
         svgElement('line', { x1: x(piece.from), x2: x(to), y1: y(piece[key]), y2: y(piece[key]), stroke: colour, 'stroke-width': 2, 'stroke-dasharray': '1 5', 'stroke-linecap': 'round', class: 'diagram-forecast diagram-forecast-' + key }, g);
-        // The upper line's label above it, the lower one's below, and both
-        // inside the plot.
-        const upper = piece[key] >= piece[key === 'v1' ? 'v2' : 'v1'];
-        const above = y(piece[key]) - f * 0.4;
-        const below = y(piece[key]) + f * 1.1;
-        const at = (upper && above - f >= top) || below > top + plotH - f * 0.2 ? above : below;
-        if (!next) svgText(g, x(to) - f * 0.3, at, label + ' = ' + piece[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
       }
+      if (next) return;
+      const at = forecastBaselines(y(piece.v1), y(piece.v2), f, top, top + plotH);
+      lines.forEach(([key, , label], k) => {
+        svgText(g, x(to) - f * 0.3, at[k], label + ' = ' + piece[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
+      });
     });
   };
+}
+
+// Baselines of the labels of the two predicted lines, at the plot's right
+// end: the upper line's label above it, the lower one's below, each on the
+// other side where the plot's edge leaves no room, and moved apart where
+// the lines run so close that the labels would cover each other. Equal
+// lines put V1's label above.
+export function forecastBaselines(yV1, yV2, f, top, bottom) {
+  const highest = top + f;
+  const lowest = bottom - f * 0.2;
+  const apart = f * 1.2;
+  const above = (yLine) => yLine - f * 0.4;
+  const below = (yLine) => yLine + f * 1.1;
+  const v1Upper = yV1 <= yV2;
+  const yUpper = v1Upper ? yV1 : yV2;
+  const yLower = v1Upper ? yV2 : yV1;
+  let a = above(yUpper) >= highest ? above(yUpper) : below(yUpper);
+  let b = below(yLower) <= lowest ? below(yLower) : above(yLower);
+  if (b - a < apart) {
+    const middle = Math.min(Math.max((a + b) / 2, highest + apart / 2), lowest - apart / 2);
+    a = middle - apart / 2;
+    b = middle + apart / 2;
+  }
+  return v1Upper ? [a, b] : [b, a];
 }
 
 export class Lesson {
