@@ -11,10 +11,9 @@
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run xdotool import xprop xwininfo openbox; do
-    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
-done
 mkdir -p "$out"
+# shellcheck source=realwindow-lib.sh
+source "$(dirname "$0")/realwindow-lib.sh"
 
 if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     export LUMTARIS_IN_XVFB=1
@@ -24,77 +23,14 @@ if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     exit 0
 fi
 
-scenario=$3
-export QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$out/config-$scenario"
-export XDG_RUNTIME_DIR="$out/runtime-$scenario"
-rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-settings="$XDG_CONFIG_HOME/Lumtaris.ini"
-pid=""
-wm_pid=""
+use_own_folders "$3"
+start_openbox
 
-fail() {
-    echo "FAIL ($scenario): $*"
-    import -window root "$out/failed-$scenario.png" 2>/dev/null || true
-    exit 1
-}
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# The program is started only once openbox manages windows: a window mapped
-# while it starts may stay unmapped.
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
-
-# Waits up to 10 s for a visible window named $1; its id in $found.
-wait_for_window() {
-    found=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
-        fail "no window \"$1\""
-}
-gone() {
-    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
-}
-wait_until_gone() { # name, tenths of a second
-    for _ in $(seq "${2:-100}"); do
-        gone "$1" && return 0
-        sleep 0.1
-    done
-    fail "window \"$1\" still open"
-}
-wait_until_active() {
-    for _ in $(seq 100); do
-        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    fail "window $1 never became active"
-}
-client_area() {
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "CX=" $4}
-        /Absolute upper-left Y/ {print "CY=" $4} /Width:/ {print "CW=" $2}
-        /Height:/ {print "CH=" $2}')"
-}
-click_at() {
-    client_area "$1"
-    xdotool mousemove --sync $((CX + $2)) $((CY + $3)) click 1
-}
 # The page area of the main window as the screen shows it, in $1.
 shoot_page() {
     client_area "$main"
     import -window root "$out/shot.png"
     /usr/bin/convert "$out/shot.png" -crop 780x440+"$CX"+$((CY + 60)) +repage "$1"
-}
-same_picture() {
-    [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]
 }
 splash_title='^Lumtaris Unterrichts-Team$'
 # Menu bar 20 pixels, "Einzelschritt" at (74, 521) in the window's pixels.

@@ -13,10 +13,9 @@
 set -euo pipefail
 program=$1
 out=$2
-for tool in xvfb-run xdotool import xprop xwininfo openbox; do
-    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
-done
 mkdir -p "$out"
+# shellcheck source=realwindow-lib.sh
+source "$(dirname "$0")/realwindow-lib.sh"
 
 if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     export LUMTARIS_IN_XVFB=1
@@ -33,20 +32,7 @@ if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     exit $?
 fi
 
-scenario=$3
-export QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$out/config-$scenario"
-export XDG_RUNTIME_DIR="$out/runtime-$scenario"
-rm -rf "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-settings="$XDG_CONFIG_HOME/Lumtaris.ini"
-
-fail() {
-    echo "FAIL ($scenario): $*"
-    kill "$pid" 2>/dev/null || true
-    exit 1
-}
+use_own_folders "$3"
 
 # Waits up to 10 s for the program to end; its exit code in $exit_code.
 wait_for_end() {
@@ -69,29 +55,6 @@ menu_bar=20
 button_y=$((menu_bar + 532))
 tab_y=$((menu_bar + 23))
 
-start_openbox() {
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start"
-}
-
-# The client area of window $1: CX, CY, CW, CH.
-client_area() {
-    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "CX=" $4}
-        /Absolute upper-left Y/ {print "CY=" $4} /Width:/ {print "CW=" $2}
-        /Height:/ {print "CH=" $2}')"
-}
-
-# A click at ($2, $3) of window $1's client area.
-click_at() {
-    client_area "$1"
-    xdotool mousemove --sync $((CX + $2)) $((CY + $3)) click 1
-}
-
 # Starts the program and waits up to 20 s for its main window: the process in
 # $pid, the window in $window, its top-left corner in $wx, $wy.
 start_main_window() {
@@ -105,38 +68,11 @@ start_main_window() {
     wy=$Y
 }
 
-# Waits up to 10 s for a visible window named $1; its id in $found.
-wait_for_window() {
-    found=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
-        fail "no window \"$1\""
-}
-
-wait_until_gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window \"$1\" still open"
-}
-
-# Waits until window $1 is the active one, so that keys go to it.
-wait_until_active() {
-    for _ in $(seq 100); do
-        [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    fail "window $1 never became active"
-}
-
 # The first page's readouts and inputs, as the screen shows them, in $1.
 shoot_first_page() {
     client_area "$main"
     import -window root "$out/shot.png"
     /usr/bin/convert "$out/shot.png" -crop 790x460+"$CX"+$((CY + menu_bar + 40)) +repage "$1"
-}
-
-same_picture() {
-    [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]
 }
 
 # The Motif hints: a title bar, no minimise, maximise or close box.
@@ -236,7 +172,6 @@ if [[ $scenario == openbox ]]; then
     # The automatic run at 50 ms, without animation.
     printf '[Setup]\r\nTimer=50\r\nAnimation=0\r\n' >"$settings"
     start_openbox
-    trap 'kill "$wm_pid" 2>/dev/null || true' EXIT
     "$program" &
     pid=$!
     wait_for_window '^Lumtaris$'
