@@ -28,16 +28,22 @@ export function createPicture(container, label, draw) {
   container.appendChild(svg);
   let width = 0;
   let height = 0;
+  // The text size follows the window, as the box does, so it is read with
+  // the box's size: read at every redraw it would bring the style of the
+  // whole page up to date at every step of a run.
+  let fontPx = 0;
+  const readFont = () => parseFloat(getComputedStyle(svg).fontSize) || 18;
   const redraw = () => {
     if (width < 1 || height < 1) return;
     svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
-    const fontPx = parseFloat(getComputedStyle(svg).fontSize) || 18;
+    if (!fontPx) fontPx = readFont();
     draw(width, height, fontPx);
   };
   new ResizeObserver((entries) => {
     const box = entries[entries.length - 1].contentRect;
     width = Math.floor(box.width);
     height = Math.floor(box.height);
+    fontPx = readFont();
     redraw();
   }).observe(svg);
   return { svg, redraw, size: () => ({ width, height }) };

@@ -235,6 +235,35 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 5).until(
             lambda d: d.execute_script("return !document.getElementById('view-diagram').hidden"))
 
+    def test_table_keeps_its_columns_and_follows_the_run(self):
+        # A run of 999 steps with the table shown: every row's cells stand
+        # under their heads, and the last row is in sight.
+        browser.set_viewport(self.driver, 1024, 768)
+        self.driver.find_element(By.TAG_NAME, "body").send_keys("5")
+        self.enter_parameters(951, 0, 50, 50, 0)
+        self.run_to_end_quickly()
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+        layout = self.driver.execute_script(
+            "const edges = (row) => [...row.children].map((c) => { const r = c.getBoundingClientRect();"
+            "  return [Math.round(r.left), Math.round(r.right)]; });"
+            "const rows = document.querySelectorAll('#view-table tbody tr');"
+            "const box = document.querySelector('#view-table .table-scroll').getBoundingClientRect();"
+            "const last = rows[rows.length - 1].getBoundingClientRect();"
+            "return { count: rows.length, head: edges(document.querySelector('#view-table thead tr')),"
+            "  first: edges(rows[0]), middle: edges(rows[500]), last: edges(rows[rows.length - 1]),"
+            "  inSight: last.top >= box.top && last.bottom <= box.bottom + 1,"
+            "  lastText: rows[rows.length - 1].children[0].textContent };")
+        self.assertEqual(layout["count"], 1000)
+        self.assertEqual(layout["lastText"], "999")
+        self.assertTrue(layout["inSight"])
+        self.assertEqual(layout["middle"], layout["head"])
+        self.assertEqual(layout["last"], layout["head"])
+        # The start row has no pipette amounts, but its cells stand where the others do.
+        self.assertEqual(layout["first"], layout["head"][:len(layout["first"])])
+        self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+
     def test_csv_of_several_sets_is_the_calculators(self):
         for parameters in ((1000, 0, 20, 25, 2), (500, 300, 5, 20, 1), (0, 1000, 20, 45, 1),
                            (951, 0, 50, 50, 0)):

@@ -163,10 +163,18 @@ export class SceneView {
       for (const t of [tubs[i].pipetteName, tubs[i].pipetteRadius, tubs[i].pipetteLoad]) t.style.setProperty('fill', pipetteColour);
       tubs[i].pipetteLoad.textContent = carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : '';
     }
-    if (instantly) {
-      // Let the next change animate again.
-      this.picture.svg.getBoundingClientRect();
+    if (instantly) this.animateAgainAfterNextFrame();
+  }
+
+  // The instant change is drawn in the next frame and the one after it
+  // animates again. Flushing the style at once would lay the whole page out
+  // here, in the middle of a step.
+  animateAgainAfterNextFrame() {
+    if (this.restoring) return;
+    this.restoring = true;
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      this.restoring = false;
       for (const el of this.picture.svg.querySelectorAll('.scene-liquid, .scene-pipette')) el.style.transition = '';
-    }
+    }));
   }
 }

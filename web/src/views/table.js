@@ -19,20 +19,27 @@ export class TableView {
     this.scroller.tabIndex = 0;
     this.scroller.setAttribute('role', 'region');
     this.scroller.setAttribute('aria-label', TEXTS.tableCaption);
+    // The run's table lays its rows out one by one (see the style sheet),
+    // not as a table, so it keeps its roles in words.
     const table = document.createElement('table');
+    table.setAttribute('role', 'table');
     const caption = document.createElement('caption');
     caption.className = 'visually-hidden';
     caption.textContent = TEXTS.tableCaption;
     const head = document.createElement('thead');
+    head.setAttribute('role', 'rowgroup');
     const headRow = document.createElement('tr');
+    headRow.setAttribute('role', 'row');
     for (const c of COLUMNS) {
       const th = document.createElement('th');
       th.scope = 'col';
+      th.setAttribute('role', 'columnheader');
       th.textContent = c.head;
       headRow.appendChild(th);
     }
     head.appendChild(headRow);
     this.body = document.createElement('tbody');
+    this.body.setAttribute('role', 'rowgroup');
     table.append(caption, head, this.body);
     this.scroller.appendChild(table);
     section.appendChild(this.scroller);
@@ -41,6 +48,7 @@ export class TableView {
 
   row(record) {
     const tr = document.createElement('tr');
+    tr.setAttribute('role', 'row');
     // A disturbance's line: the volumes after it, and what it did where the
     // pipettes' amounts stand.
     const columns = record.event ? COLUMNS.slice(0, 3) : COLUMNS;
@@ -48,6 +56,7 @@ export class TableView {
     for (const c of columns) {
       const td = document.createElement(c.key === 'step' ? 'th' : 'td');
       if (c.key === 'step') td.scope = 'row';
+      td.setAttribute('role', c.key === 'step' ? 'rowheader' : 'cell');
       if (c.className) td.className = c.className;
       td.textContent = String(record[c.key]);
       tr.appendChild(td);
@@ -55,6 +64,7 @@ export class TableView {
     if (record.event) {
       const td = document.createElement('td');
       td.colSpan = 2;
+      td.setAttribute('role', 'cell');
       td.className = 'event';
       td.textContent = record.event;
       tr.appendChild(td);
@@ -80,6 +90,17 @@ export class TableView {
     if (this.current) this.current.classList.remove('current');
     this.current = last;
     last.classList.add('current');
-    this.scroller.scrollTop = this.scroller.scrollHeight;
+    this.scrollToEnd();
+  }
+
+  // Once before the next frame, when the page is laid out for it anyway:
+  // asked for the height at once, the page would be laid out twice a step.
+  scrollToEnd() {
+    if (this.scrollPending) return;
+    this.scrollPending = true;
+    requestAnimationFrame(() => {
+      this.scrollPending = false;
+      this.scroller.scrollTop = this.scroller.scrollHeight;
+    });
   }
 }
