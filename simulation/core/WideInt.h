@@ -4,6 +4,9 @@
 // 128-bit helpers for the extended arithmetic. Where the compiler offers a
 // native 128-bit integer it is used; the portable versions give the same
 // results on every other compiler and are tested against the native ones.
+// WebAssembly has no 128-bit multiply or divide: there clang makes calls of
+// its runtime (__multi3, __udivti3) out of them, slower than the portable
+// versions, so those serve the browser edition.
 
 #include <bit>
 #include <cstdint>
@@ -23,8 +26,12 @@ constexpr U128 MulPortable(std::uint64_t a, std::uint64_t b) {
     return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffu)};
 }
 
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+#define LUMTARIS_NATIVE_INT128 1
+#endif
+
 inline U128 Mul(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
+#if defined(LUMTARIS_NATIVE_INT128)
     // __int128 is an extension of GCC and clang, kept for its speed where the
     // compiler offers it: __extension__ says so to -Wpedantic.
     __extension__ const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
@@ -39,24 +46,38 @@ struct QuotientRemainder {
     std::uint64_t remainder = 0;
 };
 
-// (hi:lo) / d for hi < d, so that the quotient fits 64 bits.
+// (hi:lo) / d for hi < d, so that the quotient fits 64 bits: long division
+// in two 32-bit digits after shifting d's top bit to the top, each digit
+// estimated from the divisor's upper half and corrected (Knuth's algorithm D
+// for two digits).
 constexpr QuotientRemainder DivPortable(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-    std::uint64_t q = 0;
-    for (int i = 0; i < 64; ++i) {
-        const bool carry = (hi >> 63) != 0;
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-        q <<= 1;
-        if (carry || hi >= d) {
-            hi -= d;
-            q |= 1;
+    constexpr std::uint64_t kBase = 1ull << 32;
+    const int s = std::countl_zero(d);
+    d <<= s;
+    const std::uint64_t dHi = d >> 32, dLo = d & 0xffffffffu;
+    const std::uint64_t top = s == 0 ? hi : (hi << s) | (lo >> (64 - s));
+    const std::uint64_t low = lo << s;
+    const std::uint64_t lowHi = low >> 32, lowLo = low & 0xffffffffu;
+    auto digit = [&](std::uint64_t dividend, std::uint64_t next) {
+        std::uint64_t q = dividend / dHi;
+        std::uint64_t rest = dividend - q * dHi;
+        while (q >= kBase || q * dLo > kBase * rest + next) {
+            --q;
+            rest += dHi;
+            if (rest >= kBase)
+                break;
         }
-    }
-    return {q, hi};
+        return q;
+    };
+    const std::uint64_t q1 = digit(top, lowHi);
+    // Exact modulo 2^64: the partial remainder is below d.
+    const std::uint64_t middle = top * kBase + lowHi - q1 * d;
+    const std::uint64_t q0 = digit(middle, lowLo);
+    return {q1 * kBase + q0, (middle * kBase + lowLo - q0 * d) >> s};
 }
 
 inline QuotientRemainder Div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-#if defined(__SIZEOF_INT128__)
+#if defined(LUMTARIS_NATIVE_INT128)
     // As in Mul: a compiler extension, said so to -Wpedantic.
     __extension__ const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
     return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};

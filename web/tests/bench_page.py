@@ -25,11 +25,13 @@ REPEATS = "15"
 
 
 def engine_times(build):
-    """Native and WebAssembly in turn, five times each, so that a busy
-    machine slows both alike: the medians of their median runs."""
+    """Native and WebAssembly in turn, seven times each: the fastest of each
+    one's median runs. This machine's processors change their pace for
+    seconds at a time (the same program's median run takes 0.55 or 0.8 ms),
+    and a turn caught at the slow pace says nothing of the engine."""
     web = os.path.join(build, "web")
     native_times, wasm_times = [], []
-    for _ in range(5):
+    for _ in range(7):
         native = subprocess.run([os.path.join(web, "lumtaris-web-native-bench"), *RUN_999, REPEATS],
                                 check=True, capture_output=True, text=True).stdout.split()
         wasm = subprocess.run(["node", os.path.join(os.path.dirname(__file__), "engine.bench.mjs"),
@@ -38,7 +40,7 @@ def engine_times(build):
         assert native[1] == wasm[1] == "999", (native, wasm)
         native_times.append(float(native[0]))
         wasm_times.append(float(wasm[0]))
-    return statistics.median(native_times), statistics.median(wasm_times)
+    return min(native_times), min(wasm_times)
 
 
 def first_frames(page):

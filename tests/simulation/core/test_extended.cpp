@@ -382,6 +382,33 @@ TEST(WideInt, PortableMatchesNative) {
     }
 }
 
+// The divisions whose digit estimates need correcting, and divisors whose
+// top bit is already set or lies at the bottom.
+TEST(WideInt, PortableDivisionAtItsEdges) {
+    constexpr std::uint64_t kMax = ~0ull;
+    const struct {
+        std::uint64_t hi, lo, d;
+    } cases[] = {
+        {0, 0, 1},
+        {0, kMax, 1},
+        {kMax - 1, kMax, kMax},
+        {kMax - 1, 0, kMax},
+        {(1ull << 63) - 1, kMax, 1ull << 63},
+        {0x7fffffffffffffffull, 0x8000000000000000ull, 0x8000000000000001ull},
+        {0xfffffffeull, kMax, 0xffffffffull},
+        {0x80000000ull, 0, 0x80000001ull},
+        {0x123456789abcdefull, 0xfedcba9876543210ull, 0x123456789abcdf0ull},
+        {1, 0, 2},
+        {0xffffffff00000000ull, 0x00000000ffffffffull, 0xffffffff00000001ull},
+    };
+    for (const auto& c : cases) {
+        const wide::QuotientRemainder n = wide::Div(c.hi, c.lo, c.d);
+        const wide::QuotientRemainder p = wide::DivPortable(c.hi, c.lo, c.d);
+        EXPECT_EQ(n.quotient, p.quotient) << c.hi << ':' << c.lo << " / " << c.d;
+        EXPECT_EQ(n.remainder, p.remainder) << c.hi << ':' << c.lo << " / " << c.d;
+    }
+}
+
 // The rounding to 40 bits computed another way: scale the magnitude to
 // [2^39, 2^40), add one half and cut (exact in long double).
 std::array<std::uint8_t, 6> ReferenceBytes(long double v) {
