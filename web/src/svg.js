@@ -63,3 +63,35 @@ export function ticks(top, count) {
   for (let v = 0; v <= top + step * 1e-9; v += step) values.push(Math.round(v * 1e6) / 1e6);
   return values;
 }
+
+function decimalText(value) {
+  return String(value).replace('.', ',');
+}
+
+// The axes of a chart of millilitres over the steps, around the plot box
+// (left, top, plotW, plotH): grid lines with their values, step ticks, the
+// frame and both titles, the y title at yTitleX. A low chart names its y
+// axis by the unit alone. Returns the scales.
+export function drawAxes(svg, box, axes) {
+  const { left, top, plotW, plotH, height, f } = box;
+  const { lastStep, topMl, xLabel, yLabel, mostMlTicks, mostStepTicks, gridClass, yTitleX } = axes;
+  const x = (step) => left + (step / lastStep) * plotW;
+  const y = (ml) => top + plotH - (ml / topMl) * plotH;
+  const grid = svgElement('g', { class: gridClass }, svg);
+  for (const v of ticks(topMl, Math.max(2, Math.min(mostMlTicks, Math.floor(plotH / (f * 2.2)))))) {
+    svgElement('line', { x1: left, x2: left + plotW, y1: y(v), y2: y(v), stroke: 'var(--c-grid)' }, grid);
+    svgText(grid, left - f * 0.4, y(v) + f * 0.35, decimalText(v), { 'text-anchor': 'end' });
+  }
+  for (const s of ticks(lastStep, Math.max(2, Math.min(mostStepTicks, Math.floor(plotW / (f * 3.5)))))) {
+    if (s !== Math.round(s)) continue;
+    svgElement('line', { x1: x(s), x2: x(s), y1: top + plotH, y2: top + plotH + f * 0.4, stroke: 'var(--c-text)' }, grid);
+    svgText(grid, x(s), top + plotH + f * 1.4, String(s), { 'text-anchor': 'middle' });
+  }
+  svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2 }, svg);
+  svgText(svg, left + plotW / 2, height - f * 0.5, xLabel, { 'text-anchor': 'middle', 'font-weight': 600 });
+  svgText(svg, 0, 0, plotH < f * 8 ? 'ml' : yLabel, {
+    'text-anchor': 'middle', 'font-weight': 600,
+    transform: 'translate(' + yTitleX + ' ' + (top + plotH / 2) + ') rotate(-90)',
+  });
+  return { x, y };
+}

@@ -3,14 +3,10 @@
 // a legend whose entries name each line by its colour, its dash and its
 // marker, so that no line is told apart by colour alone.
 
-import { svgElement, svgText, ticks } from '../svg.js';
+import { svgElement, svgText, drawAxes } from '../svg.js';
 
 // Marker shapes in the order the lines take them.
 export const MARKERS = ['circle', 'square', 'triangle', 'diamond', 'cross'];
-
-function decimalText(value) {
-  return String(value).replace('.', ',');
-}
 
 export function marker(parent, kind, cx, cy, r, colour) {
   switch (kind) {
@@ -82,26 +78,9 @@ export function chartFrame(svg, width, height, f, { lastStep, topMl, xLabel, yLa
   const bottom = f * 3.4;
   const plotW = Math.max(10, width - left - right);
   const plotH = Math.max(10, height - top - bottom);
-  const steps = Math.max(1, lastStep);
-  const ml = Math.max(1, topMl);
-  const x = (step) => left + (step / steps) * plotW;
-  const y = (value) => top + plotH - (value / ml) * plotH;
-  const grid = svgElement('g', { class: 'chart-grid' }, svg);
-  for (const v of ticks(ml, Math.max(2, Math.min(6, Math.floor(plotH / (f * 2.2)))))) {
-    svgElement('line', { x1: left, x2: left + plotW, y1: y(v), y2: y(v), stroke: 'var(--c-grid)' }, grid);
-    svgText(grid, left - f * 0.4, y(v) + f * 0.35, decimalText(v), { 'text-anchor': 'end' });
-  }
-  for (const s of ticks(steps, Math.max(2, Math.min(10, Math.floor(plotW / (f * 3.5)))))) {
-    if (s !== Math.round(s)) continue;
-    svgElement('line', { x1: x(s), x2: x(s), y1: top + plotH, y2: top + plotH + f * 0.4, stroke: 'var(--c-text)' }, grid);
-    svgText(grid, x(s), top + plotH + f * 1.4, String(s), { 'text-anchor': 'middle' });
-  }
-  svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2 }, svg);
-  svgText(svg, left + plotW / 2, height - f * 0.5, xLabel, { 'text-anchor': 'middle', 'font-weight': 600 });
-  // A low chart names its axis by the unit alone.
-  svgText(svg, 0, 0, plotH < f * 8 ? 'ml' : yLabel, {
-    'text-anchor': 'middle', 'font-weight': 600,
-    transform: 'translate(' + (f * 1.0) + ' ' + (top + plotH / 2) + ') rotate(-90)',
+  const { x, y } = drawAxes(svg, { left, top, plotW, plotH, height, f }, {
+    lastStep: Math.max(1, lastStep), topMl: Math.max(1, topMl), xLabel, yLabel,
+    mostMlTicks: 6, mostStepTicks: 10, gridClass: 'chart-grid', yTitleX: f * 1.0,
   });
   return { x, y, f, left, top, plotW, plotH };
 }

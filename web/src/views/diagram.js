@@ -4,11 +4,7 @@
 // for every kind of colour vision.
 
 import { TEXTS } from '../texts.js';
-import { createPicture, svgElement, svgText, clear, ticks } from '../svg.js';
-
-function decimalText(value) {
-  return String(value).replace('.', ',');
-}
+import { createPicture, svgElement, svgText, clear, drawAxes } from '../svg.js';
 
 export class DiagramView {
   constructor(section) {
@@ -59,24 +55,9 @@ export class DiagramView {
     // Lines and markers grow with the text, so that they stay visible on a
     // large screen.
     this.stroke = Math.max(3, f * 0.14);
-    const x = (step) => left + (step / lastStep) * plotW;
-    const y = (ml) => top + plotH - (ml / topMl) * plotH;
-    const grid = svgElement('g', { class: 'diagram-grid' }, svg);
-    for (const v of ticks(topMl, Math.max(2, Math.min(8, Math.floor(plotH / (f * 2.2)))))) {
-      svgElement('line', { x1: left, x2: left + plotW, y1: y(v), y2: y(v), stroke: 'var(--c-grid)' }, grid);
-      svgText(grid, left - f * 0.4, y(v) + f * 0.35, decimalText(v), { 'text-anchor': 'end' });
-    }
-    for (const s of ticks(lastStep, Math.max(2, Math.min(12, Math.floor(plotW / (f * 3.5)))))) {
-      if (s !== Math.round(s)) continue;
-      svgElement('line', { x1: x(s), x2: x(s), y1: top + plotH, y2: top + plotH + f * 0.4, stroke: 'var(--c-text)' }, grid);
-      svgText(grid, x(s), top + plotH + f * 1.4, String(s), { 'text-anchor': 'middle' });
-    }
-    svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2 }, svg);
-    svgText(svg, left + plotW / 2, height - f * 0.5, TEXTS.diagramXAxis, { 'text-anchor': 'middle', 'font-weight': 600 });
-    // A low diagram names its axis by the unit alone.
-    svgText(svg, 0, 0, plotH < f * 8 ? 'ml' : TEXTS.diagramYAxis, {
-      'text-anchor': 'middle', 'font-weight': 600,
-      transform: 'translate(' + (f * 1.1) + ' ' + (top + plotH / 2) + ') rotate(-90)',
+    const { x, y } = drawAxes(svg, { left, top, plotW, plotH, height, f }, {
+      lastStep, topMl, xLabel: TEXTS.diagramXAxis, yLabel: TEXTS.diagramYAxis,
+      mostMlTicks: 8, mostStepTicks: 12, gridClass: 'diagram-grid', yTitleX: f * 1.1,
     });
     this.drawLegend(svg, left, f);
     if (this.state.status === 'equilibrium' || this.state.status === 'noEquilibrium') {
