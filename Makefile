@@ -20,30 +20,36 @@ RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6ope
                  libxkbcommon-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core \
                  libxcb1-dev
 # The browser edition (`make web`): emscripten, whose optimiser needs node's
-# acorn; its tests drive Debian's chromium through Debian's python3-selenium.
-WEB_PACKAGES  := emscripten node-acorn nodejs
+# acorn, and npm for the pinned packages of web/; its tests drive Debian's
+# chromium through Debian's python3-selenium.
+WEB_PACKAGES  := emscripten node-acorn nodejs npm
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
                  dpkg-dev file openbox x11-utils $(WEB_PACKAGES) chromium chromium-driver \
                  python3-selenium
+# What any target installs: a user without root or sudo gets all of it in one
+# line to hand to root, so that no later target stops for another.
+ALL_PACKAGES  := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # Progress lines of the build, not make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps-run deps configure build web-npm run web test bench format test-sanitize fuzz package install clean
+.PHONY: all deps-run deps deps-web configure build web-npm run web test bench format test-sanitize fuzz package install clean
 
 all: build
 
 # Installs those of the packages named in the argument that are missing.
-define install_missing
-	@missing=$$(for p in $(1); do \
+missing_of = for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done); \
+	  done
+define install_missing
+	@missing=$$($(call missing_of,$(1)) | tr '\n' ' ' | sed 's/ *$$//'); \
 	if [ -n "$$missing" ]; then \
 	  if [ -n "$(SUDO)" ] && ! command -v $(SUDO) >/dev/null 2>&1; then \
-	    echo "Missing packages, and neither root nor sudo; as root run: apt-get update && apt-get install -y --no-install-recommends$$(printf ' %s' $$missing)"; \
+	    all=$$($(call missing_of,$(ALL_PACKAGES)) | tr '\n' ' ' | sed 's/ *$$//'); \
+	    echo "Missing packages, and neither root nor sudo; as root run: apt-get update && apt-get install -y --no-install-recommends $$all"; \
 	    exit 1; \
 	  fi; \
 	  echo "Installing: $$missing"; \
@@ -57,6 +63,9 @@ deps-run:
 
 deps: deps-run
 	$(call install_missing,$(TEST_PACKAGES))
+
+deps-web: deps-run
+	$(call install_missing,$(WEB_PACKAGES))
 
 # A first `make run` configures without the tests, whose frameworks it has not
 # installed; `make test` switches them on in the same build folder.
@@ -76,8 +85,6 @@ WEB_NPM := $(BUILD)/web-npm
 WEB_AXE := $(WEB_NPM)/node_modules/axe-core/axe.min.js
 web-npm: $(WEB_AXE)
 $(WEB_AXE): web/tests/package.json web/tests/package-lock.json | deps
-	@command -v npm >/dev/null 2>&1 || { $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends npm; }
 	mkdir -p $(WEB_NPM)
 	cp web/tests/package.json web/tests/package-lock.json $(WEB_NPM)/
 	cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
@@ -88,7 +95,10 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	$(BUILD)/mainwindow/lumtaris
 
 # Lumtaris im Browser: one self-contained page, $(BUILD)/web/lumtaris.html.
-web: configure
+# It needs the program's packages and the browser edition's, not the tests';
+# cmake runs again so that an emcc installed since the last configure is found.
+web: deps-web $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target lumtaris-web
 	@echo "Lumtaris im Browser: $(BUILD)/web/lumtaris.html"
 

@@ -66,7 +66,7 @@ RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
 // The table's columns as its header names them, in every form it takes (the
 // CSV, the printed report); a table with a disturbance line adds the event.
 inline constexpr std::array<const char*, 5> kRunTableColumns = {"Schritt", "V1 (ml)", "V2 (ml)",
-                                                                 "VS1 (ml)", "VS2 (ml)"};
+                                                                "VS1 (ml)", "VS2 (ml)"};
 inline constexpr const char* kRunTableEventColumn = "Ereignis";
 
 // The table as CSV for German spreadsheets: fields separated by ';', volumes
