@@ -40,8 +40,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 all: build
 
-# Installs those of the packages named in the argument that are missing.
+# Installs those of the packages named in the argument that are missing. npm
+# counts as there when its command is: a node from elsewhere (NodeSource's)
+# brings its own npm and conflicts with Debian's package.
 missing_of = for p in $(1); do \
+	    [ $$p = npm ] && command -v npm >/dev/null 2>&1 && continue; \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done
 define install_missing
