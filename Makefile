@@ -36,6 +36,14 @@ MAKEFLAGS += --no-print-directory
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# npm with node's own certificates and the system's: a proxy certificate that
+# the school's IT put into the system store (update-ca-certificates) is then
+# trusted by npm too, as it is by apt and git. A NODE_EXTRA_CA_CERTS of the
+# user's own wins.
+SYSTEM_CA := /etc/ssl/certs/ca-certificates.crt
+NPM_CI = $(if $(NODE_EXTRA_CA_CERTS),,$(if $(wildcard $(SYSTEM_CA)),NODE_EXTRA_CA_CERTS=$(SYSTEM_CA))) \
+         npm ci --no-audit --no-fund --loglevel=error
+
 .PHONY: all deps-run deps deps-web configure build web-npm run web test bench format test-sanitize fuzz package install clean
 
 all: build
@@ -90,7 +98,7 @@ web-npm: $(WEB_AXE)
 $(WEB_AXE): web/tests/package.json web/tests/package-lock.json | deps
 	mkdir -p $(WEB_NPM)
 	cp web/tests/package.json web/tests/package-lock.json $(WEB_NPM)/
-	cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
+	cd $(WEB_NPM) && $(NPM_CI)
 	touch $@
 
 run: deps-run $(BUILD)/CMakeCache.txt
