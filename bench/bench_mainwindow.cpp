@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole main window at work, offscreen: one phase with every display
 // refreshed, and the continuation replay of a 999-step run.
+#include "dialogs/Dialog_U.h"
 #include "platform/PageControl.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 #include "tests/common/ProgramStartFixture.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/MainWindowPorts.h"
 
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "mainwindow/Main_U.h"
@@ -14,7 +15,6 @@
 #include "results/Diagram.h"
 #include "scene/Scene.h"
 #include "settings/Setup_U.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>

@@ -4,6 +4,8 @@
 #include "about/HelpWindow.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
+#include "dialogs/Dialog_U.h"
+#include "dialogs/DisturbanceDialog.h"
 #include "lessons/CompareWindow.h"
 #include "lessons/Report.h"
 #include "mainwindow/DiagramPage.h"
@@ -34,8 +36,6 @@
 #include "settings/Setup_U.h"
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/TransferModel.h"
-#include "simulation/dialog/Dialog_U.h"
-#include "simulation/dialog/DisturbanceDialog.h"
 #include "simulation/run/RunControl.h"
 
 #include <QAction>

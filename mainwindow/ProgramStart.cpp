@@ -3,6 +3,7 @@
 
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/Main_U.h"
 #include "platform/DisplayScale.h"
 #include "platform/Fonts.h"
@@ -14,7 +15,6 @@
 #include "results/BMPBetrachter_U.h"
 #include "settings/SettingsFile.h"
 #include "settings/Setup_U.h"
-#include "simulation/dialog/Dialog_U.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -6,13 +6,13 @@
 #include "about/HelpWindow.h"
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
+#include "dialogs/Dialog_U.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
 #include "platform/UpDown.h"
 #include "results/BMPBetrachter_U.h"
 #include "results/Export.h"
 #include "settings/Setup_U.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 // The value table of a run driven through the main window, saved as CSV:
 // the file equals what lumtaris-tabelle prints for the same parameters, up to
 // the step the run has done.
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/PageControl.h"
 #include "results/Export.h"
 #include "simulation/core/RunTable.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QAction>

@@ -3,6 +3,8 @@
 // keys, and what the disturbance shows in the readouts, the table, the
 // diagram and the saved table.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
+#include "dialogs/DisturbanceDialog.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "results/Diagram.h"
@@ -10,8 +12,6 @@
 #include "results/ValueTable.h"
 #include "scene/Scene.h"
 #include "simulation/core/RunTable.h"
-#include "simulation/dialog/Dialog_U.h"
-#include "simulation/dialog/DisturbanceDialog.h"
 #include "simulation/run/RunControl.h"
 
 #include <QLabel>

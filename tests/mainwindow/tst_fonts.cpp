@@ -5,9 +5,9 @@
 // menu bar and its menus included, shows a proportional face; only the
 // readouts laid out in "Courier New" are fixed-pitch.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
 #include "platform/Fonts.h"
 #include "platform/PageControl.h"
-#include "simulation/dialog/Dialog_U.h"
 
 #include <QFontInfo>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // "Verläufe vergleichen", which stays open beside the main window and
 // follows new runs, and the report of the current run is saved as a PDF.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
 #include "lessons/CompareWindow.h"
 #include "platform/ComboBox.h"
 #include "results/Export.h"
-#include "simulation/dialog/Dialog_U.h"
 
 #include <QAction>
 #include <QChart>

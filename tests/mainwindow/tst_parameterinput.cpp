@@ -3,11 +3,11 @@
 // the volume edits, the radius boxes, the page guard, and one message per
 // fault when real message boxes take the focus away.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/ParameterInput.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
-#include "simulation/dialog/Dialog_U.h"
 
 #include <QAbstractItemView>
 #include <QAction>

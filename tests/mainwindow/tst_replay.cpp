@@ -4,6 +4,7 @@
 // shown or the replay ends. The run must end with the pictures and texts
 // that a replay repainting after every phase leaves.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/PageControl.h"
@@ -11,7 +12,6 @@
 #include "results/Readouts.h"
 #include "results/ValueTable.h"
 #include "scene/Scene.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "simulation/run/RunControl.h"
 
 #include <QLabel>

@@ -2,6 +2,7 @@
 // Runs driven through the main window: single steps, the automatic run, the
 // abort question, the continuation dialog and the interval spinner.
 #include "MainWindowFixture.h"
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
@@ -12,7 +13,6 @@
 #include "results/Diagram.h"
 #include "results/ImageView.h"
 #include "scene/Scene.h"
-#include "simulation/dialog/Dialog_U.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // ticks of both timers delivered at once. No timer keeps running after a run
 // has ended, and the heap in use does not grow from the tenth part of the
 // runs to the last (LUMTARIS_LONGUSE_RUNS sets the number of runs).
+#include "dialogs/Dialog_U.h"
 #include "platform/ThreadedTimer.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QPushButton>

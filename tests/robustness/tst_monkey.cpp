@@ -10,12 +10,12 @@
 // still holds the focus, and the state holds radii of 5 to 50 mm and volumes
 // of 0 to 1000 ml in the start situation (a run only moves liquid between
 // the tubs, so during it the sum stays at most 2000 ml).
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/GrunddatenPage.h"
 #include "platform/ComboBox.h"
 #include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
 #include "platform/UpDown.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QAbstractItemView>

@@ -4,9 +4,9 @@
 // page shown, the window closed. The resident set of the whole process
 // stays under 80 MB.
 #include "about/Splash_U.h"
+#include "dialogs/Dialog_U.h"
 #include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QPushButton>

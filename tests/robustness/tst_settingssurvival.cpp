@@ -4,12 +4,12 @@
 // write, hand-edited extremes start, run to equilibrium and draw, a write
 // killed before its rename leaves the old file whole, and a refused write
 // shows its error and loses nothing.
+#include "dialogs/Dialog_U.h"
 #include "mainwindow/DiagramPage.h"
 #include "platform/ComboBox.h"
 #include "platform/IniFile.h"
 #include "platform/PageControl.h"
 #include "platform/ThreadedTimer.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QCryptographicHash>

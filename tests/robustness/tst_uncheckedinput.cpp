@@ -3,9 +3,9 @@
 // become the volumes of a run: neither one typed while the automatic run
 // waits for its first tick, nor one the focus left behind after the
 // whole-number conversion refused it.
+#include "dialogs/Dialog_U.h"
 #include "platform/ComboBox.h"
 #include "platform/ThreadedTimer.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/Dialog_U.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
-#include "simulation/dialog/Dialog_U.h"
 #include "tests/simulation/run/FakePorts.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/dialog/DisturbanceDialog.h"
+#include "dialogs/DisturbanceDialog.h"
 
 #include "simulation/core/Disturbance.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/dialog/Dialog_U.h"
+#include "dialogs/Dialog_U.h"
 
 #include "platform/Colours.h"
 #include "platform/FocusKeeping.h"
