@@ -383,12 +383,45 @@ QStringList IniDocument::lines() const {
 
 namespace {
 
-// How long an operation waits for another copy of the program to finish
-// its own read-modify-write of the file.
-constexpr std::chrono::milliseconds kLockWait{5000};
-
 QString LockFilePath(const QString& target) {
     return target + QStringLiteral(".lock");
+}
+
+// What stands at the lock's name instead of a lock file, as the message
+// names it.
+QString KindOfNonFile(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("keine Datei");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("ein symbolischer Verweis");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("eine FIFO");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("ein Socket");
+    return QStringLiteral("ein Gerät");
+}
+
+// Why the lock could not be taken, below "Kann nicht nach … schreiben":
+// where the lock file is, and that it is safe to delete once no other copy
+// of the program runs, since a copy that ended without removing it, or
+// whatever took its name, keeps every later write out.
+static_assert(IniFile::kLockWait == std::chrono::seconds(5), "the message says five seconds");
+
+QString LockRefusedReason(LockFile::Result result, const QString& lockPath) {
+    const QString lock = QDir::toNativeSeparators(lockPath);
+    const QString deletable =
+        QStringLiteral("Läuft kein anderes Lumtaris, darf sie gelöscht werden.");
+    if (result == LockFile::Result::NotAFile)
+        return QStringLiteral("Die Sperrdatei %1 ist %2, keine Datei. ")
+                   .arg(lock, KindOfNonFile(lockPath)) +
+               deletable;
+    return QStringLiteral("Die Sperrdatei %1 ist seit fünf Sekunden belegt: Ein anderes Lumtaris "
+                          "schreibt gerade seine Einstellungen. ")
+               .arg(lock) +
+           deletable;
 }
 
 // The bytes of the regular file `path` (a link followed), or nullopt when it
@@ -428,6 +461,8 @@ std::optional<QByteArray> ReadBoundedFile(const QString& path) {
 }
 
 } // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)), clock_(&WaitClock::System()) {}
 
 IniDocument IniFile::Load() const {
     if (path_.isEmpty())
@@ -469,9 +504,19 @@ void IniFile::Update(const std::function<void(IniDocument&)>& change) {
     // Another copy of the program may be writing the file: its whole update
     // comes before or after this one, never into the middle. In a folder
     // that takes no lock file, no other copy can replace the file either.
-    LockFile lock(LockFilePath(target));
-    if (lock.TryLock(kLockWait) == LockFile::Result::Failed)
+    const QString lockPath = LockFilePath(target);
+    LockFile lock(lockPath);
+    switch (const LockFile::Result result = lock.TryLock(kLockWait, *clock_)) {
+    case LockFile::Result::Locked:
+    case LockFile::Result::NoRoom:
+        break;
+    case LockFile::Result::Busy:
+    case LockFile::Result::NotAFile:
+        throw PlatformError(WriteRefusedMessage(QDir::toNativeSeparators(path_)) +
+                            QStringLiteral("\n\n") + LockRefusedReason(result, lockPath));
+    case LockFile::Result::Failed:
         throw refused();
+    }
 
     // Looked at again now that the lock is held: another copy may have
     // made or replaced the file meanwhile.

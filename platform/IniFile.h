@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -90,19 +91,24 @@ private:
     QByteArray lineEnd_ = "\r\n";
 };
 
+class WaitClock;
+
 // A profile file on disk, opened anew for each operation. Each write is one
 // read-modify-write of the whole file under a lock file beside it
-// ("Lumtaris.ini.lock", platform/LockFile.h, waited for five seconds at
-// most), written through WriteWholeFile (platform/FileWrite.h): two copies
-// of the program never mix their writes, and a write that fails leaves the
+// ("Lumtaris.ini.lock", platform/LockFile.h, waited for kLockWait at most),
+// written through WriteWholeFile (platform/FileWrite.h): two copies of the
+// program never mix their writes, and a write that fails leaves the
 // previous file as it was and throws PlatformError "Kann nicht nach %s
-// schreiben". A symbolic link (or a chain of them) is resolved once: the
-// lock sits beside the file that is read and written. What is not a regular
-// file is never waited on nor read. An empty path is a file that cannot be
-// written.
+// schreiben"; when the lock was the cause, the message goes on to name the
+// lock file and when it may be deleted. A symbolic link (or a chain of
+// them) is resolved once: the lock sits beside the file that is read and
+// written. What is not a regular file is never waited on nor read. An empty
+// path is a file that cannot be written.
 class IniFile {
 public:
-    explicit IniFile(QString path) : path_(std::move(path)) {}
+    // `clock` passes the wait for the lock; tests hand in one they control.
+    explicit IniFile(QString path);
+    IniFile(QString path, WaitClock& clock) : path_(std::move(path)), clock_(&clock) {}
 
     const QString& path() const { return path_; }
 
@@ -121,9 +127,13 @@ public:
     // defaults and writes are refused rather than replacing what could not
     // be read whole, and no write makes a file larger than this.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    // How long an operation waits for another copy of the program to finish
+    // its own read-modify-write of the file.
+    static constexpr std::chrono::milliseconds kLockWait{5000};
 
 private:
     QString path_;
+    WaitClock* clock_;
 };
 
 } // namespace lumtaris

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSysInfo>
 #include <QThread>
@@ -119,7 +118,22 @@ bool HolderGone(const QByteArray& contents) {
     return !running.isEmpty() && running != lines[1];
 }
 
+class SystemClock final : public WaitClock {
+public:
+    std::chrono::steady_clock::time_point Now() override {
+        return std::chrono::steady_clock::now();
+    }
+    void Sleep(std::chrono::milliseconds pause) override {
+        QThread::msleep(static_cast<unsigned long>(pause.count()));
+    }
+};
+
 } // namespace
+
+WaitClock& WaitClock::System() {
+    static SystemClock clock;
+    return clock;
+}
 
 LockFile::Attempt LockFile::TryOnce() {
     const QByteArray name = QFile::encodeName(path_);
@@ -151,16 +165,16 @@ LockFile::Attempt LockFile::TryOnce() {
     return Attempt::Locked;
 }
 
-bool LockFile::RemoveIfStale() {
+LockFile::Holder LockFile::LookAtHolder() {
     const QByteArray name = QFile::encodeName(path_);
     struct stat seen {};
     if (::lstat(name.constData(), &seen) != 0)
-        return errno == ENOENT; // gone meanwhile: try again at once
+        return errno == ENOENT ? Holder::Gone : Holder::Live;
     if (!S_ISREG(seen.st_mode))
-        return false;
+        return Holder::NotAFile;
     const int fd = OpenSeenFile(name, seen, O_RDONLY);
     if (fd < 0)
-        return false;
+        return Holder::Live;
     // A clock set back makes a lock look young for ever: the distance counts.
     const qint64 age = std::abs(QDateTime::currentSecsSinceEpoch() - qint64(seen.st_mtime));
     const bool stale = age * 1000 > kStaleAfter.count() || HolderGone(ReadSome(fd));
@@ -172,13 +186,13 @@ bool LockFile::RemoveIfStale() {
         SameFile(now, seen))
         removed = ::unlink(name.constData()) == 0;
     ::close(fd);
-    return removed;
+    return removed ? Holder::Gone : Holder::Live;
 }
 
-LockFile::Result LockFile::TryLock(std::chrono::milliseconds wait) {
+LockFile::Result LockFile::TryLock(std::chrono::milliseconds wait, WaitClock& clock) {
     if (fd_ >= 0)
         return Result::Locked;
-    const QDeadlineTimer deadline(wait);
+    const auto deadline = clock.Now() + wait;
     std::chrono::milliseconds pause{5};
     for (;;) {
         switch (TryOnce()) {
@@ -191,13 +205,16 @@ LockFile::Result LockFile::TryLock(std::chrono::milliseconds wait) {
         case Attempt::Busy:
             break;
         }
-        const bool removed = RemoveIfStale();
-        if (deadline.hasExpired())
-            return Result::Failed;
-        if (removed)
+        const Holder holder = LookAtHolder();
+        if (holder == Holder::NotAFile)
+            return Result::NotAFile;
+        const auto now = clock.Now();
+        if (now >= deadline)
+            return Result::Busy;
+        if (holder == Holder::Gone)
             continue;
-        const auto left = std::chrono::milliseconds(deadline.remainingTime());
-        QThread::msleep(static_cast<unsigned long>(std::min(pause, left).count()));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        clock.Sleep(std::min(pause, left));
         pause = std::min(pause * 2, std::chrono::milliseconds{200});
     }
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IniFile.h"
+#include "platform/LockFile.h"
 #include "platform/PlatformError.h"
 #include "tests/common/SettingsTestFiles.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,14 +13,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <malloc.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumtaris;
 
 using lumtaris::testing::FileSizeLimit;
+
+namespace {
+
+// A clock that moves only when a wait sleeps on it: the five seconds of a
+// lock wait pass at once, and are measured exactly.
+class TestClock final : public WaitClock {
+public:
+    std::chrono::steady_clock::time_point Now() override { return now_; }
+    void Sleep(std::chrono::milliseconds pause) override {
+        now_ += pause;
+        slept += pause;
+        if (whileAsleep)
+            whileAsleep();
+    }
+
+    std::chrono::milliseconds slept{0};
+    std::function<void()> whileAsleep;
+
+private:
+    std::chrono::steady_clock::time_point now_{};
+};
+
+QString LockRefusal(const QString& path, const QString& reason) {
+    return QStringLiteral("Kann nicht nach %1 schreiben\n\n").arg(path) + reason +
+           QStringLiteral(" Läuft kein anderes Lumtaris, darf sie gelöscht werden.");
+}
+
+} // namespace
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -39,8 +70,10 @@ private slots:
     void refusedWrite_data();
     void refusedWrite();
     void fileOfNewlinesTakesTheMemoryOfItsFile();
-    void lockThatIsNoFileIsRefusedInTime_data();
-    void lockThatIsNoFileIsRefusedInTime();
+    void lockThatIsNoFileIsRefusedAtOnce_data();
+    void lockThatIsNoFileIsRefusedAtOnce();
+    void lockOfALiveHolderIsWaitedFor_data();
+    void lockOfALiveHolderIsWaitedFor();
     void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void chainOfLinksIsLockedAndWrittenAtItsEnd();
@@ -343,19 +376,28 @@ void TestIniFile::fileOfNewlinesTakesTheMemoryOfItsFile() {
     QVERIFY2(inUse() - before < 3 * bytes.size(), qPrintable(QString::number(inUse() - before)));
 }
 
-void TestIniFile::lockThatIsNoFileIsRefusedInTime_data() {
+void TestIniFile::lockThatIsNoFileIsRefusedAtOnce_data() {
     QTest::addColumn<QString>("kind");
-    QTest::addRow("FIFO") << "fifo";
-    QTest::addRow("link to /dev/zero") << "zero";
-    QTest::addRow("link to nothing") << "dangling";
-    QTest::addRow("folder") << "folder";
+    QTest::addColumn<QString>("named"); // what the message calls it
+    QTest::addRow("FIFO") << "fifo"
+                          << "eine FIFO";
+    QTest::addRow("link to /dev/zero") << "zero"
+                                       << "ein symbolischer Verweis";
+    QTest::addRow("link to nothing") << "dangling"
+                                     << "ein symbolischer Verweis";
+    QTest::addRow("link to a file") << "file link"
+                                    << "ein symbolischer Verweis";
+    QTest::addRow("folder") << "folder"
+                            << "ein Ordner";
 }
 
-void TestIniFile::lockThatIsNoFileIsRefusedInTime() {
-    // Whatever the lock's name points at, the write waits its five seconds
-    // and is refused as for a lock another copy holds; the lock is never
-    // opened, so a FIFO cannot hold the program nor /dev/zero feed it.
+void TestIniFile::lockThatIsNoFileIsRefusedAtOnce() {
+    // No copy of the program can ever take a lock whose name is no regular
+    // file: the write is refused without a wait, the lock is never opened
+    // (a FIFO cannot hold the program nor /dev/zero feed it), and the
+    // message says what to delete.
     QFETCH(QString, kind);
+    QFETCH(QString, named);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
     const QString lock = path + QStringLiteral(".lock");
@@ -367,22 +409,72 @@ void TestIniFile::lockThatIsNoFileIsRefusedInTime() {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
     else if (kind == "dangling")
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nirgends")), lock));
+    else if (kind == "file link")
+        QVERIFY(QFile::link(path, lock));
     else
         QVERIFY(QDir(dir.path()).mkdir(QFileInfo(lock).fileName()));
-    IniFile file(path);
-    QElapsedTimer clock;
-    clock.start();
+    TestClock clock;
+    IniFile file(path, clock);
     try {
         file.WriteInteger(u"Setup", u"Timer", 900);
         QFAIL("the write was not refused");
     } catch (const PlatformError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Kann nicht nach %1 schreiben").arg(path));
+        QCOMPARE(
+            error.message(),
+            LockRefusal(path,
+                        QStringLiteral("Die Sperrdatei %1 ist %2, keine Datei.").arg(lock, named)));
     }
-    QVERIFY2(clock.elapsed() >= 4500 && clock.elapsed() < 7000,
-             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(clock.slept.count(), 0);
     QCOMPARE(ReadBytes(path), before);
     QCOMPARE(file.ReadInteger(u"Setup", u"Timer", 0), 700);
     QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo(lock).exists());
+}
+
+void TestIniFile::lockOfALiveHolderIsWaitedFor_data() {
+    QTest::addColumn<int>("releasedAfterMs"); // -1: never
+    QTest::addRow("held all through the five seconds") << -1;
+    QTest::addRow("let go after one second") << 1000;
+}
+
+void TestIniFile::lockOfALiveHolderIsWaitedFor() {
+    // Another copy holds the lock (this process, through a lock of its own,
+    // is as alive as a holder can be): the write waits five seconds of the
+    // program's clock for it, and writes as soon as it is let go.
+    QFETCH(int, releasedAfterMs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lumtaris.ini"));
+    const QString lock = path + QStringLiteral(".lock");
+    const QByteArray before = "[Setup]\r\nTimer=700\r\n";
+    WriteBytes(path, before);
+    auto holder = std::make_unique<LockFile>(lock);
+    QCOMPARE(holder->TryLock(std::chrono::milliseconds{0}), LockFile::Result::Locked);
+    TestClock clock;
+    clock.whileAsleep = [&] {
+        if (releasedAfterMs >= 0 && clock.slept >= std::chrono::milliseconds{releasedAfterMs})
+            holder.reset();
+    };
+    IniFile file(path, clock);
+    if (releasedAfterMs < 0) {
+        try {
+            file.WriteInteger(u"Setup", u"Timer", 900);
+            QFAIL("the write was not refused");
+        } catch (const PlatformError& error) {
+            QCOMPARE(error.message(),
+                     LockRefusal(path, QStringLiteral("Die Sperrdatei %1 ist seit fünf Sekunden "
+                                                      "belegt: Ein anderes Lumtaris schreibt "
+                                                      "gerade seine Einstellungen.")
+                                           .arg(lock)));
+        }
+        QCOMPARE(clock.slept, std::chrono::milliseconds{std::chrono::seconds{5}});
+        QCOMPARE(ReadBytes(path), before);
+        QVERIFY(QFileInfo::exists(lock));
+    } else {
+        file.WriteInteger(u"Setup", u"Timer", 900);
+        QVERIFY(clock.slept >= std::chrono::milliseconds{releasedAfterMs});
+        QVERIFY(clock.slept < std::chrono::milliseconds{releasedAfterMs + 250});
+        QCOMPARE(ReadBytes(path), QByteArray("[Setup]\r\nTimer=900\r\n"));
+        QVERIFY(!QFileInfo::exists(lock));
+    }
 }
 
 void TestIniFile::staleLockIsTakenOver_data() {
@@ -412,10 +504,9 @@ void TestIniFile::staleLockIsTakenOver() {
                                         {::time(nullptr) - ageSeconds, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lock), old, 0), 0);
     }
-    QElapsedTimer clock;
-    clock.start();
-    IniFile(path).WriteInteger(u"Setup", u"Timer", 900);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    TestClock clock;
+    IniFile(path, clock).WriteInteger(u"Setup", u"Timer", 900);
+    QCOMPARE(clock.slept.count(), 0);
     QCOMPARE(ReadBytes(path), QByteArray("[Setup]\r\nTimer=900\r\n"));
     QVERIFY(!QFileInfo::exists(lock));
 }

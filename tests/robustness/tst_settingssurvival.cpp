@@ -327,7 +327,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addRow("settings file is a folder") << "folder";
         QTest::addRow("settings file too big to be read") << "too big";
-        // The close waits its five seconds for the lock, then asks.
+        // No lock can ever be taken there: the close asks at once.
         QTest::addRow("lock file is a FIFO") << "fifo lock";
     }
 
@@ -365,10 +365,19 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(log.boxes.size(), 1);
         QCOMPARE(log.boxes[0].kind, BoxKind::ErrorQuestion);
-        QCOMPARE(log.boxes[0].text,
-                 QStringLiteral("Kann nicht nach %1 schreiben\n\nEinstellungen konnten nicht "
-                                "gespeichert werden. Lumtaris trotzdem beenden?")
-                     .arg(QDir::toNativeSeparators(path)));
+        // The lock names itself and what to do about it.
+        const QString lockReason =
+            how == "fifo lock"
+                ? QStringLiteral("\n\nDie Sperrdatei %1 ist eine FIFO, keine Datei. Läuft kein "
+                                 "anderes Lumtaris, darf sie gelöscht werden.")
+                      .arg(QDir::toNativeSeparators(lock))
+                : QString();
+        QCOMPARE(
+            log.boxes[0].text,
+            QStringLiteral("Kann nicht nach %1 schreiben").arg(QDir::toNativeSeparators(path)) +
+                lockReason +
+                QStringLiteral("\n\nEinstellungen konnten nicht gespeichert werden. "
+                               "Lumtaris trotzdem beenden?"));
         QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->text(), QStringLiteral("400"));
         if (how == "fifo lock") {
             QCOMPARE(ReadSettingsFile(), before);
