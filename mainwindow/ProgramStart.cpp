@@ -68,16 +68,18 @@ QProcessEnvironment FullScreenEnvironment(int percent) {
 }
 
 // What was shown is kept in the file, so that the next start neither starts
-// anew nor asks again. A file that cannot be written leaves it to that start.
-void KeepShownScale(int percent) {
+// anew nor asks again. Nullopt when it is kept; else why it is not.
+std::optional<QString> KeepShownScale(int percent) {
     const QString path = SettingsFilePath();
     if (path.isEmpty())
-        return;
+        return SettingsInMemoryMessage();
     try {
         IniFile file(path);
         WriteDisplayScale(file, percent);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& error) {
+        return error.message();
     }
+    return std::nullopt;
 }
 
 // The two percentages of kLoweredScaleVariable, when it holds offered ones.
@@ -94,12 +96,22 @@ std::optional<std::pair<int, int>> LoweredScale(const QByteArray& text) {
     return std::pair{asked, started};
 }
 
-QString ScaleLoweredText(int asked, int started) {
-    return QStringLiteral("Mit %1 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; "
-                          "es wird mit %2 % gezeigt und startet von nun an so. Eine andere "
-                          "Vergrößerung ist unter „Setup“ → „Vergrößerung“ zu wählen.")
-        .arg(asked)
-        .arg(started);
+// `notKept`: why the shown magnification could not be kept for the next
+// start, which then tries the one asked for again.
+QString ScaleLoweredText(int asked, int started, const std::optional<QString>& notKept) {
+    const QString lowered =
+        QStringLiteral("Mit %1 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; es wird "
+                       "mit %2 % gezeigt")
+            .arg(asked)
+            .arg(started);
+    if (notKept)
+        return lowered +
+               QStringLiteral(". Gespeichert werden konnte das nicht: Der nächste Start beginnt "
+                              "wieder mit %1 %.\n\n")
+                   .arg(asked) +
+               *notKept;
+    return lowered + QStringLiteral(" und startet von nun an so. Eine andere Vergrößerung ist "
+                                    "unter „Setup“ → „Vergrößerung“ zu wählen.");
 }
 
 } // namespace
@@ -145,8 +157,9 @@ bool RestartAtFittingScale() {
                RestartProgram(FullScreenEnvironment(percent));
     }
     if (startScale.loweredFrom) {
-        KeepShownScale(startScale.started);
-        ShowInformation(nullptr, ScaleLoweredText(*startScale.loweredFrom, startScale.started));
+        const std::optional<QString> notKept = KeepShownScale(startScale.started);
+        ShowInformation(nullptr,
+                        ScaleLoweredText(*startScale.loweredFrom, startScale.started, notKept));
         return false;
     }
     const int shown = ShownScalePercent();

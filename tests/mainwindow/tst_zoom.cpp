@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QProcessEnvironment>
 
+#include <sys/stat.h>
+
 using namespace lumtaris;
 using namespace lumtaris::testing;
 
@@ -192,6 +194,50 @@ private slots:
         QVERIFY(!RestartAtFittingScale());
         QVERIFY(log.boxes.isEmpty());
         QVERIFY(restarts.asked.isEmpty());
+    }
+
+    // A lowered start whose magnification cannot be kept says so and why,
+    // rather than that it starts so from now on.
+    void loweredStartThatCannotKeepItSaysSo_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        const QString path = SettingsFilePath();
+        QTest::addRow("lock file is a FIFO")
+            << "fifo lock"
+            << QStringLiteral("Kann nicht nach %1 schreiben\n\nDie Sperrdatei %1.lock ist eine "
+                              "FIFO, keine Datei. Läuft kein anderes Lumtaris, darf sie gelöscht "
+                              "werden.")
+                   .arg(path);
+        QTest::addRow("settings file is read-only")
+            << "read-only" << QStringLiteral("Kann nicht nach %1 schreiben").arg(path);
+    }
+
+    void loweredStartThatCannotKeepItSaysSo() {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        Restarts restarts;
+        BoxLog log;
+        const QByteArray before = "[Anzeige]\r\nVergroesserung=200\r\n";
+        WriteSettingsFile(before);
+        const QString lock = SettingsFilePath() + QStringLiteral(".lock");
+        if (how == "fifo lock")
+            QCOMPARE(::mkfifo(QFile::encodeName(lock), 0600), 0);
+        else
+            QVERIFY(QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner));
+        qputenv(qPrintable(kLoweredVariable), "200:125");
+        PrepareDisplayScale();
+        QCOMPARE(StartedScale(), 125);
+        QVERIFY(!RestartAtFittingScale());
+        QCOMPARE(log.texts(),
+                 QStringList{QStringLiteral("Mit 200 % Vergrößerung passt Lumtaris nicht auf "
+                                            "diesen Bildschirm; es wird mit 125 % gezeigt. "
+                                            "Gespeichert werden konnte das nicht: Der nächste "
+                                            "Start beginnt wieder mit 200 %.\n\n") +
+                             reason});
+        QCOMPARE(ReadSettingsFile(), before);
+        QVERIFY(restarts.asked.isEmpty());
+        QFile::remove(lock);
+        QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // "Vollbild" in the file: the start at 100 % measures the screen
