@@ -3,6 +3,8 @@
 
 #include "platform/Colours.h"
 #include "platform/Fonts.h"
+#include "texts/desktop/DesktopText.h"
+#include "texts/engine/EngineText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -16,8 +18,8 @@
 namespace lumtaris {
 namespace {
 
+// The program's name, which no language translates.
 const QString kTitle = QStringLiteral("Lumtaris");
-const QString kSubtitle = QStringLiteral("Simulation eines dynamischen Gleichgewichts");
 
 // The size a page of the main window has, for the drawn miniatures.
 constexpr QSize kPageSize{787, 513};
@@ -74,29 +76,35 @@ void inputBox(QPainter& p, int x, int y, const QString& text) {
     p.drawText(box.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
+// A volume of the miniature with two decimals in the program's language.
+QString volumeText(int whole, int hundredths = 0) {
+    return QString::number(whole) + QString::fromUtf8(DecimalSeparator()) +
+           QStringLiteral("%1").arg(hundredths, 2, 10, QLatin1Char('0'));
+}
+
 void drawInputPage(QPainter& p) {
     p.fillRect(QRect(QPoint(), kPageSize), kFace);
-    caption(p, 17, 16, QStringLiteral("V1 (Volumen Wanne 1):"));
+    caption(p, 17, 16, DesktopText("data.v1"));
     inputBox(p, 184, 12, QStringLiteral("1000"));
-    caption(p, 16, 56, QStringLiteral("Radius Stechheber 1:"));
+    caption(p, 16, 56, DesktopText("data.rs1"));
     inputBox(p, 184, 51, QStringLiteral("50"));
-    caption(p, 492, 16, QStringLiteral("V2 (Volumen Wanne 2):"));
+    caption(p, 492, 16, DesktopText("data.v2"));
     inputBox(p, 660, 12, QStringLiteral("0"));
-    caption(p, 492, 56, QStringLiteral("Radius Stechheber 2:"));
+    caption(p, 492, 56, DesktopText("data.rs2"));
     inputBox(p, 660, 52, QStringLiteral("45"));
     p.setPen(colours::clGray);
     p.drawLine(12, 92, 765, 92);
     readout(p, QRect(348, 36, 85, 49), QStringLiteral("16"), colours::clYellow);
-    readout(p, QRect(200, 124, 385, 49), QStringLiteral("Eintauchen"), colours::clFuchsia);
+    readout(p, QRect(200, 124, 385, 49), DesktopText("about.miniature-phase"), colours::clFuchsia);
     readout(p, QRect(348, 200, 85, 49), QStringLiteral("1"), colours::clFuchsia);
-    caption(p, 116, 279, QStringLiteral("Wanne 1"));
-    caption(p, 609, 279, QStringLiteral("Wanne 2"));
-    readout(p, QRect(52, 300, 189, 49), QStringLiteral("1000,00"), colours::clLime);
-    readout(p, QRect(552, 300, 189, 49), QStringLiteral("0,00"), colours::clRed);
-    caption(p, 100, 376, QStringLiteral("Stechheber 1"));
-    caption(p, 593, 376, QStringLiteral("Stechheber 2"));
-    readout(p, QRect(52, 396, 189, 49), QStringLiteral("785,40"), colours::clLime);
-    readout(p, QRect(548, 396, 189, 49), QStringLiteral("0,00"), colours::clRed);
+    caption(p, 116, 279, DesktopText("data.tub1"));
+    caption(p, 609, 279, DesktopText("data.tub2"));
+    readout(p, QRect(52, 300, 189, 49), volumeText(1000), colours::clLime);
+    readout(p, QRect(552, 300, 189, 49), volumeText(0), colours::clRed);
+    caption(p, 100, 376, DesktopText("data.pipette1"));
+    caption(p, 593, 376, DesktopText("data.pipette2"));
+    readout(p, QRect(52, 396, 189, 49), volumeText(785, 40), colours::clLime);
+    readout(p, QRect(548, 396, 189, 49), volumeText(0), colours::clRed);
 }
 
 void tub(QPainter& p, const QRect& walls, int level, const QColor& liquid) {
@@ -123,7 +131,7 @@ void drawScenePage(QPainter& p) {
     pipette(p, QRect(553, 130, 74, 300), 40, colours::clRed);
     p.setPen(colours::clFuchsia);
     p.setFont(sansFont(30, true));
-    p.drawText(QRect(0, 10, 780, 50), Qt::AlignCenter, QStringLiteral("Eintauchen"));
+    p.drawText(QRect(0, 10, 780, 50), Qt::AlignCenter, DesktopText("about.miniature-phase"));
 }
 
 void drawDiagramPage(QPainter& p) {
@@ -166,10 +174,10 @@ void drawDiagramPage(QPainter& p) {
         p.drawText(QRect(612, y, 38, 17), Qt::AlignRight | Qt::AlignVCenter, QString::number(row));
         p.setPen(colours::clLime);
         p.drawText(QRect(655, y, 58, 17), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("%1,00").arg(row < 17 ? 1000 - row * 32 : 448));
+                   volumeText(row < 17 ? 1000 - row * 32 : 448));
         p.setPen(colours::clRed);
         p.drawText(QRect(718, y, 58, 17), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("%1,00").arg(row < 17 ? row * 32 : 552));
+                   volumeText(row < 17 ? row * 32 : 552));
     }
 }
 
@@ -304,11 +312,12 @@ QImage MakeSplashPicture(const std::vector<QImage>& pages) {
 
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect subtitleBox(6, 436, 468, 34);
-    p.setFont(fittedFont(kSubtitle, 22, subtitleBox.width()));
+    const QString subtitle = DesktopText("about.subtitle");
+    p.setFont(fittedFont(subtitle, 22, subtitleBox.width()));
     p.setPen(QColor(0, 0, 50));
-    p.drawText(subtitleBox.translated(2, 2), Qt::AlignCenter, kSubtitle);
+    p.drawText(subtitleBox.translated(2, 2), Qt::AlignCenter, subtitle);
     p.setPen(Qt::white);
-    p.drawText(subtitleBox, Qt::AlignCenter, kSubtitle);
+    p.drawText(subtitleBox, Qt::AlignCenter, subtitle);
     return image;
 }
 
@@ -331,15 +340,16 @@ QImage MakeInfoPicture() {
     p.fillRect(QRect(70, 85, 255, 3), QColor(220, 0, 0));
 
     p.setPen(Qt::black);
-    p.setFont(fittedFont(kSubtitle, 15, 370));
-    p.drawText(QRect(0, 88, usable.width(), 18), Qt::AlignCenter, kSubtitle);
+    const QString subtitle = DesktopText("about.subtitle");
+    p.setFont(fittedFont(subtitle, 15, 370));
+    p.drawText(QRect(0, 88, usable.width(), 18), Qt::AlignCenter, subtitle);
 
     // Rows 106 to 134 stay white for the version label.
     const QString credits[][2] = {
-        {QStringLiteral("Rechte:"), QStringLiteral("Lumtaris-Projekt")},
-        {QStringLiteral("Idee:"), QStringLiteral("der Stechheber-Versuch zum Gleichgewicht")},
-        {QStringLiteral("Programmierung:"), QStringLiteral("Lumtaris Unterrichts-Team")},
-        {QString(), QStringLiteral("C++ 20 und Qt 6")}};
+        {DesktopText("about.credits.rights-label"), DesktopText("about.credits.rights")},
+        {DesktopText("about.credits.idea-label"), DesktopText("about.credits.idea")},
+        {DesktopText("about.credits.programming-label"), DesktopText("about.credits.programming")},
+        {QString(), DesktopText("about.credits.made-with")}};
     int y = 142;
     for (const auto& line : credits) {
         p.setPen(QColor(0, 0, 120));
@@ -356,7 +366,7 @@ QImage MakeInfoPicture() {
     p.setPen(QColor(0, 0, 120));
     p.setFont(sansFont(10, false));
     p.drawText(QRect(136, 260, 108, 40), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Lehrsoftware\nfür den Unterricht"));
+               DesktopText("about.teaching-software"));
     return image;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/MessageBox.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,15 +34,14 @@ QString HelpFilePath() {
 }
 
 QString MissingHelpMessage(const QString& helpFile) {
-    return QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden. Die Hilfe kann nicht "
-                          "angezeigt werden.")
-        .arg(helpFile.startsWith(u':') ? QString::fromLatin1(kHelpFileName)
-                                       : QDir::toNativeSeparators(helpFile));
+    return DesktopText("about.help.missing",
+                       {{"file", helpFile.startsWith(u':') ? QString::fromLatin1(kHelpFileName)
+                                                           : QDir::toNativeSeparators(helpFile)}});
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Lumtaris - Hilfe"));
+    setWindowTitle(DesktopText("about.help.caption"));
     resize(kHelpWindowSize);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));

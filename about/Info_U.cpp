@@ -24,9 +24,6 @@
 
 namespace lumtaris {
 
-const QString TForm3::kCaption = QStringLiteral("Programminformation");
-const QString TForm3::kCompanyLine = QStringLiteral("LUT – Lumtaris Unterrichts-Team");
-
 namespace {
 
 // The client area of the 435 x 461 window without its frame and caption.
@@ -78,7 +75,7 @@ TForm3::TForm3(QWidget* parent)
     Image2->installEventFilter(this);
     Image2->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(DesktopText("common.ok"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(kOkButton);
     BitBtn1->setIcon(StandardIconOnFirstUse(style(), QStyle::SP_DialogOkButton));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "about/WireFigure.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QDialog>
 #include <QImage>
@@ -22,8 +23,9 @@ namespace lumtaris {
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    static const QString kCaption;     // "Programminformation"
-    static const QString kCompanyLine; // the caption while the figure turns
+    static constexpr DesktopString kCaption{"about.info.caption"}; // "Programminformation"
+    // The caption while the figure turns.
+    static constexpr DesktopString kCompanyLine{"about.info.company-line"};
     // One degree per frame at about the display's rate.
     static constexpr int kFramesPerSecond = 60;
 

@@ -15,8 +15,6 @@
 
 namespace lumtaris {
 
-const QString TForm4::kCaption = QStringLiteral("Lumtaris Unterrichts-Team");
-
 namespace {
 
 // The 488 x 506 window without its frame and caption: smaller than the

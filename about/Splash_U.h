@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "texts/desktop/DesktopText.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -22,7 +24,7 @@ class ThreadedTimer;
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    static const QString kCaption; // the maker's name
+    static constexpr DesktopString kCaption{"about.splash.caption"}; // the maker's name
     static constexpr std::uint16_t kShowMilliseconds = 4000;
 
     explicit TForm4(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -209,12 +210,11 @@ void FillCompareChart(QChart& chart, const std::vector<const EndedRun*>& runs,
         chart.removeAxis(axis), delete axis;
 
     const CompareScales scales = CompareScalesFor(runs);
-    QValueAxis* x = Axis(scales.steps, QStringLiteral("Schritt-Nr."));
-    QValueAxis* y = Axis(scales.volume, QStringLiteral("ml"));
+    QValueAxis* x = Axis(scales.steps, DesktopText("chart.x-axis"));
+    QValueAxis* y = Axis(scales.volume, DesktopText("unit.ml"));
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
-    chart.setTitle(runs.empty() ? QStringLiteral("Kein Lauf ausgewählt")
-                                : QStringLiteral("V1 durchgezogen, V2 gestrichelt"));
+    chart.setTitle(runs.empty() ? DesktopText("chart.no-run") : DesktopText("chart.lines"));
 
     const auto add = [&](QLineSeries* series, const QString& name) {
         series->setName(name);

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "results/Export.h"
 #include "results/TableExport.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -84,16 +85,16 @@ CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
       CsvDialog(std::make_unique<PictureSaveDialog>()),
       PrintDialog(std::make_unique<WindowPrintDialog>()), session_(session) {
     setObjectName(QStringLiteral("CompareWindow"));
-    setWindowTitle(QStringLiteral("Verläufe vergleichen"));
+    setWindowTitle(DesktopText("compare.caption"));
     resize(kWindowSize);
 
     Laeufe_Lb = new QListWidget;
     Laeufe_Lb->setObjectName(QStringLiteral("Laeufe_Lb"));
     Laeufe_Lb->setFixedWidth(kListWidth);
     Laeufe_Lb->setWordWrap(true);
-    Entfernen_Bt = new QPushButton(QStringLiteral("Entfernen"));
+    Entfernen_Bt = new QPushButton(DesktopText("compare.remove"));
     Entfernen_Bt->setObjectName(QStringLiteral("Entfernen_Bt"));
-    Gleichgewicht_Cb = new QCheckBox(QStringLiteral("Vorhergesagtes Gleichgewicht"));
+    Gleichgewicht_Cb = new QCheckBox(DesktopText("compare.forecast"));
     Gleichgewicht_Cb->setObjectName(QStringLiteral("Gleichgewicht_Cb"));
     Diagramm_View = new QChartView;
     Diagramm_View->setObjectName(QStringLiteral("Diagramm_View"));
@@ -101,18 +102,18 @@ CompareWindow::CompareWindow(RunSession& session, QWidget* parent)
     Diagramm_View->chart()->setAnimationOptions(QChart::NoAnimation);
     Legende_View = new CompareLegendView;
     Legende_View->setObjectName(QStringLiteral("Legende_View"));
-    BildSpeichern_Bt = new QPushButton(QStringLiteral("Bild speichern …"));
+    BildSpeichern_Bt = new QPushButton(DesktopText("compare.save-picture"));
     BildSpeichern_Bt->setObjectName(QStringLiteral("BildSpeichern_Bt"));
-    CsvSpeichern_Bt = new QPushButton(QStringLiteral("Als CSV speichern …"));
+    CsvSpeichern_Bt = new QPushButton(DesktopText("compare.save-csv"));
     CsvSpeichern_Bt->setObjectName(QStringLiteral("CsvSpeichern_Bt"));
-    Drucken_Bt = new QPushButton(QStringLiteral("Drucken …"));
+    Drucken_Bt = new QPushButton(DesktopText("compare.print"));
     Drucken_Bt->setObjectName(QStringLiteral("Drucken_Bt"));
-    Schliessen_Bt = new QPushButton(QStringLiteral("Schließen"));
+    Schliessen_Bt = new QPushButton(DesktopText("compare.close"));
     Schliessen_Bt->setObjectName(QStringLiteral("Schliessen_Bt"));
 
     auto* left = new QVBoxLayout;
-    auto* listLabel =
-        new QLabel(QStringLiteral("&Beendete Läufe (die letzten %1):").arg(RunSession::kCapacity));
+    auto* listLabel = new QLabel(
+        DesktopText("compare.runs", {{"count", QString::number(RunSession::kCapacity)}}));
     listLabel->setBuddy(Laeufe_Lb);
     left->addWidget(listLabel);
     left->addWidget(Laeufe_Lb, 1);

@@ -9,6 +9,7 @@
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/MassAction.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -26,8 +27,6 @@
 
 namespace lumtaris {
 namespace {
-
-const QString kTitle = QStringLiteral("Lumtaris – Protokoll");
 
 // Layout in points (1/72 inch); A4 portrait with margins of 20 mm at the
 // sides and 15 mm at top and bottom.
@@ -68,7 +67,7 @@ QString Text(const std::string& utf8) {
 }
 
 QString Volume(Real48 volume, std::int32_t decimals) {
-    return Text(VolumeText(volume, decimals)) + QStringLiteral(" ml");
+    return DesktopText("report.volume", {{"volume", Text(VolumeText(volume, decimals))}});
 }
 
 QFont Font(double points, bool bold = false) {
@@ -161,17 +160,17 @@ private:
 
     double firstPageHead() {
         double y = 0;
-        text(0, y, size_.width(), kTitleHeight, kTitle, Font(kTitlePoints, true));
+        text(0, y, size_.width(), kTitleHeight, DesktopText("report.title"),
+             Font(kTitlePoints, true));
         y += kTitleHeight;
         const QString made = QLocale(QLocale::German, QLocale::Germany)
-                                 .toString(data_.made, QStringLiteral("'Erstellt am' dd.MM.yyyy "
-                                                                      "'um' HH:mm 'Uhr'"));
+                                 .toString(data_.made, DesktopText("report.made"));
         text(0, y, size_.width(), kLineHeight, made, Font(kTextPoints));
         y += kLineHeight + kGap;
-        y = section(y, QStringLiteral("Parameter"), ReportParameterLines(data_));
-        y = section(y + kGap, QStringLiteral("Ergebnis"), ReportResultLines(data_));
+        y = section(y, DesktopText("report.parameters"), ReportParameterLines(data_));
+        y = section(y + kGap, DesktopText("report.result"), ReportResultLines(data_));
         y += kGap;
-        text(0, y, size_.width(), kHeadingHeight, QStringLiteral("Diagramm"),
+        text(0, y, size_.width(), kHeadingHeight, DesktopText("report.diagram"),
              Font(kHeadingPoints, true));
         y += kHeadingHeight;
         const double height = DiagramHeightFor(size_.width());
@@ -184,15 +183,15 @@ private:
 
     double runningHead() {
         text(0, 0, size_.width(), kRunningHeadHeight,
-             kTitle + QStringLiteral(": ") +
-                 Text(RunName(data_.run.parameters, data_.run.disturbed)),
+             DesktopText("report.running-head",
+                         {{"run", Text(RunName(data_.run.parameters, data_.run.disturbed))}}),
              Font(kTablePoints));
         return kRunningHeadHeight;
     }
 
     void table(double y, std::size_t begin, std::size_t end) {
         if (begin == 0) {
-            text(0, y, size_.width(), kHeadingHeight, QStringLiteral("Wertetabelle"),
+            text(0, y, size_.width(), kHeadingHeight, DesktopText("report.table"),
                  Font(kHeadingPoints, true));
             y += kHeadingHeight;
         }
@@ -223,8 +222,9 @@ private:
 
     void footer(std::size_t page, std::size_t pages) {
         text(0, size_.height() - kFooterHeight, size_.width(), kFooterHeight,
-             QStringLiteral("Seite %1 von %2").arg(page).arg(pages), Font(kTablePoints),
-             Qt::AlignHCenter | Qt::AlignBottom);
+             DesktopText("report.page",
+                         {{"page", QString::number(page)}, {"pages", QString::number(pages)}}),
+             Font(kTablePoints), Qt::AlignHCenter | Qt::AlignBottom);
     }
 
     QPagedPaintDevice& device_;
@@ -243,11 +243,11 @@ QPageLayout ReportPageLayout() {
 
 QStringList ReportParameterLines(const ReportData& data) {
     const RunParameters& p = data.run.parameters;
-    return {QStringLiteral("V1 (Volumen Wanne 1): %1 ml").arg(p.v1Ml),
-            QStringLiteral("V2 (Volumen Wanne 2): %1 ml").arg(p.v2Ml),
-            QStringLiteral("RS1 (Radius Stechheber 1): %1 mm").arg(p.rs1Mm),
-            QStringLiteral("RS2 (Radius Stechheber 2): %1 mm").arg(p.rs2Mm),
-            QStringLiteral("Nachkommastellen: %1").arg(data.run.decimals)};
+    return {DesktopText("report.v1", {{"ml", QString::number(p.v1Ml)}}),
+            DesktopText("report.v2", {{"ml", QString::number(p.v2Ml)}}),
+            DesktopText("report.rs1", {{"mm", QString::number(p.rs1Mm)}}),
+            DesktopText("report.rs2", {{"mm", QString::number(p.rs2Mm)}}),
+            DesktopText("report.decimals", {{"decimals", QString::number(data.run.decimals)}})};
 }
 
 QStringList ReportResultLines(const ReportData& data) {
@@ -257,31 +257,30 @@ QStringList ReportResultLines(const ReportData& data) {
         return lines;
     const StepRecord& last = run.steps.back();
     if (const std::optional<std::int32_t> step = EquilibriumStep(run.steps, run.decimals))
-        lines << QStringLiteral("Gleichgewicht erreicht bei Schritt %1").arg(*step);
+        lines << DesktopText("report.equilibrium-at", {{"step", QString::number(*step)}});
     else if (data.ended)
-        lines << QStringLiteral("Kein Gleichgewicht bis Schritt %1").arg(last.step);
+        lines << DesktopText("report.no-equilibrium", {{"step", QString::number(last.step)}});
     else
-        lines << QStringLiteral("Gleichgewicht noch nicht erreicht");
+        lines << DesktopText("report.not-yet");
     if (!data.ended)
-        lines << QStringLiteral("Lauf nicht beendet: Stand nach Schritt %1").arg(last.step);
+        lines << DesktopText("report.not-ended", {{"step", QString::number(last.step)}});
     for (const StepRecord& record : run.steps)
         if (record.isDisturbance())
             lines << Text(DisturbanceAtStepText(record.step, record.event));
-    lines << QStringLiteral("V1 nach Schritt %1: %2")
-                 .arg(last.step)
-                 .arg(Volume(last.V1, run.decimals))
-          << QStringLiteral("V2 nach Schritt %1: %2")
-                 .arg(last.step)
-                 .arg(Volume(last.V2, run.decimals));
+    const QString lastStep = QString::number(last.step);
+    lines << DesktopText("report.v1-after",
+                         {{"step", lastStep}, {"volume", Volume(last.V1, run.decimals)}})
+          << DesktopText("report.v2-after",
+                         {{"step", lastStep}, {"volume", Volume(last.V2, run.decimals)}});
 
     const Real48 rs1 = Real48::fromInt(run.parameters.rs1Mm);
     const Real48 rs2 = Real48::fromInt(run.parameters.rs2Mm);
-    lines << QStringLiteral("Gleichgewichtskonstante K = (RS1/RS2)² = %1")
-                 .arg(Text(RatioText(EquilibriumConstant(rs1, rs2))));
+    lines << DesktopText("report.constant",
+                         {{"k", Text(RatioText(EquilibriumConstant(rs1, rs2)))}});
     if (const std::optional<PredictedVolumes> predicted =
             PredictedEquilibrium(last.V1, last.V2, rs1, rs2))
-        lines << QStringLiteral("Vorhergesagtes Gleichgewicht: V1 = %1, V2 = %2")
-                     .arg(Volume(predicted->V1, run.decimals), Volume(predicted->V2, run.decimals));
+        lines << DesktopText("report.predicted", {{"v1", Volume(predicted->V1, run.decimals)},
+                                                  {"v2", Volume(predicted->V2, run.decimals)}});
     return lines;
 }
 
@@ -328,7 +327,7 @@ QByteArray ReportPdf(const ReportData& data) {
         QPdfWriter writer(&buffer);
         writer.setPageLayout(ReportPageLayout());
         writer.setResolution(300);
-        writer.setTitle(kTitle);
+        writer.setTitle(DesktopText("report.title"));
         writer.setCreator(QStringLiteral("Lumtaris"));
         PaintReport(writer, data);
     }
@@ -347,7 +346,7 @@ bool PrintReport(QWidget* parent, WindowPrintDialog& dialog, const ReportData& d
     if (!dialog.Execute(parent))
         return false;
     QPrinter& printer = dialog.printer();
-    printer.setDocName(kTitle);
+    printer.setDocName(DesktopText("report.title"));
     return PrintJob(parent, printer,
                     [&data](QPagedPaintDevice& device) { return PaintReport(device, data); });
 }

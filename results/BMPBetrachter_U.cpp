@@ -8,6 +8,7 @@
 #include "platform/PictureFile.h"
 #include "platform/PixelLabel.h"
 #include "platform/WindowPosition.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,8 +38,6 @@ constexpr int kLoadLeft = 40;
 constexpr int kBackLeft = 300;
 constexpr int kReleaseLeft = 550;
 
-const QString kNoticeText = QStringLiteral("Keine BMP-Datei geladen.");
-
 QFont noticeFont() {
     QFont font = FontInPixels(kDialogFace, 30);
     font.setItalic(true);
@@ -66,7 +65,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, int left, const QStri
 
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("Diagrammvergleich"));
+    setWindowTitle(DesktopText("viewer.caption"));
     setFont(FontInPixels(kDialogFace, 13));
     setFixedSize(kClientSize);
     setModal(true);
@@ -89,7 +88,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
         // only the stretched picture is kept (LoadOntoShownPage).
         image->setScaledContents(true);
         image->hide();
-        auto* notice = new QLabel(kNoticeText, sheet);
+        auto* notice = new QLabel(DesktopText("viewer.nothing-loaded"), sheet);
         notice->setObjectName(QStringLiteral("NichtsGeladen%1_Lb").arg(k));
         notice->setGeometry(kNotice);
         notice->setFont(noticeFont());
@@ -102,14 +101,13 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     }
     PageControl1->setCurrentIndex(0);
 
-    BMPLaden_Bt = makeButton(this, "BMPLaden_Bt", kLoadLeft, QStringLiteral("BMP-Datei laden"),
-                             QStringLiteral("Diagrammkopie zum Vergleichen laden."),
-                             QStyle::SP_DialogOpenButton);
-    Abbruch_Bt = makeButton(this, "Abbruch_Bt", kBackLeft, QStringLiteral("Zurück zu Lumtaris"),
-                            QStringLiteral("BMP-Betrachter verlassen."), QStyle::SP_ArrowBack);
-    BMPFreigeben_Bt = makeButton(
-        this, "BMPFreigeben_Bt", kReleaseLeft, QStringLiteral("Bildfläche freigeben"),
-        QStringLiteral("Entfernt BMP-Datei von Anzeigefläche."), QStyle::SP_DialogDiscardButton);
+    BMPLaden_Bt = makeButton(this, "BMPLaden_Bt", kLoadLeft, DesktopText("viewer.load"),
+                             DesktopText("viewer.load-hint"), QStyle::SP_DialogOpenButton);
+    Abbruch_Bt = makeButton(this, "Abbruch_Bt", kBackLeft, DesktopText("viewer.back"),
+                            DesktopText("viewer.back-hint"), QStyle::SP_ArrowBack);
+    BMPFreigeben_Bt =
+        makeButton(this, "BMPFreigeben_Bt", kReleaseLeft, DesktopText("viewer.release"),
+                   DesktopText("viewer.release-hint"), QStyle::SP_DialogDiscardButton);
     connect(BMPLaden_Bt, &QPushButton::clicked, this, &TForm6::BMPLaden_BtClick);
     connect(Abbruch_Bt, &QPushButton::clicked, this, &TForm6::Abbruch_BtClick);
     connect(BMPFreigeben_Bt, &QPushButton::clicked, this, &TForm6::BMPFreigeben_BtClick);
@@ -124,7 +122,7 @@ QFileDialog* TForm6::OpenDialogBMP() {
         openDialog_->setOption(QFileDialog::DontUseNativeDialog);
         openDialog_->setFileMode(QFileDialog::ExistingFile);
         openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        openDialog_->setWindowTitle(QStringLiteral("Öffnen"));
+        openDialog_->setWindowTitle(DesktopText("viewer.open-caption"));
     }
     return openDialog_;
 }

@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ int divideNearest(long long numerator, long long denominator) {
 QString PrintRefusedMessage(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return FileCreateMessage(printer.outputFileName());
-    return QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.");
+    return DesktopText("save.print-refused");
 }
 
 QString FileNameWithExtension(const QString& chosen, QStringView extension, QStringView alsoKept) {
@@ -75,9 +76,7 @@ std::optional<QString> ChooseSaveName(QWidget* parent, PictureSaveDialog& dialog
         return std::nullopt;
     const QString fileName = FileNameWithExtension(*chosen, extension, alsoKept);
     if (fileName != *chosen && QFileInfo::exists(fileName) &&
-        !AskConfirmationYes(parent, QStringLiteral("%1 existiert bereits.\nSoll die Datei "
-                                                   "ersetzt werden?")
-                                        .arg(fileName)))
+        !AskConfirmationYes(parent, DesktopText("save.replace", {{"file", fileName}})))
         return std::nullopt;
     dialog.setFileName(fileName);
     return fileName;
@@ -103,10 +102,7 @@ std::optional<QString> PictureSaveDialog::Execute(QWidget* parent) {
     if (const Seam& seam = saveSeam())
         return seam(fileName_);
     QFileDialog dialog(parent);
-    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
-    if (!kind_.confirmOverwrite)
-        options |= QFileDialog::DontConfirmOverwrite;
-    dialog.setOptions(options);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
     if (!kind_.nameFilter.isEmpty())
         dialog.setNameFilter(kind_.nameFilter);
     if (!kind_.defaultSuffix.isEmpty())

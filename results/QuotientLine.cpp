@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "results/Diagram.h"
 #include "simulation/core/MassAction.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -43,11 +44,11 @@ QLabel* makeLabel(QWidget* page, const char* name, Qt::Alignment alignment,
 } // namespace
 
 QString QuotientText(const SimulationState& state) {
-    return QStringLiteral("Q = V2 / V1 = ") + ratioText(ReactionQuotient(state.V1, state.V2));
+    return DesktopText("quotient.q", {{"q", ratioText(ReactionQuotient(state.V1, state.V2))}});
 }
 
 QString ConstantText(const SimulationState& state) {
-    return QStringLiteral("K = ") + ratioText(EquilibriumConstant(state.RS1, state.RS2));
+    return DesktopText("quotient.k", {{"k", ratioText(EquilibriumConstant(state.RS1, state.RS2))}});
 }
 
 void QuotientLine::makeLabels() {

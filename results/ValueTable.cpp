@@ -6,6 +6,7 @@
 #include "platform/ScrollBar.h"
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,12 +34,12 @@ struct GridLook {
     int width;
     bool bold;
     QColor colour;
-    const char* header;
+    DesktopString header;
 };
 const GridLook kGrids[ValueTableModel::kColumns] = {
-    {"StringGrid1", 608, 49, true, colours::clFuchsia, "Schritt"},
-    {"StringGrid2", 658, 55, false, colours::clLime, "    V1 "},
-    {"StringGrid3", 714, 56, false, colours::clRed, "    V2 "},
+    {"StringGrid1", 608, 49, true, colours::clFuchsia, "table.step"},
+    {"StringGrid2", 658, 55, false, colours::clLime, "table.v1"},
+    {"StringGrid3", 714, 56, false, colours::clRed, "table.v2"},
 };
 constexpr int kScrollBarLeft = 771;
 constexpr int kScrollBarWidth = 16;
@@ -93,7 +94,7 @@ QVariant ValueTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kGrids[section].header);
+        return QString(kGrids[section].header);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
