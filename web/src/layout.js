@@ -5,6 +5,7 @@
 // as the window has room for.
 
 import { TEXTS } from './texts.js';
+import { untilDrawn } from './busy.js';
 
 export const VIEWS = [
   { id: 'inputs', caption: 'Eingabe', key: '1' },
@@ -77,6 +78,13 @@ export class Layout {
     // below them when those take another line.
     new ResizeObserver(() => this.refit()).observe(main);
     this.apply();
+    this.markFitted();
+  }
+
+  // The window's size the views were last fitted to, for the tests and
+  // tools that change it: "1024x768".
+  markFitted() {
+    document.documentElement.dataset.fitted = window.innerWidth + 'x' + window.innerHeight;
   }
 
   // A view asked for that finds no room is refused, with a word why: the
@@ -115,6 +123,7 @@ export class Layout {
   // After the views' room changed; the note names the views it keeps out,
   // as the window may pass through several sizes on its way.
   refit() {
+    this.markFitted();
     const before = this.squeezed.length;
     const gone = this.makeRoom([]);
     this.squeezed.push(...gone);
@@ -165,6 +174,8 @@ export class Layout {
   // Lays the shown views out in the first arrangement that leaves each
   // enough room; says whether one did.
   apply() {
+    // The views just shown draw when their box is first measured.
+    untilDrawn();
     const landscape = window.innerWidth >= window.innerHeight;
     const others = VIEWS.map((v) => v.id).filter((id) => id !== 'inputs' && this.shown.has(id));
     let fits = true;

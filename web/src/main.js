@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lumtaris im Browser: loads the engine, makes the views and joins them to
 // run control, the keys, the full screen and the CSV download.
+/* global createLumtarisEngine -- defined by the engine's script, before the page's own */
 
 import { TEXTS, DEFAULTS } from './texts.js';
 import { loadEngine } from './engine.js';
+import { hold, untilDrawn } from './busy.js';
 import { dialogOpen } from './dialogs.js';
 import { Layout, VIEWS } from './layout.js';
 import { RunControls } from './controls.js';
@@ -26,6 +28,7 @@ function csvFileName(texts) {
 // The table as a file, byte for byte what lumtaris-tabelle writes (UTF-8,
 // line ends '\n', no byte order mark).
 function download(text, name) {
+  untilDrawn();
   const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
   const link = document.createElement('a');
   link.href = url;
@@ -92,8 +95,8 @@ function labelFrame() {
 }
 
 async function start() {
+  const starting = hold();
   labelFrame();
-  // eslint-disable-next-line no-undef
   const engine = await loadEngine(createLumtarisEngine);
   const inputs = new InputsView(byId('view-inputs'), engine, () => run.prepare());
   const views = {
@@ -120,6 +123,8 @@ async function start() {
   document.documentElement.dataset.ready = 'true';
   // The page's first interactive frame, for the benchmark.
   requestAnimationFrame(() => performance.mark('lumtaris-interactive'));
+  untilDrawn();
+  starting();
 }
 
 start();

@@ -7,6 +7,7 @@
 
 import { TEXTS } from './texts.js';
 import { showMessage, askQuestion, dialogOpen } from './dialogs.js';
+import { untilDrawn } from './busy.js';
 
 const ENDED = new Set(['equilibrium', 'noEquilibrium', 'blockDone']);
 
@@ -100,6 +101,7 @@ export class RunController {
   }
 
   publish() {
+    untilDrawn();
     const state = this.engine.state();
     this.state = state;
     if (state.layout !== this.layout || state.rows < this.rowCount) {

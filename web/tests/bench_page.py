@@ -15,7 +15,6 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -49,8 +48,8 @@ def first_frames(page):
         times = []
         for _ in range(10):
             driver.get(browser.page_url(page))
+            # Ready and idle: the frame that marks itself has been drawn.
             browser.wait_ready(driver)
-            time.sleep(0.1)
             times.append(driver.execute_script(
                 "return performance.getEntriesByName('lumtaris-interactive')[0].startTime"))
         return times
@@ -58,20 +57,24 @@ def first_frames(page):
         driver.quit()
 
 
-AUTOMATIC = r"""
-const done = arguments[arguments.length - 1];
+# Every view shown and the interval at its shortest, before the run.
+SHOW_ALL = r"""
 for (const b of document.querySelectorAll('button[aria-controls^="view-"]'))
   if (b.getAttribute('aria-pressed') !== 'true') b.click();
 const down = document.getElementById('interval-down');
 for (let i = 0; i < 20; i++) down.click();
-const start = () => {
+"""
+
+AUTOMATIC = r"""
+const done = arguments[arguments.length - 1];
+const duration = arguments[0];
 const longTasks = [];
 new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)))
   .observe({ type: 'longtask' });
 const frames = [];
 let last = 0;
-const frame = (t) => { if (last) frames.push(t - last); last = t; if (running) requestAnimationFrame(frame); };
 let running = true;
+const frame = (t) => { if (last) frames.push(t - last); last = t; if (running) requestAnimationFrame(frame); };
 requestAnimationFrame(frame);
 document.getElementById('run-automatic').click();
 setTimeout(() => {
@@ -80,10 +83,6 @@ setTimeout(() => {
   const caption = document.getElementById('run-automatic').textContent;
   done({ frames, longTasks, step: document.getElementById('readout-step').textContent, caption });
 }, duration);
-};
-const duration = arguments[0];
-// The views just shown lay themselves out first.
-setTimeout(start, 1000);
 """
 
 
@@ -96,6 +95,9 @@ def automatic_run(page):
             " e.dispatchEvent(new Event(e.tagName === 'SELECT' ? 'change' : 'input'));"
             " e.dispatchEvent(new Event('change')); };"
             "v('input-decimals', '0'); v('input-rs1', '50'); v('input-rs2', '50'); v('input-v1', '951');")
+        driver.execute_script(SHOW_ALL)
+        # The views just shown lay themselves out and draw first.
+        browser.wait_idle(driver)
         driver.set_script_timeout(60)
         return driver.execute_async_script(AUTOMATIC, 8000)
     finally:

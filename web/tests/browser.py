@@ -12,6 +12,7 @@ import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
 
 
 def page_url(page):
@@ -54,6 +55,37 @@ def open_page(driver, page, timeout=10):
 
 
 def wait_ready(driver, timeout=10):
-    from selenium.webdriver.support.ui import WebDriverWait
     WebDriverWait(driver, timeout).until(
         lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+    wait_idle(driver)
+
+
+# The page marks <html data-busy> while an engine call is not yet drawn, the
+# scene moves, a dialog is closing or a download is handed over.
+IDLE = """
+const done = arguments[arguments.length - 1];
+const root = document.documentElement;
+if (!('busy' in root.dataset)) { done(true); return; }
+const watch = new MutationObserver(() => {
+  if ('busy' in root.dataset) return;
+  watch.disconnect();
+  done(true);
+});
+watch.observe(root, { attributes: true, attributeFilter: ['data-busy'] });
+"""
+
+
+def wait_idle(driver):
+    """Until the page has done and drawn all it started (within the
+    driver's script timeout)."""
+    driver.execute_async_script(IDLE)
+
+
+def resize(driver, width, height, timeout=10):
+    """A new viewport for the open page, once the page has fitted its views
+    to it and drawn them."""
+    set_viewport(driver, width, height)
+    size = "%dx%d" % (width, height)
+    WebDriverWait(driver, timeout, poll_frequency=0.02).until(
+        lambda d: d.execute_script("return document.documentElement.dataset.fitted") == size)
+    wait_idle(driver)

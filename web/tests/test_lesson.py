@@ -15,13 +15,11 @@ contrast, and axe-core over every view and state.
 """
 
 import base64
-import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,9 +27,7 @@ import browser  # noqa: E402
 import test_page as page_test  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
-from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PAGE = TABELLE = DISTURBED = AXE = OUTPUT = None
 
@@ -72,6 +68,8 @@ class LessonTest(unittest.TestCase):
     enter_parameters = page_test.PageTest.enter_parameters
     run_to_end_quickly = page_test.PageTest.run_to_end_quickly
     downloaded_csv = page_test.PageTest.downloaded_csv
+    idle = page_test.PageTest.idle
+    click = page_test.PageTest.click
 
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="lumtaris-downloads-")
@@ -92,24 +90,19 @@ class LessonTest(unittest.TestCase):
         self.js("for (const b of document.querySelectorAll('button[aria-controls^=\"view-\"]')) {"
                 " const want = arguments[0].includes(b.dataset.view);"
                 " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", list(views))
-        self.next_frames()
+        # The views just shown draw once their box is measured.
+        self.idle()
 
-    def next_frames(self):
-        """Until the views just shown have laid themselves out and drawn
-        (their pictures draw when their box is measured, before a frame)."""
-        self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
-
-    def body_keys(self, *keys):
-        self.js("document.activeElement && document.activeElement.blur()")
-        ActionChains(self.driver).send_keys(*keys).perform()
+    body_keys = page_test.PageTest.keys
 
     def dialog_open(self, element_id):
         return self.js("return document.getElementById(arguments[0]).open", element_id)
 
     def wait_dialog(self, element_id, open_=True):
-        WebDriverWait(self.driver, 5).until(lambda d: self.dialog_open(element_id) == open_)
+        """Until the page is idle, the dialog then open or closed and its
+        closing handled."""
+        self.idle()
+        self.assertEqual(self.dialog_open(element_id), open_)
 
     def enter_case(self, numbers):
         """A public case's parameters; its radii may lie between the inputs'
@@ -126,7 +119,7 @@ class LessonTest(unittest.TestCase):
         if by_keys:
             self.body_keys("s")
         else:
-            self.by_id("lesson-disturb").click()
+            self.click("lesson-disturb")
         self.wait_dialog("disturb-dialog")
         amount = self.by_id("disturb-amount")
         self.assertEqual(self.driver.switch_to.active_element, amount)
@@ -138,7 +131,7 @@ class LessonTest(unittest.TestCase):
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
             ActionChains(self.driver).send_keys(str(ml), Keys.ENTER).perform()
         else:
-            self.by_id("disturb-tub%d" % tub).click()
+            self.click("disturb-tub%d" % tub)
             amount.clear()
             amount.send_keys(str(ml))
             self.by_id("disturb-ok").click()
@@ -194,7 +187,7 @@ class LessonTest(unittest.TestCase):
                        " return g && [g.dataset.tub, g.textContent]")
         self.assertEqual(pour, ["2", "−300 ml"])
         # The next phase takes it away again.
-        self.by_id("run-step").click()
+        self.click("run-step")
         self.assertIsNone(self.js("return document.querySelector('#view-scene .scene-pour')"))
         self.assertEqual(self.js("return document.querySelector('#view-diagram .diagram-disturbance-text').textContent"),
                          "-300 ml")
@@ -218,9 +211,9 @@ class LessonTest(unittest.TestCase):
                 # by the amount the tub holds.
                 refusals = 0
                 for tub, ml in disturbances:
-                    self.by_id("lesson-disturb").click()
+                    self.click("lesson-disturb")
                     self.wait_dialog("disturb-dialog")
-                    self.by_id("disturb-tub%d" % tub).click()
+                    self.click("disturb-tub%d" % tub)
                     amount = self.by_id("disturb-amount")
                     amount.clear()
                     amount.send_keys(str(ml))
@@ -240,7 +233,7 @@ class LessonTest(unittest.TestCase):
                              ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
                              ("12.5", "Die Menge muss zwischen -1000 und 1000 ml liegen.")):
             with self.subTest(typed=typed):
-                self.by_id("lesson-disturb").click()
+                self.click("lesson-disturb")
                 self.wait_dialog("disturb-dialog")
                 self.assertEqual(self.by_id("disturb-heading").text, "Störung des Gleichgewichts")
                 amount = self.by_id("disturb-amount")
@@ -266,7 +259,7 @@ class LessonTest(unittest.TestCase):
         # Q follows the run and ends near K.
         self.show_views("inputs", "lesson", "table")
         for _ in range(9):
-            self.by_id("run-step").click()
+            self.click("run-step")
         v1, v2 = self.js("return [...document.querySelector('#view-table tbody tr:last-child').children]"
                          ".slice(1, 3).map((c) => Number(c.textContent.replace(',', '.')))")
         self.assertEqual(self.lesson_texts()[1], ("%#.3g" % (v2 / v1)).replace(".", ","))
@@ -295,12 +288,12 @@ class LessonTest(unittest.TestCase):
         self.show_views("inputs", "readouts", "lesson", "diagram", "table")
         before = self.hidden_answer()
         self.assertEqual([before["planned"], before["lines"], before["figures"]], [True, 2, True])
-        self.by_id("predict-mode").click()
+        self.click("predict-mode")
         hidden = self.hidden_answer()
         self.assertEqual(hidden, {"planned": False, "lines": 0, "figures": False, "text": False,
                                   "rows": 1, "axis": 10})
         # No step before the prediction; the handout keeps it out too.
-        self.by_id("run-step").click()
+        self.click("run-step")
         self.assertEqual(self.message(), "Im Modus „Vorhersage“ bitte zuerst die Vorhersage eintragen: "
                                          "die Endvolumen, den Schritt oder beides.")
         self.close_message()
@@ -315,14 +308,14 @@ class LessonTest(unittest.TestCase):
                     self.by_id(field).clear()
                     if field in typed:
                         self.by_id(field).send_keys(typed[field])
-                self.by_id("predict-enter").click()
+                self.click("predict-enter")
                 self.assertEqual(self.by_id("predict-fault").text, fault)
                 self.assertEqual(self.hidden_answer(), hidden)
         for field in ("predict-v1", "predict-v2", "predict-step"):
             self.by_id(field).clear()
         self.by_id("predict-v1").send_keys("450")
         self.by_id("predict-step").send_keys("14")
-        self.by_id("predict-enter").click()
+        self.click("predict-enter")
         shown = self.hidden_answer()
         self.assertEqual([shown["planned"], shown["lines"], shown["figures"], shown["text"]], [True, 2, True, True])
         self.assertEqual(self.readout("planned"), "16")
@@ -341,8 +334,9 @@ class LessonTest(unittest.TestCase):
         self.body_keys("v")
         self.assertEqual(self.by_id("predict-mode").get_attribute("aria-pressed"), "true")
         self.assertFalse(self.hidden_answer()["planned"])
-        self.by_id("predict-v1").click()
+        self.click("predict-v1")
         ActionChains(self.driver).send_keys("760", Keys.TAB, "40", Keys.TAB, "50", Keys.ENTER).perform()
+        self.idle()
         self.assertEqual(self.by_id("prediction-held").text,
                          "Unsere Vorhersage: V1 = 760 ml, V2 = 40 ml, Schritt 50")
         self.body_keys("e")
@@ -389,20 +383,20 @@ class LessonTest(unittest.TestCase):
         self.run_to_end_quickly()
         self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm"])
         # The same run again: numbered.
-        self.by_id("run-step").click()
+        self.click("run-step")
         self.run_to_end_quickly()
         self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm (1)", "1000 / 0 ml, 50 / 45 mm (2)"])
         # Continued and disturbed, it stays one entry.
-        self.by_id("run-continue").click()
+        self.click("run-continue")
         for _ in range(15):
-            self.by_id("run-step").click()
+            self.click("run-step")
         self.assertEqual(self.readout("step"), "21")
         self.assertEqual(len(self.compare_names()), 2)
         # The inputs are free again once the run is laid out anew.
         if self.by_id("run-abort").is_enabled():
-            self.by_id("run-abort").click()
+            self.click("run-abort")
             self.wait_dialog("question-dialog")
-            self.by_id("question-yes").click()
+            self.click("question-yes")
         self.enter_parameters(1000, 0, 20, 25, 2)
         self.run_to_end_quickly()
         self.disturb(1, 100, by_keys=True)
@@ -421,7 +415,7 @@ class LessonTest(unittest.TestCase):
         self.assertEqual(region, ["status", "polite"])
         self.assertEqual(self.js("return document.querySelectorAll('[aria-live=polite]').length"), 1)
         for _ in range(9):
-            self.by_id("run-step").click()
+            self.click("run-step")
         row = self.js("return [...document.querySelector('#view-table tbody tr:last-child').children]"
                       ".map((c) => c.textContent)")
         self.assertEqual(self.by_id("announcer").get_attribute("textContent"),
@@ -434,10 +428,10 @@ class LessonTest(unittest.TestCase):
 
     def test_handout_prints_as_a_worksheet(self):
         self.show_views("inputs", "readouts", "lesson")
-        self.by_id("predict-mode").click()
+        self.click("predict-mode")
         self.by_id("predict-v1").send_keys("500")
         self.by_id("predict-v2").send_keys("500")
-        self.by_id("predict-enter").click()
+        self.click("predict-enter")
         self.run_to_end_quickly()
         pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})
         path = os.path.join(OUTPUT, "arbeitsblatt.pdf")
@@ -483,7 +477,7 @@ class LessonTest(unittest.TestCase):
 
     def test_every_control_is_reached_in_order_with_a_visible_focus(self):
         self.show_views("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
-        self.by_id("run-step").click()
+        self.click("run-step")
         controls = self.js(
             "return [...document.querySelectorAll('button, input, select, [tabindex=\"0\"]')]"
             ".filter((e) => !e.disabled && e.getClientRects().length && !e.closest('dialog, #handout'))"
@@ -520,7 +514,7 @@ class LessonTest(unittest.TestCase):
         self.assertNotEqual(self.js(duration), "0s")
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                     {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
-        self.by_id("interval-up").click()
+        self.click("interval-up")
         self.assertEqual(self.js(duration), "0s")
 
     def test_lines_stand_out_three_to_one(self):
@@ -545,9 +539,9 @@ class LessonTest(unittest.TestCase):
     def test_axe_finds_no_violation_in_any_view_or_state(self):
         views = ("inputs", "readouts", "scene", "diagram", "table", "lesson", "flow", "compare")
         # A window with room for all eight views at once.
-        browser.set_viewport(self.driver, 1920, 1080)
+        browser.resize(self.driver, 1920, 1080)
         self.axe("start")
-        self.by_id("input-v1").click()
+        self.click("input-v1")
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})
         self.message()
         self.axe("message")
@@ -560,36 +554,35 @@ class LessonTest(unittest.TestCase):
             self.axe("only " + view)
         self.show_views(*views)
         for _ in range(5):
-            self.by_id("run-step").click()
+            self.click("run-step")
         self.axe("running")
-        self.by_id("run-abort").click()
+        self.click("run-abort")
         self.wait_dialog("question-dialog")
         self.axe("abort question")
-        self.by_id("question-no").click()
+        self.click("question-no")
         self.run_to_end_quickly()
         self.axe("equilibrium")
-        self.by_id("lesson-disturb").click()
+        self.click("lesson-disturb")
         self.wait_dialog("disturb-dialog")
         self.axe("disturbance dialog")
         self.by_id("disturb-amount").send_keys("0")
         self.axe("disturbance dialog refusing")
-        self.by_id("disturb-cancel").click()
+        self.click("disturb-cancel")
         self.disturb(1, 250, by_keys=False)
         self.axe("disturbed")
         self.run_to_end_quickly()
-        self.by_id("predict-mode").click()
+        self.click("predict-mode")
         self.axe("prediction form")
-        self.by_id("predict-enter").click()
+        self.click("predict-enter")
         self.axe("prediction refused")
         self.by_id("predict-step").send_keys("20")
-        self.by_id("predict-enter").click()
+        self.click("predict-enter")
         self.run_to_end_quickly()
         self.axe("prediction against result")
-        self.by_id("run-continue").click()
+        self.click("run-continue")
         self.axe("continued")
         for width, height in ((1024, 768), (1920, 1080)):
-            browser.set_viewport(self.driver, width, height)
-            time.sleep(0.3)
+            browser.resize(self.driver, width, height)
             self.axe("%dx%d" % (width, height))
 
     def test_lesson_layouts_at_projector_and_tablet_sizes(self):
@@ -597,17 +590,16 @@ class LessonTest(unittest.TestCase):
         screenshots kept for the eye."""
         self.enter_parameters(500, 300, 5, 20, 0)
         self.show_views("inputs", "lesson")
-        self.by_id("predict-mode").click()
+        self.click("predict-mode")
         self.by_id("predict-v1").send_keys("760")
-        self.by_id("predict-enter").click()
+        self.click("predict-enter")
         self.run_to_end_quickly()
         for width, height in ((1024, 768), (1280, 800), (1920, 1080), (768, 1024)):
-            browser.set_viewport(self.driver, width, height)
+            browser.resize(self.driver, width, height)
             for views in (("inputs", "readouts", "lesson"), ("inputs", "diagram", "lesson", "flow"),
                           ("compare",), ("flow",), ("lesson",)):
                 with self.subTest(size=(width, height), views=views):
                     self.show_views(*views)
-                    time.sleep(0.3)
                     self.driver.save_screenshot(os.path.join(
                         OUTPUT, "lesson-%dx%d-%s.png" % (width, height, "-".join(views))))
                     result = self.js(page_test.MEASURE)

@@ -16,7 +16,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -119,16 +118,30 @@ class PageTest(unittest.TestCase):
     def status(self):
         return self.readout("phase")
 
+    def idle(self):
+        browser.wait_idle(self.driver)
+
+    def click(self, element_id):
+        self.by_id(element_id).click()
+        self.idle()
+
+    def keys(self, *keys):
+        """Keys for the page as a whole, outside every input."""
+        self.driver.execute_script("document.activeElement && document.activeElement.blur()")
+        # The keys of one call, a modifier with them, go as one typing.
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(*keys)
+        self.idle()
+
     def message(self):
-        """The open information's text, after waiting for it."""
-        WebDriverWait(self.driver, 5).until(
-            lambda d: d.execute_script("return document.getElementById('message-dialog').open"))
+        """The text of the information the page shows once it is idle."""
+        self.idle()
+        self.assertTrue(self.driver.execute_script("return document.getElementById('message-dialog').open"),
+                        "no message shown")
         return self.by_id("message-text").text
 
     def close_message(self):
-        self.by_id("message-ok").click()
-        WebDriverWait(self.driver, 5).until(
-            lambda d: not d.execute_script("return document.getElementById('message-dialog').open"))
+        self.click("message-ok")
+        self.assertFalse(self.driver.execute_script("return document.getElementById('message-dialog').open"))
 
     def enter_parameters(self, v1, v2, rs1, rs2, decimals):
         """As a user would: pick radii and decimals, then type both volumes."""
@@ -145,11 +158,11 @@ class PageTest(unittest.TestCase):
             # The emptied field is no refusal while typing.
             field.send_keys(str(value))
             field.send_keys(Keys.TAB)
+        self.idle()
 
     def run_to_end_by_clicks(self, limit):
-        button = self.by_id("run-step")
         for _ in range(limit):
-            button.click()
+            self.click("run-step")
             if self.status() in (" GG erreicht !", " kein GG !"):
                 return
         self.fail("no end after %d clicks" % limit)
@@ -163,21 +176,23 @@ class PageTest(unittest.TestCase):
             "return new Promise((resolve) => { const go = async () => {"
             "  for (let i = 0; i < 200 && !end(); i++) { b.click(); await null; }"
             "  if (end()) resolve(); else setTimeout(go, 0); }; go(); });")
-        WebDriverWait(self.driver, 60).until(lambda d: self.status() in (" GG erreicht !", " kein GG !"))
+        self.idle()
+        self.assertIn(self.status(), (" GG erreicht !", " kein GG !"))
 
     def downloaded_csv(self):
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
-        self.by_id("save-csv").click()
-        deadline = time.time() + 10
-        while time.time() < deadline:
+        self.click("save-csv")
+
+        def written(_):
+            # The browser writes into a file of another name and gives it
+            # its own once it is complete.
             names = [n for n in os.listdir(self.downloads) if n.endswith(".csv")]
-            # The browser may name the file before it has written it.
-            if names and os.path.getsize(os.path.join(self.downloads, names[0])) > 0:
-                with open(os.path.join(self.downloads, names[0]), "rb") as f:
-                    return names[0], f.read()
-            time.sleep(0.1)
-        self.fail("no download")
+            return names[0] if names and os.path.getsize(os.path.join(self.downloads, names[0])) > 0 else None
+
+        name = WebDriverWait(self.driver, 10, poll_frequency=0.05).until(written, "no download")
+        with open(os.path.join(self.downloads, name), "rb") as f:
+            return name, f.read()
 
     # --- runs ------------------------------------------------------------
 
@@ -200,20 +215,19 @@ class PageTest(unittest.TestCase):
         # A ready-made set reached and chosen by the keyboard, then the run by its key.
         self.driver.execute_script("document.querySelector('[data-set=\"kreuzend\"]').focus()")
         ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.idle()
         self.assertEqual(self.by_id("input-rs2").get_attribute("value"), "10")
-        body = self.driver.find_element(By.TAG_NAME, "body")
-        self.driver.execute_script("document.activeElement.blur()")
         for _ in range(400):
-            body.send_keys("e")
+            self.keys("e")
             if self.status() == " GG erreicht !":
                 break
         self.assertEqual(self.status(), " GG erreicht !")
         last = native_table(1000, 0, 20, 10, 2).decode().strip().split("\n")[-1].split(";")
         self.assertEqual([self.readout("step"), self.readout("v1"), self.readout("v2")], last[:3])
         # Automatik by its key, stopped by it again; its caption says which.
-        body.send_keys("a")
+        self.keys("a")
         self.assertEqual(self.by_id("run-automatic").text, "Stopp (T = 350 ms)")
-        body.send_keys("a")
+        self.keys("a")
         self.assertEqual(self.by_id("run-automatic").text, "Automatik alle 350 ms")
 
     def test_taps_on_a_touch_screen_step_and_show_views(self):
@@ -229,8 +243,9 @@ class PageTest(unittest.TestCase):
 
         for _ in range(3):
             tap(self.by_id("run-step"))
-        WebDriverWait(self.driver, 5).until(lambda d: self.readout("step") == "1")
-        self.assertEqual(self.status(), " Nach Umfüllen")
+        # The browser makes the taps' clicks in its own time.
+        WebDriverWait(self.driver, 5, poll_frequency=0.05).until(lambda d: self.status() == " Nach Umfüllen")
+        self.assertEqual(self.readout("step"), "1")
         tap(self.by_id("view-toggles").find_element(By.CSS_SELECTOR, "[data-view=diagram]"))
         WebDriverWait(self.driver, 5).until(
             lambda d: d.execute_script("return !document.getElementById('view-diagram').hidden"))
@@ -238,13 +253,10 @@ class PageTest(unittest.TestCase):
     def test_table_keeps_its_columns_and_follows_the_run(self):
         # A run of 999 steps with the table shown: every row's cells stand
         # under their heads, and the last row is in sight.
-        browser.set_viewport(self.driver, 1024, 768)
-        self.driver.find_element(By.TAG_NAME, "body").send_keys("5")
+        browser.resize(self.driver, 1024, 768)
+        self.keys("5")
         self.enter_parameters(951, 0, 50, 50, 0)
         self.run_to_end_quickly()
-        self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
         layout = self.driver.execute_script(
             "const edges = (row) => [...row.children].map((c) => { const r = c.getBoundingClientRect();"
             "  return [Math.round(r.left), Math.round(r.right)]; });"
@@ -275,18 +287,18 @@ class PageTest(unittest.TestCase):
         # The 999-step run ends without equilibrium and cannot be continued.
         self.assertEqual(self.status(), " kein GG !")
         self.assertEqual(self.readout("step"), "999")
-        self.by_id("run-continue").click()
-        self.assertEqual(self.message(), engine_text("simulation/run/ContinuationControl.h",
-                                                     "kStepLimitMessage"))
+        self.click("run-continue")
+        self.assertEqual(self.message(),
+                         engine_text("simulation/core/EngineTexts.h", "kStepLimitMessage"))
         self.close_message()
 
     def test_continued_run_goes_on_by_the_chosen_steps(self):
         self.run_to_end_quickly()
         self.driver.execute_script(
             "const s = document.getElementById('continue-steps'); s.value = '10';")
-        self.by_id("run-continue").click()
+        self.click("run-continue")
         for _ in range(30):
-            self.by_id("run-step").click()
+            self.click("run-step")
         self.assertEqual(self.readout("step"), "26")
         self.assertFalse(self.by_id("run-step").get_attribute("disabled"))
         _, data = self.downloaded_csv()
@@ -294,13 +306,13 @@ class PageTest(unittest.TestCase):
 
     def test_abort_asks_and_lays_the_run_out_anew(self):
         for _ in range(4):
-            self.by_id("run-step").click()
-        self.by_id("run-abort").click()
+            self.click("run-step")
+        self.click("run-abort")
         self.assertEqual(self.by_id("question-text").text, "Simulationsdurchlauf wirklich abbrechen ?")
-        self.by_id("question-no").click()
+        self.click("question-no")
         self.assertEqual(self.readout("step"), "2")
-        self.by_id("run-abort").click()
-        self.by_id("question-yes").click()
+        self.click("run-abort")
+        self.click("question-yes")
         self.assertEqual([self.readout("step"), self.status()], ["0", "Startsituation"])
 
     # --- inputs ----------------------------------------------------------
@@ -340,20 +352,21 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.message(), text)
                 self.close_message()
                 self.assertEqual(self.status(), "Parameter ?")
-                self.by_id("run-step").click()
+                self.click("run-step")
                 self.assertEqual(self.message(), text)
                 self.close_message()
 
     # --- scene -----------------------------------------------------------
 
     def test_pipettes_are_drawn_to_scale(self):
-        self.by_id("view-toggles").find_element(By.CSS_SELECTOR, "[data-view=scene]").click()
+        self.keys("3")
         widths = {}
         for radii in ((20, 10), (40, 20)):
             self.driver.execute_script(
                 "for (const [id, v] of [['input-rs1', arguments[0]], ['input-rs2', arguments[1]]]) {"
                 " const s = document.getElementById(id); s.value = String(v); s.dispatchEvent(new Event('change')); }",
                 *radii)
+            self.idle()
             widths[radii] = self.driver.execute_script(
                 "return [...document.querySelectorAll('.scene-pipette')].map((g) => g.getBoundingClientRect().width)")
         small, large = widths[(20, 10)], widths[(40, 20)]
@@ -364,18 +377,18 @@ class PageTest(unittest.TestCase):
     # --- layout ----------------------------------------------------------
 
     def test_layout_at_projector_and_tablet_sizes(self):
-        self.by_id("run-step").click()
+        self.click("run-step")
         for width, height in ((1024, 768), (1280, 800), (1920, 1080), (768, 1024)):
             for views in ("default", "all"):
                 # "all": the run's five views; the lesson tools' layouts are
                 # measured in test_lesson.py.
                 with self.subTest(size=(width, height), views=views):
-                    browser.set_viewport(self.driver, width, height)
+                    browser.resize(self.driver, width, height)
                     self.driver.execute_script(
                         "for (const b of document.querySelectorAll('#view-toggles button')) {"
                         " const want = (arguments[0] === 'all' && b.dataset.view !== 'lesson') || ['inputs', 'readouts'].includes(b.dataset.view);"
                         " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", views)
-                    time.sleep(0.3)
+                    self.idle()
                     result = self.driver.execute_script(MEASURE)
                     self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-%s.png" % (width, height, views)))
                     self.assertEqual(result["problems"], [])
@@ -383,8 +396,7 @@ class PageTest(unittest.TestCase):
                     if views == "default" and (width, height) == (1024, 768):
                         self.assertGreaterEqual(result["digits"], 60)
         # Text grows with the window.
-        browser.set_viewport(self.driver, 3840, 2160)
-        time.sleep(0.2)
+        browser.resize(self.driver, 3840, 2160)
         self.assertGreater(self.driver.execute_script(MEASURE)["base"], 36)
 
     def shown_views(self):
@@ -404,13 +416,12 @@ class PageTest(unittest.TestCase):
     def test_views_get_only_the_room_there_is(self):
         # Every view asked for by its key, at each size: what does not fit is
         # refused with a word why, and nothing shown overflows.
-        body = self.driver.find_element(By.TAG_NAME, "body")
         for (width, height), refused in (((1920, 1080), None), ((1280, 800), "Vergleich"),
                                          ((1024, 768), "Vergleich"), ((768, 1024), "Vergleich")):
             with self.subTest(size=(width, height)):
-                browser.set_viewport(self.driver, width, height)
-                body.send_keys(Keys.SHIFT + "1")
-                body.send_keys("2345678")
+                browser.resize(self.driver, width, height)
+                self.keys(Keys.SHIFT + "1")
+                self.keys("2345678")
                 self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-every-view.png" % (width, height)))
                 self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
                 self.assertFalse(self.forecast_labels_overlap())
@@ -428,24 +439,24 @@ class PageTest(unittest.TestCase):
 
         # A window made smaller hides the views shown last, and gives them
         # back when it grows again.
-        browser.set_viewport(self.driver, 1920, 1080)
-        body.send_keys(Keys.SHIFT + "1")
-        body.send_keys("2345678")
+        browser.resize(self.driver, 1920, 1080)
+        self.keys(Keys.SHIFT + "1")
+        self.keys("2345678")
         self.assertEqual(len(self.shown_views()), 8)
-        browser.set_viewport(self.driver, 1024, 768)
-        WebDriverWait(self.driver, 5).until(lambda d: len(self.shown_views()) < 8)
+        browser.resize(self.driver, 1024, 768)
+        self.assertLess(len(self.shown_views()), 8)
         self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
         self.assertEqual(self.layout_note(), "Das Fenster ist zu klein für alle Ansichten: „Vergleich“ "
                          "ausgeblendet, bis wieder Platz ist.")
-        browser.set_viewport(self.driver, 1920, 1080)
-        WebDriverWait(self.driver, 5).until(lambda d: len(self.shown_views()) == 8)
+        browser.resize(self.driver, 1920, 1080)
+        self.assertEqual(len(self.shown_views()), 8)
 
         # The prediction needs its view: the view shown last gives way.
-        browser.set_viewport(self.driver, 1024, 768)
-        body.send_keys(Keys.SHIFT + "1")
-        body.send_keys("234578")
+        browser.resize(self.driver, 1024, 768)
+        self.keys(Keys.SHIFT + "1")
+        self.keys("234578")
         self.assertNotIn("lesson", self.shown_views())
-        body.send_keys("v")
+        self.keys("v")
         self.assertIn("lesson", self.shown_views())
         self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
         self.assertRegex(self.layout_note(), "^„.*“ ausgeblendet, damit „Gleichgewicht“ Platz hat.$")
@@ -453,8 +464,7 @@ class PageTest(unittest.TestCase):
         # Equal pipettes: both predicted lines in one place, their labels one
         # above the other.
         browser.open_page(self.driver, PAGE)
-        body = self.driver.find_element(By.TAG_NAME, "body")
-        body.send_keys("4")
+        self.keys("4")
         self.enter_parameters(1000, 0, 30, 30, 2)
         self.assertFalse(self.forecast_labels_overlap())
 

@@ -4,6 +4,7 @@
 // the engine's: -1000 to +1000 ml, and no more out of a tub than it holds.
 
 import { LESSON } from './texts.js';
+import { openModal, closeDialog } from '../dialogs.js';
 
 const DEFAULT_ML = 100;
 const STEP_ML = 10;
@@ -81,33 +82,27 @@ export class DisturbanceDialog {
   }
 
   // Resolves with { tub, ml } or null; `held` the whole ml each tub holds.
-  ask({ held1, held2, disturbMin, disturbMax }) {
+  async ask({ held1, held2, disturbMin, disturbMax }) {
     this.held = [held1, held2];
     this.bounds = { min: disturbMin, max: disturbMax };
     this.amount.max = String(disturbMax);
     this.tubInputs[0].checked = true;
     this.amount.value = String(DEFAULT_ML);
     this.tubChosen();
-    return new Promise((resolve) => {
-      let answer = null;
-      const ok = () => {
-        if (!this.check()) return;
-        answer = { tub: this.tub(), ml: Number(this.amount.value) };
-        this.dialog.close();
-      };
-      const cancel = () => this.dialog.close();
-      const done = () => {
-        this.ok.removeEventListener('click', ok);
-        this.cancel.removeEventListener('click', cancel);
-        this.dialog.removeEventListener('close', done);
-        resolve(answer);
-      };
-      this.ok.addEventListener('click', ok);
-      this.cancel.addEventListener('click', cancel);
-      this.dialog.addEventListener('close', done);
-      this.dialog.showModal();
-      this.amount.focus();
-      this.amount.select();
-    });
+    let answer = null;
+    const ok = () => {
+      if (!this.check()) return;
+      answer = { tub: this.tub(), ml: Number(this.amount.value) };
+      closeDialog(this.dialog);
+    };
+    const cancel = () => closeDialog(this.dialog);
+    this.ok.addEventListener('click', ok);
+    this.cancel.addEventListener('click', cancel);
+    const closed = openModal(this.dialog, this.amount);
+    this.amount.select();
+    await closed;
+    this.ok.removeEventListener('click', ok);
+    this.cancel.removeEventListener('click', cancel);
+    return answer;
   }
 }

@@ -4,6 +4,7 @@
 
 import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear } from '../svg.js';
+import { hold } from '../busy.js';
 
 // The tub's inner width stands for this many mm, so that the widest
 // pipette (50 mm radius) takes up 43 % of it.
@@ -164,6 +165,17 @@ export class SceneView {
       tubs[i].pipetteLoad.textContent = carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : '';
     }
     if (instantly) this.animateAgainAfterNextFrame();
+    else this.busyWhileMoving();
+  }
+
+  // The page is busy until the moves just started have ended: they are
+  // made once the next frame has brought the style up to date.
+  busyWhileMoving() {
+    const release = hold();
+    requestAnimationFrame(() => setTimeout(() => {
+      const moves = this.picture.svg.getAnimations({ subtree: true });
+      Promise.allSettled(moves.map((m) => m.finished)).then(release);
+    }, 0));
   }
 
   // The instant change is drawn in the next frame and the one after it
@@ -172,8 +184,10 @@ export class SceneView {
   animateAgainAfterNextFrame() {
     if (this.restoring) return;
     this.restoring = true;
+    const release = hold();
     requestAnimationFrame(() => requestAnimationFrame(() => {
       this.restoring = false;
+      release();
       for (const el of this.picture.svg.querySelectorAll('.scene-liquid, .scene-pipette')) el.style.transition = '';
     }));
   }
