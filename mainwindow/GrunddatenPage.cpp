@@ -4,6 +4,7 @@
 #include "platform/ComboBox.h"
 #include "platform/Fonts.h"
 #include "simulation/core/ParameterRanges.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,27 +16,27 @@ namespace {
 struct LabelPlace {
     const char* name;
     int x, y;
-    const char* caption;
+    DesktopString caption;
 };
 
 // The fixed captions of the page, 13 px bold black.
 constexpr LabelPlace kLabels[] = {
-    {"Label1", 17, 16, "V1 (Volumen Wanne 1):"},
-    {"Label8", 264, 16, "ml"},
-    {"Label3", 16, 56, "Radius Stechheber 1:"},
-    {"Label7", 264, 56, "mm"},
-    {"Label13", 298, 11, "Schritte bis Gleichgewicht"},
-    {"Label2", 492, 16, "V2 (Volumen Wanne 2):"},
-    {"Label9", 740, 16, "ml"},
-    {"Label4", 492, 56, "Radius Stechheber 2:"},
-    {"Label14", 740, 56, "mm"},
-    {"Label10", 296, 104, "momentaner Prozessschritt"},
-    {"Label19", 356, 180, "Schritt-Nr."},
-    {"Label18", 116, 279, "Wanne 1"},
-    {"Label6", 609, 279, "Wanne 2"},
-    {"Label17", 306, 365, "Flüssigkeitsvolumen in ml"},
-    {"Label5", 100, 376, "Stechheber 1"},
-    {"Label16", 593, 376, "Stechheber 2"},
+    {"Label1", 17, 16, "data.v1"},
+    {"Label8", 264, 16, "unit.ml"},
+    {"Label3", 16, 56, "data.rs1"},
+    {"Label7", 264, 56, "unit.mm"},
+    {"Label13", 298, 11, "data.planned-steps"},
+    {"Label2", 492, 16, "data.v2"},
+    {"Label9", 740, 16, "unit.ml"},
+    {"Label4", 492, 56, "data.rs2"},
+    {"Label14", 740, 56, "unit.mm"},
+    {"Label10", 296, 104, "data.current-phase"},
+    {"Label19", 356, 180, "data.step-no"},
+    {"Label18", 116, 279, "data.tub1"},
+    {"Label6", 609, 279, "data.tub2"},
+    {"Label17", 306, 365, "data.liquid-volume"},
+    {"Label5", 100, 376, "data.pipette1"},
+    {"Label16", 593, 376, "data.pipette2"},
 };
 
 // The radius list, "5" to "50"; typing is limited to one character, so any
@@ -53,7 +54,9 @@ QLineEdit* makeVolumeEdit(QWidget* page, const char* name, int x, int y) {
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(x, y, 69, 24);
     edit->setFont(FontInPixels(kDialogFace, 13, true));
-    edit->setToolTip(QString::fromUtf8(kVolumeHint));
+    edit->setToolTip(
+        DesktopText("data.volume-hint", {{"lowest", QString::number(kVolumeRangeMl.lowest)},
+                                         {"highest", QString::number(kVolumeRangeMl.highest)}}));
     return edit;
 }
 
@@ -65,7 +68,7 @@ ComboBox* makeRadiusBox(QWidget* page, const char* name, int x, int y) {
     const QStringList radii = RadiusList();
     box->addItems(radii);
     box->SetMaxLength(kRadiusTypingLimit);
-    box->setToolTip(QString::fromUtf8(kRadiusHint));
+    box->setToolTip(DesktopText("data.radius-hint"));
     box->setMaxVisibleItems(int(radii.size()));
     return box;
 }
@@ -79,7 +82,7 @@ GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     setPalette(black);
 
     for (const LabelPlace& place : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(place.caption), this);
+        auto* label = new QLabel(place.caption, this);
         label->setObjectName(QLatin1String(place.name));
         label->setFont(FontInPixels(kDialogFace, 13, true));
         label->move(place.x, place.y);

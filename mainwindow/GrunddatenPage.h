@@ -36,8 +36,4 @@ private:
     QuotientLine quotient_{this};
 };
 
-// The hints of the inputs.
-inline constexpr const char* kVolumeHint = "Zahlenwert zwischen 0 und 1000 eingeben.";
-inline constexpr const char* kRadiusHint = "Auf Pfeil klicken und Wert auswählen.";
-
 } // namespace lumtaris

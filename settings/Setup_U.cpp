@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UpDown.h"
 #include "platform/WindowPosition.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,7 +45,7 @@ constexpr int kValueLabelWidth = 40;
 constexpr int kColumnInset = 2;
 
 QString MsText(int position) {
-    return QString::number(position) + QStringLiteral(" ms");
+    return DesktopText("setup.timer-value", {{"ms", QString::number(position)}});
 }
 
 template <typename Widget> Widget* Place(Widget* widget, const char* name, int x, int y) {
@@ -142,7 +143,7 @@ TForm2::TForm2(ProgramOptions& options, SetupPort port, QWidget* parent, QString
 
 void TForm2::LayoutDialog() {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Setup / Grundeinstellungen"));
+    setWindowTitle(DesktopText("setup.caption"));
     setModal(true);
     setFont(FontInPixels(kDialogFace, kFontPixels));
 
@@ -150,16 +151,16 @@ void TForm2::LayoutDialog() {
     Bevel1 = MakeColumn(this, "Bevel1", 8);
     Bevel2 = MakeColumn(this, "Bevel2", 174);
     Bevel3 = MakeColumn(this, "Bevel3", 337);
-    Label1 = MakeHeading(this, "Label1", QStringLiteral("Grunddaten-Eingabe"), 8);
-    Label2 = MakeHeading(this, "Label2", QStringLiteral("Lumtaris-Simulation"), 174);
-    Label3 = MakeHeading(this, "Label3", QStringLiteral("Diagramm und Tabelle"), 337);
+    Label1 = MakeHeading(this, "Label1", DesktopText("pages.data"), 8);
+    Label2 = MakeHeading(this, "Label2", DesktopText("pages.simulation"), 174);
+    Label3 = MakeHeading(this, "Label3", DesktopText("pages.diagram"), 337);
 
     // Left column: decimal places and the parameter sets.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::NoFrame);
     Panel1->setGeometry(11, 47, 130, 90);
-    Label5 = MakeLabel(Panel1, "Label5", QStringLiteral("Nachkommastellen"), 9, 8);
+    Label5 = MakeLabel(Panel1, "Label5", DesktopText("setup.decimals"), 9, 8);
     GG1_Rb = MakeRadio(Panel1, "GG1_Rb", QStringLiteral("0"), 8, 29);
     GG2_Rb = MakeRadio(Panel1, "GG2_Rb", QStringLiteral("1"), 8, 51);
     // The panel ends 14 pixels below the place of "2", less than a radio button
@@ -170,7 +171,7 @@ void TForm2::LayoutDialog() {
     GG2_Rb->setChecked(true);
 
     Bevel5 = MakeLine(this, "Bevel5", 22, 139, 122);
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("Grundtypen"), 47, 159);
+    Label4 = MakeLabel(this, "Label4", DesktopText("setup.parameter-sets"), 47, 159);
     typGroup_ = new QButtonGroup(this);
     constexpr std::array<int, 5> kTypTops = {179, 196, 215, 233, 250};
     constexpr std::array<const char*, 5> kTypNames = {"Typ1_Rb", "Typ2_Rb", "Typ3_Rb", "Typ4_Rb",
@@ -189,39 +190,37 @@ void TForm2::LayoutDialog() {
     Typ5_Rb = typRadios_[4];
 
     // Middle column: the animation and its three timers, the vessel options.
-    Animation_Cb = MakeCheckBox(this, "Animation_Cb", QStringLiteral("Animation"), 182, 64);
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("Animationstimer"), 202, 104);
-    Label6->setToolTip(QStringLiteral(
-        "Längere Animationstimer werden erst ab Automatikzeiten > 350 ms übernommen."));
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("Eintauchen"), 180, 141);
+    Animation_Cb = MakeCheckBox(this, "Animation_Cb", DesktopText("setup.animation"), 182, 64);
+    Label6 = MakeLabel(this, "Label6", DesktopText("setup.animation-timers"), 202, 104);
+    Label6->setToolTip(
+        DesktopText("setup.animation-timers-hint", {{"ms", QString::number(kLongIntervalAbove)}}));
+    Label8 = MakeLabel(this, "Label8", DesktopText("setup.timer-dip"), 180, 141);
     VFlug_UD = MakeSpinner(this, "VFlug_UD", 257, 136);
     Label10 = MakeValueLabel(this, "Label10", 280, 141);
-    Label7 = MakeLabel(this, "Label7", QStringLiteral("Vertauschen"), 180, 173);
+    Label7 = MakeLabel(this, "Label7", DesktopText("setup.timer-swap"), 180, 173);
     VTausch_UD = MakeSpinner(this, "VTausch_UD", 257, 169);
     Label11 = MakeValueLabel(this, "Label11", 280, 173);
-    Label9 = MakeLabel(this, "Label9", QStringLiteral("Entleeren"), 180, 207);
+    Label9 = MakeLabel(this, "Label9", DesktopText("setup.timer-empty"), 180, 207);
     VAufloes_UD = MakeSpinner(this, "VAufloes_UD", 257, 203);
     Label12 = MakeValueLabel(this, "Label12", 280, 206);
     Bevel4 = MakeLine(this, "Bevel4", 192, 232, 113);
     GefaessStruktur_CB =
-        MakeCheckBox(this, "GefaessStruktur_CB", QStringLiteral("Farbe Gefäßwand"), 182, 239);
-    LichtVorne_Cb =
-        MakeCheckBox(this, "LichtVorne_Cb", QStringLiteral("Licht von vorne"), 182, 256);
+        MakeCheckBox(this, "GefaessStruktur_CB", DesktopText("setup.vessel-colour"), 182, 239);
+    LichtVorne_Cb = MakeCheckBox(this, "LichtVorne_Cb", DesktopText("setup.light-front"), 182, 256);
     Bevel4->hide();
     GefaessStruktur_CB->hide();
     LichtVorne_Cb->hide();
 
     // Right column: the diagram.
-    Gitter_Cb = MakeCheckBox(this, "Gitter_Cb", QStringLiteral("Gitternetz"), 347, 64);
-    DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", QStringLiteral("weißer Untergrund"), 347, 96);
-    GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb",
-                                  QStringLiteral("Gleichgewichtskonstante zeigen"), 347, 128);
+    Gitter_Cb = MakeCheckBox(this, "Gitter_Cb", DesktopText("setup.grid"), 347, 64);
+    DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", DesktopText("setup.white"), 347, 96);
+    GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb", DesktopText("setup.constant"), 347, 128);
     keepInsideColumn(GGKonstante_Cb, *Bevel3);
 
-    SetupOk_Bt = new QPushButton(QStringLiteral("OK"), this);
+    SetupOk_Bt = new QPushButton(DesktopText("common.ok"), this);
     SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));
     SetupOk_Bt->setGeometry(120, 301, 86, 29);
-    SetupAbbrechen_bt = new QPushButton(QStringLiteral("Abbrechen"), this);
+    SetupAbbrechen_bt = new QPushButton(DesktopText("common.cancel"), this);
     SetupAbbrechen_bt->setObjectName(QStringLiteral("SetupAbbrechen_bt"));
     SetupAbbrechen_bt->setGeometry(308, 301, 84, 30);
     // Neither button is the dialog's default: Return clicks the button that
