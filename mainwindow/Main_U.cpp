@@ -116,8 +116,8 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), SaveDialog1(std::make_unique<PictureSaveDialog>()),
       SaveDialog2(std::make_unique<PictureSaveDialog>()),
       PrintDialog1(std::make_unique<WindowPrintDialog>()),
-      SaveDialog3(std::make_unique<PictureSaveDialog>(PictureSaveDialog::Kind{
-          QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf"), true})),
+      SaveDialog3(std::make_unique<PictureSaveDialog>(
+          PictureSaveDialog::Kind{QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf")})),
       PrintDialog2(std::make_unique<WindowPrintDialog>()),
       setupDialog_([this] { return std::make_unique<TForm2>(options_, MakeSetupPort()); }),
       information_([] { return std::make_unique<TForm3>(); }),

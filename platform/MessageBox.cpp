@@ -73,8 +73,11 @@ QString FittedToScreen(const QString& text, const QMessageBox& box, QWidget* par
     return fitted;
 }
 
-QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString& caption,
-                                   const QString& text) {
+// `defaultButton`, where given, is the button Return presses; otherwise Qt's
+// choice, the first of the buttons that accept.
+QMessageBox::StandardButton
+runBox(QWidget* parent, BoxKind kind, const QString& caption, const QString& text,
+       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     if (const auto& responder = seam())
         return responder(BoxRequest{kind, caption, text});
     if (boxOpen())
@@ -104,6 +107,8 @@ QMessageBox::StandardButton runBox(QWidget* parent, BoxKind kind, const QString&
         // Escape means "&Nein"; the close box is an answer of its own (see
         // below), which Qt would otherwise also take as the escape button.
         box.setEscapeButton(QMessageBox::No);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
         break;
     }
     case BoxKind::ErrorQuestion:
@@ -160,8 +165,8 @@ bool AskErrorYes(QWidget* parent, const QString& text) {
 }
 
 bool AskConfirmationYes(QWidget* parent, const QString& text) {
-    return runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text) ==
-           QMessageBox::Yes;
+    return runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text,
+                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {

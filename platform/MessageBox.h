@@ -41,7 +41,8 @@ bool AskConfirmationNo(QWidget* parent, const QString& text);
 // for "&Ja" (Escape and the close box are "&Nein").
 bool AskErrorYes(QWidget* parent, const QString& text);
 // The same question for a step that changes something: true only for
-// "&Ja"; "&Nein", Escape and the close box leave everything as it is.
+// "&Ja"; "&Nein" (also Return, its default), Escape and the close box
+// leave everything as it is.
 bool AskConfirmationYes(QWidget* parent, const QString& text);
 // A box with an OK button and no symbol, with the caption given.
 void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text);

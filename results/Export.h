@@ -44,16 +44,18 @@ void WriteBmpFile(const QImage& picture, const QString& fileName);
 
 // SaveDialog1: a file-save dialog without filter, default extension or title
 // of its own, whose name field starts empty and afterwards shows the last
-// name stored into it.
+// name stored into it. Every save dialog asks before a chosen name of an
+// existing file is taken ("Die Datei … existiert bereits. Soll sie
+// überschrieben werden?", "&Nein" the default and Escape's answer, which
+// goes back to the dialog), so that no save replaces a file unasked.
 class PictureSaveDialog {
 public:
     // What a save dialog of the lesson tools adds to SaveDialog1's plain one:
-    // a filter such as "PDF-Dateien (*.pdf)", an extension for a name typed
-    // without one, and the dialog's question before an existing file is named.
+    // a filter such as "PDF-Dateien (*.pdf)" and an extension for a name
+    // typed without one.
     struct Kind {
         QString nameFilter;
         QString defaultSuffix;
-        bool confirmOverwrite = false;
     };
     PictureSaveDialog() = default;
     explicit PictureSaveDialog(Kind kind) : kind_(std::move(kind)) {}

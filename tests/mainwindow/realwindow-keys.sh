@@ -6,7 +6,9 @@
 # (Return does nothing, Space starts the run); Escape closes the title picture
 # at once; Ctrl+PgDown / Ctrl+PgUp and Ctrl+Tab / Ctrl+Shift+Tab switch the
 # pages; F1 opens the help; the setup dialog's Tab order follows its columns;
-# "Vollbild" fills a 1024 x 768 screen at 128 %.
+# "Vollbild" fills a 1024 x 768 screen at 128 %; "Tabelle als CSV speichern"
+# over an existing file asks first, Return and Escape on the question keep the
+# file and go back to the dialog, Alt+J replaces it.
 #   realwindow-keys.sh <lumtaris executable> <folder for the screenshots>
 set -euo pipefail
 program=$1
@@ -17,7 +19,7 @@ source "$(dirname "$0")/realwindow-lib.sh"
 
 if [[ -z "${LUMTARIS_IN_XVFB:-}" ]]; then
     export LUMTARIS_IN_XVFB=1
-    for scenario in splash keys fullscreen; do
+    for scenario in splash keys fullscreen replace; do
         xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$program" "$out" "$scenario"
     done
     exit 0
@@ -121,6 +123,54 @@ keys)
     wait_until_gone '^Setup / Grundeinstellungen$' 30
     grep -q 'Animation=0' "$settings" || fail "Tab did not reach Animation and OK in their order"
     echo "the setup dialog's Tab order follows its columns"
+    ;;
+replace)
+    printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n' >"$settings"
+    target="$out/lauf.csv"
+    printf 'die alte Datei' >"$target"
+    start_program
+    wait_for_window "$splash_title"
+    xdotool key space
+    wait_until_gone "$splash_title" 10
+    wait_until_active "$main"
+    xdotool key alt+d c
+    # The file dialog, and the question it asks, become the active window.
+    next_active() {
+        for _ in $(seq 100); do
+            active=$(xdotool getactivewindow 2>/dev/null || true)
+            [[ -n $active && $active != "$1" && $active != "$2" ]] && return 0
+            sleep 0.1
+        done
+        fail "no window came up after $3"
+    }
+    next_active "$main" "" "Alt+D C"
+    dialog=$active
+    choose() {
+        wait_until_active "$dialog"
+        xdotool type --delay 20 "$target"
+        sleep 0.3
+        xdotool key Return
+        next_active "$dialog" "$main" "Return in the file dialog"
+    }
+    # The question went, the dialog is in front again, the file as it was.
+    kept() {
+        wait_until_active "$dialog"
+        [[ $(cat "$target") == 'die alte Datei' ]] || fail "$1 replaced the file"
+    }
+    select_name() { xdotool key ctrl+a; }
+    choose
+    xdotool key Return
+    kept "Return on the question"
+    select_name
+    choose
+    xdotool key Escape
+    kept "Escape on the question"
+    select_name
+    choose
+    xdotool key alt+j
+    wait_until_active "$main"
+    head -c 15 "$target" | grep -q '^Schritt;V1 (ml)' || fail "Alt+J did not replace the file"
+    echo "Tabelle als CSV asked before it replaced the file; Return and Escape kept it"
     ;;
 fullscreen)
     printf '[Setup]\r\nTimer=350\r\nAnimation=0\r\n[Anzeige]\r\nVergroesserung=1\r\n' >"$settings"

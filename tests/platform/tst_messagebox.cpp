@@ -38,6 +38,8 @@ private slots:
     void confirmationAnswers_data();
     void confirmationAnswers();
     void confirmationShowsGermanButtons();
+    void yesQuestionAnswers_data();
+    void yesQuestionAnswers();
     void nestedQuestionIsNotAYes();
     void guardedOperationShowsItsError();
     void longFileNameFitsTheScreen();
@@ -66,6 +68,42 @@ void TestMessageBox::confirmationAnswers() {
             button->click();
     });
     QCOMPARE(AskConfirmationNo(nullptr, "Simulationsdurchlauf wirklich abbrechen ?"), expectNo);
+}
+
+void TestMessageBox::yesQuestionAnswers_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("expectYes");
+    QTest::addRow("Ja") << "&Ja" << true;
+    QTest::addRow("Alt+J") << "Alt+J" << true;
+    QTest::addRow("Nein") << "&Nein" << false;
+    // Return does not replace a file: "&Nein" is the default.
+    QTest::addRow("Return") << "Return" << false;
+    QTest::addRow("Escape") << "Escape" << false;
+    QTest::addRow("close box") << "" << false;
+}
+
+void TestMessageBox::yesQuestionAnswers() {
+    // The question before a file is replaced, answered by real keys and
+    // clicks on the shown box.
+    QFETCH(QString, answer);
+    QFETCH(bool, expectYes);
+    answerNextBox([answer](QMessageBox* box) {
+        // A mnemonic reaches only the active window.
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        if (answer.isEmpty())
+            box->close();
+        else if (answer == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == "Return")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (answer == "Alt+J")
+            QTest::keyClick(box, Qt::Key_J, Qt::AltModifier);
+        else if (auto* button = buttonWithText(box, answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QCOMPARE(AskConfirmationYes(nullptr, "lauf.csv existiert bereits.\nSoll die Datei ersetzt "
+                                         "werden?"),
+             expectYes);
 }
 
 void TestMessageBox::confirmationShowsGermanButtons() {
