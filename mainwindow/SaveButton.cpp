@@ -2,6 +2,7 @@
 #include "mainwindow/SaveButton.h"
 
 #include "platform/LazyIcon.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QStyle>
 #include <QToolButton>
@@ -14,7 +15,7 @@ QToolButton* MakeSaveButton(QWidget* page, const char* name) {
     button->setGeometry(5, 450, 25, 25);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("Diagramm als BMP-Datei speichern."));
+    button->setToolTip(DesktopText("save.picture-hint"));
     button->setIcon(StandardIconOnFirstUse(page->style(), QStyle::SP_DialogSaveButton));
     button->raise();
     return button;
@@ -23,7 +24,7 @@ QToolButton* MakeSaveButton(QWidget* page, const char* name) {
 QToolButton* MakeTableSaveButton(QWidget* page, const char* name) {
     QToolButton* button = MakeSaveButton(page, name);
     button->move(32, 450);
-    button->setToolTip(QStringLiteral("Tabelle als CSV-Datei speichern."));
+    button->setToolTip(DesktopText("save.table-hint"));
     button->setIcon(StandardIconOnFirstUse(page->style(), QStyle::SP_FileDialogDetailedView));
     return button;
 }
