@@ -3,6 +3,8 @@
 
 #include "ProgramVersion.h"
 
+#include <algorithm>
+
 namespace lumtaris {
 namespace {
 
@@ -23,7 +25,7 @@ constexpr const char* kHelp =
     "\n"
     "Die Tabelle eines Durchlaufs als CSV gibt lumtaris-tabelle aus.\n"
     "\n"
-    "Rückgabewert: 0, 2 bei einem unbekannten Argument.\n"
+    "Rückgabewert: 0, 1 ohne Anzeige, 2 bei einem unbekannten Argument.\n"
     "\n"
     "Lumtaris ist freie Software unter der GNU General Public License,\n"
     "Version 3 oder später (GPL-3.0-or-later).\n";
@@ -61,19 +63,40 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
                                      std::ostream& err) {
     if (args.empty())
         return std::nullopt;
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h")
-            return Print(out, err, kHelp, "Die Hilfe");
-        if (a == "--version")
-            return Print(out, err, std::string("Lumtaris ") + kProgramVersionText + "\n",
-                         "Die Version");
+    // An argument the program does not know is refused even beside "--help":
+    // a typing error must not pass for an answered call.
+    const auto unknown = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+        return a != "--help" && a != "-h" && a != "--version";
+    });
+    if (unknown != args.end()) {
+        const bool option = unknown->size() >= 2 && (*unknown)[0] == '-';
+        err << kProgram << ": " << (option ? "Unbekannte Option: " : "Unbekanntes Argument: ")
+            << Shown(*unknown) << '\n'
+            << kUsageLine << '\n';
+        return kCommandLineRefused;
     }
-    const std::string& first = args.front();
-    const bool option = first.size() >= 2 && first[0] == '-';
-    err << kProgram << ": " << (option ? "Unbekannte Option: " : "Unbekanntes Argument: ")
-        << Shown(first) << '\n'
-        << kUsageLine << '\n';
-    return kCommandLineRefused;
+    if (args.front() == "--version")
+        return Print(out, err, std::string("Lumtaris ") + kProgramVersionText + "\n",
+                     "Die Version");
+    return Print(out, err, kHelp, "Die Hilfe");
+}
+
+std::string NoDisplayLine(const char* platform, const char* display, const char* wayland) {
+    const auto set = [](const char* value) { return value && *value; };
+    std::string where;
+    if (set(platform))
+        where = "QT_QPA_PLATFORM=" + Shown(platform);
+    else if (set(display) && set(wayland))
+        where = "keine Verbindung über DISPLAY=" + Shown(display) +
+                " oder WAYLAND_DISPLAY=" + Shown(wayland);
+    else if (set(display))
+        where = "keine Verbindung über DISPLAY=" + Shown(display);
+    else if (set(wayland))
+        where = "keine Verbindung über WAYLAND_DISPLAY=" + Shown(wayland);
+    else
+        where = "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt";
+    return std::string(kProgram) + ": Keine Anzeige gefunden (" + where +
+           "); Lumtaris braucht eine grafische Oberfläche.\n";
 }
 
 } // namespace lumtaris

@@ -4,6 +4,7 @@
 #include "about/Info_U.h"
 #include "about/Splash_U.h"
 #include "dialogs/Dialog_U.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/Main_U.h"
 #include "platform/DisplayScale.h"
 #include "platform/Fonts.h"
@@ -23,8 +24,11 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace lumtaris {
 namespace {
@@ -112,6 +116,45 @@ QString ScaleLoweredText(int asked, int started, const std::optional<QString>& n
                *notKept;
     return lowered + QStringLiteral(" und startet von nun an so. Eine andere Vergrößerung ist "
                                     "unter „Setup“ → „Vergrößerung“ zu wählen.");
+}
+
+// What Qt says while the application object is made, held back (see
+// MakeApplication).
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QByteArray file;
+    QByteArray function;
+    int line;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void ReplayHeldMessages() {
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(held.file.constData(), held.line,
+                                         held.function.constData(), held.category.constData());
+        handlerBeforeStart(held.type, context, held.text);
+    }
+    heldMessages.clear();
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Qt's last word when no platform plugin could connect to a display.
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::cerr << NoDisplayLine(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                   std::getenv("WAYLAND_DISPLAY"))
+                  << std::flush;
+        std::_Exit(kNoDisplay);
+    }
+    if (type == QtFatalMsg) {
+        ReplayHeldMessages();
+        handlerBeforeStart(type, context, text);
+        return;
+    }
+    heldMessages.push_back({type, QByteArray(context.category), QByteArray(context.file),
+                            QByteArray(context.function), context.line, text});
 }
 
 } // namespace
@@ -268,6 +311,14 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(bool splash) {
     windows->Form4 = std::make_unique<TForm4>();
     form.AttachSplash(windows->Form4.get(), splash);
     return windows;
+}
+
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    handlerBeforeStart = qInstallMessageHandler(HoldMessage);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(handlerBeforeStart);
+    ReplayHeldMessages();
+    return app;
 }
 
 int RunProgram(QApplication& app) {

@@ -83,6 +83,14 @@ bool RestartAtFittingScale();
 // started.
 bool RestartForScale(int percent);
 
+// The application object, made as the program's entry makes it. Without a
+// display to show windows on (none named, or none that answers) Qt would end
+// the program with its abort: instead one German line on standard error says
+// so (NoDisplayLine, mainwindow/CommandLine.h) and the program ends with
+// kNoDisplay. What Qt says while the object is made is held back until then,
+// so that such a start says nothing else.
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv);
+
 // The program: windows, message loop, exit code 0.
 int RunProgram(QApplication& app);
 

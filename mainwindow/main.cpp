@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,6 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The magnification is read by the application object as it is made.
     lumtaris::PrepareDisplayScale();
-    QApplication app(argc, argv);
-    return lumtaris::RunProgram(app);
+    const std::unique_ptr<QApplication> app = lumtaris::MakeApplication(argc, argv);
+    return lumtaris::RunProgram(*app);
 }

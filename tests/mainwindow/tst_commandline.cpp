@@ -16,12 +16,15 @@ struct Answer {
     QString err;
 };
 
-// The program itself, with no display and no platform chosen: an
-// application object made by then would abort it (exit code 134).
-Answer RunWithoutDisplay(const QStringList& args) {
+// The program itself, with no display and no platform chosen but those of
+// `settings` ("NAME=value"): an application object made by then would
+// find no display.
+Answer RunWithoutDisplay(const QStringList& args, const QStringList& settings = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(LUMTARIS_PROGRAM), args);
@@ -46,6 +49,8 @@ private slots:
     void noArgumentsStartTheProgram();
     void programAnswersWithoutADisplay_data();
     void programAnswersWithoutADisplay();
+    void startWithoutADisplaySaysSo_data();
+    void startWithoutADisplaySaysSo();
 };
 
 void CommandLineTest::answers_data() {
@@ -58,8 +63,17 @@ void CommandLineTest::answers_data() {
     QTest::addRow("--version") << QStringList{"--version"} << 0 << version << QString();
     QTest::addRow("--help") << QStringList{"--help"} << 0 << usage << QString();
     QTest::addRow("-h") << QStringList{"-h"} << 0 << usage << QString();
+    QTest::addRow("--version before --help")
+        << QStringList{"--version", "--help"} << 0 << version << QString();
     QTest::addRow("--help after an unknown option")
-        << QStringList{"--xyz", "--help"} << 0 << usage << QString();
+        << QStringList{"--xyz", "--help"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekannte Option: --xyz\n") + usage;
+    QTest::addRow("unknown option after --help")
+        << QStringList{"--help", "--xyz"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekannte Option: --xyz\n") + usage;
+    QTest::addRow("file name after --version")
+        << QStringList{"--version", "Versuch.ini"} << 2 << QString()
+        << QStringLiteral("lumtaris: Unbekanntes Argument: Versuch.ini\n") + usage;
     QTest::addRow("unknown option")
         << QStringList{"--xyz"} << 2 << QString()
         << QStringLiteral("lumtaris: Unbekannte Option: --xyz\n") + usage;
@@ -113,6 +127,8 @@ void CommandLineTest::programAnswersWithoutADisplay_data() {
                             << QStringLiteral("Aufruf: lumtaris [--help | --version]") << true;
     QTest::addRow("--xyz") << QStringList{"--xyz"} << 2
                            << QStringLiteral("lumtaris: Unbekannte Option: --xyz") << false;
+    QTest::addRow("--help --xyz") << QStringList{"--help", "--xyz"} << 2
+                                  << QStringLiteral("lumtaris: Unbekannte Option: --xyz") << false;
 }
 
 void CommandLineTest::programAnswersWithoutADisplay() {
@@ -126,6 +142,30 @@ void CommandLineTest::programAnswersWithoutADisplay() {
              qPrintable(answer.out + answer.err));
     QVERIFY2((onStandardOutput ? answer.err : answer.out).isEmpty(),
              qPrintable(answer.out + answer.err));
+}
+
+void CommandLineTest::startWithoutADisplaySaysSo_data() {
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("cause");
+    QTest::addRow("no display named")
+        << QStringList() << QStringLiteral("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
+    // No X server listens on a display of that number.
+    QTest::addRow("a display nobody answers")
+        << QStringList{"DISPLAY=:65011"} << QStringLiteral("keine Verbindung über DISPLAY=:65011");
+    QTest::addRow("a platform Qt does not have")
+        << QStringList{"QT_QPA_PLATFORM=keine"} << QStringLiteral("QT_QPA_PLATFORM=keine");
+}
+
+void CommandLineTest::startWithoutADisplaySaysSo() {
+    // One German line and exit code 1, not Qt's English lines and its abort.
+    QFETCH(QStringList, settings);
+    QFETCH(QString, cause);
+    const Answer answer = RunWithoutDisplay({}, settings);
+    QCOMPARE(answer.code, 1);
+    QCOMPARE(answer.err, QStringLiteral("lumtaris: Keine Anzeige gefunden (%1); Lumtaris braucht "
+                                        "eine grafische Oberfläche.\n")
+                             .arg(cause));
+    QCOMPARE(answer.out, QString());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
