@@ -8,7 +8,6 @@
 #include "platform/FocusKeeping.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
-#include "simulation/core/NumberText.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/RunControl.h"
 
@@ -23,21 +22,6 @@ namespace {
 const QString kSmallestRadius = QString::number(kRadiusRangeMm.lowest);
 
 } // namespace
-
-VolumeChange CheckVolumeChange(const QString& text) {
-    if (text.isEmpty())
-        return VolumeChange::Ignored;
-    return IsNumberSyntax(text.toStdString()) ? VolumeChange::Number : VolumeChange::NotANumber;
-}
-
-VolumeExit CheckVolumeExit(const QString& text) {
-    if (text.isEmpty())
-        return {VolumeExit::Missing};
-    const std::int32_t n = StrToInt(text);
-    if (!kVolumeRangeMl.contains(n))
-        return {VolumeExit::OutOfRange};
-    return {VolumeExit::Accepted, n};
-}
 
 RadiusChange CheckRadiusChange(const QString& text) {
     RadiusChange change{text, 0};
@@ -181,16 +165,16 @@ void TForm1::RS2_CbExit() {
 
 void TForm1::volumeChange(int tub) {
     QLineEdit* edit = tub == 1 ? V1_Me : V2_Me;
-    switch (CheckVolumeChange(edit->text())) {
-    case VolumeChange::Ignored:
+    switch (CheckVolumeTyping(edit->text().toStdString())) {
+    case VolumeTyping::Empty:
         return;
-    case VolumeChange::NotANumber:
+    case VolumeTyping::NotANumber:
         lumtaris::ShowInformation(this, QString::fromUtf8(kVolumeNotANumber));
         edit->clear(); // runs this check again, with the empty text
         returnFocusTo(edit);
         EingabeOk = false;
         return;
-    case VolumeChange::Number:
+    case VolumeTyping::Number:
         EingabeOk = true;
         return;
     }
@@ -198,10 +182,15 @@ void TForm1::volumeChange(int tub) {
 
 bool TForm1::validateVolume(int tub) {
     QLineEdit* edit = tub == 1 ? V1_Me : V2_Me;
-    const VolumeExit exit = CheckVolumeExit(edit->text());
-    if (exit.verdict != VolumeExit::Accepted) {
+    const QString text = edit->text();
+    const VolumeEntry entry = CheckVolumeEntry(text.toStdString());
+    // A text that is no whole number ends the handler in the platform's
+    // error box, before anything has changed.
+    if (entry.verdict == VolumeEntry::NotWhole)
+        throw PlatformError(IntegerConversionMessage(text));
+    if (entry.verdict != VolumeEntry::Accepted) {
         EingabeOk = false;
-        lumtaris::ShowInformation(this, QString::fromUtf8(exit.verdict == VolumeExit::Missing
+        lumtaris::ShowInformation(this, QString::fromUtf8(entry.verdict == VolumeEntry::Missing
                                                               ? kVolumeMissing
                                                               : kVolumeOutOfRange));
         edit->clear();
@@ -213,7 +202,7 @@ bool TForm1::validateVolume(int tub) {
     Real48& level = tub == 1 ? state_.H1 : state_.H2;
     Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
     const Real48 radius = tub == 1 ? state_.RS1 : state_.RS2;
-    volume = WholeMlInMm3(exit.ml);
+    volume = WholeMlInMm3(entry.ml);
     ports_->ShowVolume(tub, state_, options_);
     level = LevelOf(volume);
     content = PipetteContent(radius, level);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "simulation/core/ParameterRanges.h"
+#include "simulation/run/InputRules.h"
 
 #include <QObject>
 #include <QString>
@@ -9,22 +10,6 @@
 #include <cstdint>
 
 namespace lumtaris {
-
-// The change check of a volume edit, run at every change of its text.
-enum class VolumeChange {
-    Ignored,    // empty text: nothing happens
-    NotANumber, // message, the edit is emptied
-    Number,     // EingabeOk is set
-};
-VolumeChange CheckVolumeChange(const QString& text);
-
-// The exit check of a volume edit. A text that is not a whole number throws
-// PlatformError ("'%s' ist kein gültiger Integerwert") and changes nothing.
-struct VolumeExit {
-    enum Verdict { Missing, OutOfRange, Accepted } verdict;
-    std::int32_t ml = 0; // the accepted volume
-};
-VolumeExit CheckVolumeExit(const QString& text);
 
 // The change of a radius box: an empty text or a single digit 0 to 9 stands
 // for the smallest radius of the list, "5". A text that is not a whole number

@@ -6,11 +6,11 @@
 namespace lumtaris {
 
 QString IntegerConversionMessage(const QString& text) {
-    return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text);
+    return QString::fromStdString(ConversionFaultText(ConversionKind::Integer, text.toStdString()));
 }
 
 QString RealConversionMessage(const QString& text) {
-    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
+    return QString::fromStdString(ConversionFaultText(ConversionKind::Real, text.toStdString()));
 }
 
 QString WriteRefusedMessage(const QString& fileName) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/core/NumberText.h"
 
+#include "simulation/core/EngineTexts.h"
+
 namespace lumtaris {
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
@@ -56,6 +58,10 @@ bool IsNumberSyntax(std::string_view text) {
             ++i;
     }
     return i == n;
+}
+
+std::string ConversionFaultText(ConversionKind kind, std::string_view text) {
+    return FillIn(kind == ConversionKind::Integer ? texts::kNotAnInteger : texts::kNotAReal, text);
 }
 
 } // namespace lumtaris

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumtaris {
@@ -19,5 +20,14 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 // digit, and nothing else. So "12.5", ".5", "1E3" and "1.E3" are numbers;
 // "", "-", "12.", "1E", "1,5" and "7 " are not.
 bool IsNumberSyntax(std::string_view text);
+
+// Which conversion of an input text failed.
+enum class ConversionKind {
+    Integer, // "'%s' ist kein gültiger Integerwert"
+    Real,    // "'%s' ist kein gültiger Gleitkommawert"
+};
+// The message of a failed conversion, in every front end: the text as it
+// was given, between single quotes (UTF-8).
+std::string ConversionFaultText(ConversionKind kind, std::string_view text);
 
 } // namespace lumtaris

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "simulation/core/EngineTexts.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
 
@@ -9,12 +10,8 @@
 
 namespace lumtaris {
 
-inline constexpr std::string_view kIdenticalParametersText =
-    "Alle Parameter sind identisch. Das Gleichgewicht ist schon vor dem Start erreicht. "
-    "Ändern Sie mindestens einen Parameter!";
-inline constexpr std::string_view kNoLiquidText =
-    "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer. "
-    "Ändern Sie mindestens einen Parameter!";
+inline constexpr std::string_view kIdenticalParametersText = texts::kIdenticalParameters;
+inline constexpr std::string_view kNoLiquidText = texts::kNoLiquid;
 
 // The plausibility check of a run's parameters (exact comparisons of the
 // stored reals): the text of the message that refuses them, or none when

@@ -22,11 +22,4 @@ inline constexpr WholeRange kVolumeRangeMl{0, 1000};
 inline constexpr WholeRange kRadiusRangeMm{5, 50};
 inline constexpr std::int32_t kRadiusListStep = 5;
 
-// What a volume input answers when its text is refused (UTF-8), in every front end.
-inline constexpr const char* kVolumeNotANumber =
-    "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
-inline constexpr const char* kVolumeMissing =
-    "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
-inline constexpr const char* kVolumeOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-
 } // namespace lumtaris

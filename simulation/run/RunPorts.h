@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/ProgramOptions.h"
+#include "simulation/core/NumberText.h"
 #include "simulation/core/SimulationState.h"
 
 #include <cstdint>
@@ -22,12 +23,6 @@ namespace lumtaris {
 
 // The four parameter inputs of the first page.
 enum class ParameterInput { V1, V2, RS1, RS2 }; // V1_Me, V2_Me, RS1_Cb, RS2_Cb
-
-// Which conversion of an input text failed.
-enum class ConversionKind {
-    Integer, // "'%s' ist kein gültiger Integerwert"
-    Real,    // "'%s' ist kein gültiger Gleitkommawert"
-};
 
 // How the visible run came to an end (RunPorts::RunEnded).
 enum class RunEnding {

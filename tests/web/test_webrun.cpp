@@ -134,33 +134,5 @@ TEST(WebRun, TheAutomaticRunFollowsItsTimerAndTheAbortItsAnswer) {
     EXPECT_EQ(run.TimerInterval(), 50);
 }
 
-struct VolumeCase {
-    const char* text;
-    const char* typing;
-    const char* entry;
-};
-
-class VolumeChecks : public testing::TestWithParam<VolumeCase> {};
-
-TEST_P(VolumeChecks, AreTheDesktops) {
-    EXPECT_EQ(VolumeTypingFault(GetParam().text), GetParam().typing);
-    EXPECT_EQ(VolumeEntryFault(GetParam().text), GetParam().entry);
-}
-
-constexpr const char* kNotANumber = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !";
-constexpr const char* kMissing = "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!";
-constexpr const char* kOutOfRange = "Wannenvolumen nur zwischen 0 und 1000 ml!";
-
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, VolumeChecks,
-    testing::Values(VolumeCase{"", "", kMissing}, VolumeCase{"0", "", ""},
-                    VolumeCase{"1000", "", ""}, VolumeCase{" 7", "", ""},
-                    VolumeCase{"1001", "", kOutOfRange},
-                    VolumeCase{"1a", kNotANumber, "'1a' ist kein gültiger Integerwert"},
-                    VolumeCase{"-1", "", kOutOfRange},
-                    VolumeCase{"-", kNotANumber, "'-' ist kein gültiger Integerwert"},
-                    VolumeCase{"1,5", kNotANumber, "'1,5' ist kein gültiger Integerwert"},
-                    VolumeCase{"12.5", "", "'12.5' ist kein gültiger Integerwert"}));
-
 } // namespace
 } // namespace lumtaris::web

@@ -76,11 +76,11 @@ EMSCRIPTEN_KEEPALIVE const char* lt_table() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_volume_typing_fault(const char* text) {
-    return Kept(checkText, lumtaris::web::VolumeTypingFault(text));
+    return Kept(checkText, lumtaris::VolumeTypingFault(text));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry_fault(const char* text) {
-    return Kept(checkText, lumtaris::web::VolumeEntryFault(text));
+    return Kept(checkText, lumtaris::VolumeEntryFault(text));
 }
 
 } // extern "C"

@@ -201,8 +201,8 @@ std::string WebRun::InputText(ParameterInput input) const {
 }
 
 // The page hands in only texts its checks have accepted.
-void WebRun::ConversionFailed(ConversionKind, const std::string& text) {
-    throw std::invalid_argument("'" + text + "' ist kein gültiger Integerwert");
+void WebRun::ConversionFailed(ConversionKind kind, const std::string& text) {
+    throw std::invalid_argument(ConversionFaultText(kind, text));
 }
 
 void WebRun::StartShown(const State&, const Options&) {
@@ -305,23 +305,6 @@ std::string WebRun::RowsJson(std::size_t from) const {
     }
     out += ']';
     return out;
-}
-
-std::string VolumeTypingFault(const std::string& text) {
-    if (text.empty() || IsNumberSyntax(text))
-        return {};
-    return kVolumeNotANumber;
-}
-
-std::string VolumeEntryFault(const std::string& text) {
-    if (text.empty())
-        return kVolumeMissing;
-    const std::optional<std::int32_t> n = ParseWholeNumber(text);
-    if (!n)
-        return "'" + text + "' ist kein gültiger Integerwert";
-    if (!kVolumeRangeMl.contains(*n))
-        return kVolumeOutOfRange;
-    return {};
 }
 
 } // namespace lumtaris::web

@@ -5,6 +5,7 @@
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/run/ContinuationControl.h"
+#include "simulation/run/InputRules.h"
 #include "simulation/run/RunControl.h"
 #include "simulation/run/RunPorts.h"
 
@@ -162,12 +163,5 @@ private:
     std::string automatikCaption_;
     std::string message_;
 };
-
-// The checks of the volume inputs, as the desktop's first page makes them;
-// each returns the message to show, or an empty text.
-// While typing: the text must stay a number (or be empty).
-std::string VolumeTypingFault(const std::string& text);
-// On leaving the input: a whole number from 0 to 1000.
-std::string VolumeEntryFault(const std::string& text);
 
 } // namespace lumtaris::web

@@ -47,5 +47,14 @@ TEST(WholeNumber, Conversion) {
     }
 }
 
+// The text stands as it was given, a "%1" in it too.
+TEST(ConversionFault, QuotesTheRefusedText) {
+    EXPECT_EQ(ConversionFaultText(ConversionKind::Integer, "12,5"),
+              "'12,5' ist kein gültiger Integerwert");
+    EXPECT_EQ(ConversionFaultText(ConversionKind::Real, "4x5%1"),
+              "'4x5%1' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(ConversionFaultText(ConversionKind::Integer, ""), "'' ist kein gültiger Integerwert");
+}
+
 } // namespace
 } // namespace lumtaris
