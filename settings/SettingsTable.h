@@ -101,9 +101,11 @@ struct SettingEntry {
 
 // Ranges: the interval within its spinner UpDown1 (a 16-bit timer interval
 // of 0 would never tick); radii and volumes as their inputs take them;
-// decimal places as far as the number conversion goes; the animation timers
-// within their spinners; the magnification in percent (0 the screen's own)
-// up to the largest offered (platform/DisplayScale.h).
+// decimal places as the setup dialog offers them, the most that the seven
+// big readouts show whole at every magnification ("1000,00"; a third would
+// be cut off, and the empty pipettes of step 0 are known for 0 to 2 only);
+// the animation timers within their spinners; the magnification in percent
+// (0 the screen's own) up to the largest offered (platform/DisplayScale.h).
 inline constexpr std::array<SettingEntry, 16> kSettings = {{
     {.key = SettingKey::Timer,
      .fileName = u"Timer",
@@ -136,7 +138,7 @@ inline constexpr std::array<SettingEntry, 16> kSettings = {{
     {.key = SettingKey::Nachkommastellen,
      .fileName = u"Nachkommastellen",
      .fallback = 2,
-     .range = {0, 18},
+     .range = {0, 2},
      .number = &ProgramOptions::Nachkommastellen},
     {.key = SettingKey::DeckelFlugTimer,
      .fileName = u"Deckel-Flugtimer",

@@ -237,11 +237,12 @@ private slots:
         QTest::addRow("V1=999999") << QByteArray("V1=999999\r\nV2=300") << QByteArray("V2=300");
         QTest::addRow("V2=1001") << QByteArray("V1=400\r\nV2=1001") << QByteArray("V1=400");
         QTest::addRow("V2=-1") << QByteArray("V2=-1") << QByteArray();
-        QTest::addRow("RS1=56, Nachkommastellen=18")
-            << QByteArray("RS1=56\r\nNachkommastellen=18") << QByteArray("Nachkommastellen=18");
+        QTest::addRow("RS1=56, Nachkommastellen=1")
+            << QByteArray("RS1=56\r\nNachkommastellen=1") << QByteArray("Nachkommastellen=1");
         QTest::addRow("RS2=4") << QByteArray("RS1=20\r\nRS2=4") << QByteArray("RS1=20");
-        QTest::addRow("Nachkommastellen=19")
-            << QByteArray("Nachkommastellen=19\r\nGitter=0") << QByteArray("Gitter=0");
+        // More decimals than the readouts show whole.
+        QTest::addRow("Nachkommastellen=7")
+            << QByteArray("Nachkommastellen=7\r\nGitter=0") << QByteArray("Gitter=0");
         QTest::addRow("animation timers out of their spinners")
             << QByteArray("Deckel-Flugtimer=0\r\nStechheber-Tauschtimer=51\r\nTimer=20")
             << QByteArray();
@@ -264,9 +265,9 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addRow("V1=999999") << QByteArray("V1=999999");
         QTest::addRow("RS1=56") << QByteArray("RS1=56");
-        QTest::addRow("Nachkommastellen=18") << QByteArray("Nachkommastellen=18");
+        QTest::addRow("Nachkommastellen=0") << QByteArray("Nachkommastellen=0");
         QTest::addRow("Timer=9000") << QByteArray("Timer=9000");
-        QTest::addRow("all four") << QByteArray("V1=999999\r\nRS1=56\r\nNachkommastellen=18\r\n"
+        QTest::addRow("all four") << QByteArray("V1=999999\r\nRS1=56\r\nNachkommastellen=0\r\n"
                                                 "Timer=9000");
     }
 

@@ -162,14 +162,19 @@ void TestSettingsFile::handEditedValues_data() {
         << QByteArray("Nachkommastellen=0x2") << K::Nachkommastellen << 2;
     QTest::addRow("Nachkommastellen=zwei")
         << QByteArray("Nachkommastellen=zwei") << K::Nachkommastellen << 2;
-    QTest::addRow("Nachkommastellen 5 kept")
-        << QByteArray("Nachkommastellen=5") << K::Nachkommastellen << 5;
-    QTest::addRow("Nachkommastellen 18 kept")
-        << QByteArray("Nachkommastellen=18") << K::Nachkommastellen << 18;
+    QTest::addRow("Nachkommastellen 0 kept")
+        << QByteArray("Nachkommastellen=0") << K::Nachkommastellen << 0;
+    QTest::addRow("Nachkommastellen 1 kept")
+        << QByteArray("Nachkommastellen=1") << K::Nachkommastellen << 1;
+    // More decimals than the readouts show whole.
+    QTest::addRow("Nachkommastellen 3 is the default")
+        << QByteArray("Nachkommastellen=3") << K::Nachkommastellen << 2;
+    QTest::addRow("Nachkommastellen 7 is the default")
+        << QByteArray("Nachkommastellen=7") << K::Nachkommastellen << 2;
+    QTest::addRow("Nachkommastellen 18 is the default")
+        << QByteArray("Nachkommastellen=18") << K::Nachkommastellen << 2;
     QTest::addRow("Nachkommastellen negative")
         << QByteArray("Nachkommastellen=-1") << K::Nachkommastellen << 2;
-    QTest::addRow("Nachkommastellen above 18")
-        << QByteArray("Nachkommastellen=25") << K::Nachkommastellen << 2;
     QTest::addRow("animation timer 5 kept")
         << QByteArray("Deckel-Flugtimer=5") << K::DeckelFlugTimer << 5;
     QTest::addRow("animation timer 0")
