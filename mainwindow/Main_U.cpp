@@ -37,6 +37,7 @@
 #include "simulation/core/Disturbance.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/RunControl.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -72,35 +73,17 @@ constexpr int kInitialIntervalStep = 50;
 constexpr std::uint16_t kAutomaticTimerCreated = 50;
 constexpr std::uint16_t kAnimationTimerCreated = 222;
 
-const QString kRestartQuestion = QStringLiteral(
-    "Lumtaris wird dafür neu gestartet. Die Eingaben bleiben erhalten; der Versuch, wie er "
-    "gerade steht, und die Liste der beendeten Verläufe („Verläufe vergleichen“) gehen "
-    "verloren. Jetzt neu starten?");
-const QString kFullScreenCaption = QStringLiteral("Vollbild\tF11");
-const QString kAutomaticScaleCaption = QStringLiteral("Automatisch (Bildschirm)");
-// A magnification the screen is too small for: what it would need.
-const QString kScaleTooLarge = QStringLiteral("%1 % (braucht einen Bildschirm von %2 × %3)");
-const QString kRestartFailed = QStringLiteral(
-    "Lumtaris konnte nicht neu gestartet werden. Die Vergrößerung gilt beim nächsten Start.");
-
-const QString kSingleStepTip =
-    QStringLiteral("Führt die nächste Phase des Versuchs aus: Eintauchen, Vertauschen oder "
-                   "Entleeren. Der erste Klick öffnet die Ablaufsteuerung.");
-const QString kAutomaticTip =
-    QStringLiteral("Lässt den Versuch von selbst ablaufen, eine Phase je Intervall; "
-                   "ein weiterer Klick hält ihn an.");
-const QString kIntervalTip =
-    QStringLiteral("Ändert das Intervall der Automatik (Pfeiltasten, wenn ausgewählt).");
-const QString kAbortTip = QStringLiteral(
-    "Bricht den Versuch nach einer Rückfrage ab und setzt ihn auf die Startsituation zurück.");
+constexpr DesktopString kRestartQuestion{"main.restart-question"};
+constexpr DesktopString kFullScreenCaption{"menu.full-screen"};
+constexpr DesktopString kAutomaticScaleCaption{"menu.automatic-scale"};
+constexpr DesktopString kRestartFailed{"main.restart-failed"};
 
 constexpr int kPageInput = 0;
 constexpr int kPageScene = 1;
 constexpr int kPageDiagram = 2;
 
 // Asked below the reason when the close cannot write the settings file.
-const QString kCloseAnywayQuestion =
-    QStringLiteral("Einstellungen konnten nicht gespeichert werden. Lumtaris trotzdem beenden?");
+constexpr DesktopString kCloseAnywayQuestion{"main.close-anyway"};
 
 QString GeneralNumberText(Real48 value) {
     // Shortest decimal form with a decimal comma; whole numbers without
@@ -117,7 +100,7 @@ TForm1::TForm1(QWidget* parent)
       SaveDialog2(std::make_unique<PictureSaveDialog>()),
       PrintDialog1(std::make_unique<WindowPrintDialog>()),
       SaveDialog3(std::make_unique<PictureSaveDialog>(
-          PictureSaveDialog::Kind{QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("pdf")})),
+          PictureSaveDialog::Kind{DesktopText("main.pdf-files"), QStringLiteral("pdf")})),
       PrintDialog2(std::make_unique<WindowPrintDialog>()),
       setupDialog_([this] { return std::make_unique<TForm2>(options_, MakeSetupPort()); }),
       information_([] { return std::make_unique<TForm3>(); }),
@@ -166,9 +149,9 @@ void TForm1::createPages() {
     TabSheet1 = new GrunddatenPage;
     TabSheet2 = new SimulationPage(*scene_);
     TabSheet3 = new DiagramPage(*diagram_);
-    PageControl1->addPage(TabSheet1, QStringLiteral("Grunddaten-Eingabe"));
-    PageControl1->addPage(TabSheet2, QStringLiteral("Lumtaris-Simulation"));
-    PageControl1->addPage(TabSheet3, QStringLiteral("Diagramm und Tabelle"));
+    PageControl1->addPage(TabSheet1, DesktopText("pages.data"));
+    PageControl1->addPage(TabSheet2, DesktopText("pages.simulation"));
+    PageControl1->addPage(TabSheet3, DesktopText("pages.diagram"));
     PageControl1->setChangingHandler([this] { return PageControl1Changing(); });
     connect(PageControl1, &PageControl::currentChanged, this, [this] {
         SceneDrawing();
@@ -201,25 +184,25 @@ TForm1::~TForm1() {
 
 void TForm1::createRunControls() {
     QWidget* client = centralWidget();
-    const auto makeButton = [client](const char* name, QRect place, const char* caption) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), client);
+    const auto makeButton = [client](const char* name, QRect place, DesktopKey caption) {
+        auto* button = new QPushButton(DesktopText(caption), client);
         button->setObjectName(QLatin1String(name));
         button->setGeometry(place);
         button->setAutoDefault(false);
         return button;
     };
     // Created in their tab order.
-    Handschaltung_Bt = makeButton("Handschaltung_Bt", {74, 521, 150, 22}, "Einzelschritt");
-    Automatik_Bt = makeButton("Automatik_Bt", {562, 521, 150, 22}, "Automatik");
+    Handschaltung_Bt = makeButton("Handschaltung_Bt", {74, 521, 150, 22}, "main.single-step");
+    Automatik_Bt = makeButton("Automatik_Bt", {562, 521, 150, 22}, "main.automatic");
     UpDown1 = new UpDown(client);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setGeometry(711, 520, 17, 22);
-    Abbruch_Bt = makeButton("Abbruch_Bt", {321, 521, 150, 22}, "Abbruch / Zurücksetzen");
+    Abbruch_Bt = makeButton("Abbruch_Bt", {321, 521, 150, 22}, "main.abort");
     // As in "Ablaufsteuerung": a first-time user learns what each one does.
-    Handschaltung_Bt->setToolTip(kSingleStepTip);
-    Automatik_Bt->setToolTip(kAutomaticTip);
-    UpDown1->setToolTip(kIntervalTip);
-    Abbruch_Bt->setToolTip(kAbortTip);
+    Handschaltung_Bt->setToolTip(DesktopText("main.single-step-tip"));
+    Automatik_Bt->setToolTip(DesktopText("main.automatic-tip"));
+    UpDown1->setToolTip(DesktopText("main.interval-tip"));
+    Abbruch_Bt->setToolTip(DesktopText("main.abort-tip"));
     // The buttons lie over the lower edge of the page control.
     for (QWidget* control :
          {static_cast<QWidget*>(Handschaltung_Bt), static_cast<QWidget*>(Automatik_Bt),
@@ -251,57 +234,57 @@ void TForm1::createMenu() {
     // the value table shrinks the window's font (its menus get it with every
     // other menu, see PrepareApplication).
     bar->setFont(FontInPoints(kDialogFace, kWindowFontPoints, false));
-    const auto addItem = [this](QMenu* menu, const char* name, const char* caption,
+    const auto addItem = [this](QMenu* menu, const char* name, DesktopKey caption,
                                 void (TForm1::*handler)()) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        QAction* action = menu->addAction(DesktopText(caption));
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    const auto addMenu = [bar](const char* name, const char* caption) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    const auto addMenu = [bar](const char* name, DesktopKey caption) {
+        QMenu* menu = bar->addMenu(DesktopText(caption));
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
         return menu;
     };
 
-    Datei1 = addMenu("Datei1", "&Datei");
-    TabelleAlsCSV1 = addItem(Datei1, "TabelleAlsCSV1", "Tabelle als &CSV speichern …",
-                             &TForm1::TabelleAlsCSV1Click);
-    ProtokollAlsPDF1 = addItem(Datei1, "ProtokollAlsPDF1", "Protokoll als &PDF speichern …",
-                               &TForm1::ProtokollAlsPDF1Click);
-    ProtokollDrucken1 = addItem(Datei1, "ProtokollDrucken1", "Protokoll &drucken …",
-                                &TForm1::ProtokollDrucken1Click);
-    Drucken1 = addItem(Datei1, "Drucken1", "Drucken", &TForm1::Drucken1Click);
-    Beenden1 = addItem(Datei1, "Beenden1", "Beenden", &TForm1::Beenden1Click);
+    Datei1 = addMenu("Datei1", "menu.file");
+    TabelleAlsCSV1 =
+        addItem(Datei1, "TabelleAlsCSV1", "menu.save-csv", &TForm1::TabelleAlsCSV1Click);
+    ProtokollAlsPDF1 =
+        addItem(Datei1, "ProtokollAlsPDF1", "menu.report-pdf", &TForm1::ProtokollAlsPDF1Click);
+    ProtokollDrucken1 =
+        addItem(Datei1, "ProtokollDrucken1", "menu.report-print", &TForm1::ProtokollDrucken1Click);
+    Drucken1 = addItem(Datei1, "Drucken1", "menu.print", &TForm1::Drucken1Click);
+    Beenden1 = addItem(Datei1, "Beenden1", "menu.quit", &TForm1::Beenden1Click);
 
-    Auswahl1 = addMenu("Auswahl1", "&Auswahl");
-    Grunddateneingabe1 = addItem(Auswahl1, "Grunddateneingabe1", "Grunddaten-Eingabe",
-                                 &TForm1::Grunddateneingabe1Click);
-    LumtarisSimulation1 = addItem(Auswahl1, "LumtarisSimulation1", "Lumtaris-Simulation",
+    Auswahl1 = addMenu("Auswahl1", "menu.select");
+    Grunddateneingabe1 =
+        addItem(Auswahl1, "Grunddateneingabe1", "pages.data", &TForm1::Grunddateneingabe1Click);
+    LumtarisSimulation1 = addItem(Auswahl1, "LumtarisSimulation1", "pages.simulation",
                                   &TForm1::LumtarisSimulation1Click);
-    DiagrammTabelle1 = addItem(Auswahl1, "DiagrammTabelle1", "Diagramm und Tabelle",
-                               &TForm1::DiagrammTabelle1Click);
+    DiagrammTabelle1 =
+        addItem(Auswahl1, "DiagrammTabelle1", "pages.diagram", &TForm1::DiagrammTabelle1Click);
     Auswahl1->addSeparator();
     BMP_Betrachter =
-        addItem(Auswahl1, "BMP_Betrachter", "Bild-Betrachter", &TForm1::BMP_BetrachterClick);
-    VerlaeufeVergleichen1 = addItem(Auswahl1, "VerlaeufeVergleichen1", "Verläufe &vergleichen …",
+        addItem(Auswahl1, "BMP_Betrachter", "menu.viewer", &TForm1::BMP_BetrachterClick);
+    VerlaeufeVergleichen1 = addItem(Auswahl1, "VerlaeufeVergleichen1", "menu.compare",
                                     &TForm1::VerlaeufeVergleichen1Click);
     Auswahl1->addSeparator();
-    GleichgewichtStoeren1 = addItem(Auswahl1, "GleichgewichtStoeren1", "Gleichgewicht &stören …",
+    GleichgewichtStoeren1 = addItem(Auswahl1, "GleichgewichtStoeren1", "menu.disturb",
                                     &TForm1::GleichgewichtStoeren1Click);
     GleichgewichtStoeren1->setEnabled(false);
     connect(Auswahl1, &QMenu::aboutToShow, this, [this] { UpdateDisturbanceCommand(); });
 
-    Setup1 = addMenu("Setup1", "&Setup");
-    GrunddatenEingabe2 = addItem(Setup1, "GrunddatenEingabe2", "Grundeinstellungen",
-                                 &TForm1::GrunddatenEingabe2Click);
+    Setup1 = addMenu("Setup1", "menu.setup");
+    GrunddatenEingabe2 =
+        addItem(Setup1, "GrunddatenEingabe2", "menu.settings", &TForm1::GrunddatenEingabe2Click);
     createScaleMenu();
 
-    Info1 = addMenu("Info1", "&Info");
-    Hilfe1 = addItem(Info1, "Hilfe1", "Hilfe", &TForm1::Hilfe1Click);
+    Info1 = addMenu("Info1", "menu.info");
+    Hilfe1 = addItem(Info1, "Hilfe1", "menu.help", &TForm1::Hilfe1Click);
     Hilfe1->setShortcut(QKeySequence(Qt::Key_F1));
-    Programminformation1 = addItem(Info1, "Programminformation1", "Programminformation",
+    Programminformation1 = addItem(Info1, "Programminformation1", "menu.information",
                                    &TForm1::Programminformation1Click);
     // F1 belongs to the menu: locked with it while a run is under way.
     connect(Info1->menuAction(), &QAction::changed, this,
@@ -309,7 +292,7 @@ void TForm1::createMenu() {
 }
 
 void TForm1::createScaleMenu() {
-    Vergroesserung1 = Setup1->addMenu(QStringLiteral("&Vergrößerung"));
+    Vergroesserung1 = Setup1->addMenu(DesktopText("menu.scale"));
     Vergroesserung1->setObjectName(QStringLiteral("Vergroesserung1"));
     auto* group = new QActionGroup(Vergroesserung1);
     const auto addScale = [this, group](int percent, const QString& caption) {
@@ -326,11 +309,15 @@ void TForm1::createScaleMenu() {
     const QSize screen = ScreenDevicePixels();
     for (const int percent : kScalePercents) {
         if (ScaleFits(screen, percent, window)) {
-            addScale(percent, QStringLiteral("%1 %").arg(percent));
+            addScale(percent,
+                     DesktopText("menu.scale-percent", {{"percent", QString::number(percent)}}));
             continue;
         }
         const QSize needed = window * percent / 100;
-        addScale(percent, kScaleTooLarge.arg(percent).arg(needed.width()).arg(needed.height()));
+        addScale(percent, DesktopText("menu.scale-too-large",
+                                      {{"percent", QString::number(percent)},
+                                       {"width", QString::number(needed.width())},
+                                       {"height", QString::number(needed.height())}}));
         VergroesserungItems.back()->setEnabled(false);
     }
     addScale(kScaleFullScreen, kFullScreenCaption);
