@@ -5,6 +5,7 @@
 #include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QString>
 
@@ -113,25 +114,29 @@ int yNumberLeft(const QString& digits) {
     }
 }
 
-QString volumeHeader(const char* name, Real48 volume, std::int32_t decimals) {
-    return QStringLiteral(" %1 = ").arg(QLatin1String(name)) +
-           QString::fromStdString(VolumeText(volume, decimals)) + QStringLiteral(" ml  ");
+QString volumeHeader(const QString& name, Real48 volume, std::int32_t decimals) {
+    return DesktopText(
+        "diagram.volume-header",
+        {{"name", name}, {"volume", QString::fromStdString(VolumeText(volume, decimals))}});
 }
 
 } // namespace
 
 QString EquilibriumConstantCaption(const SimulationState& state) {
-    return QStringLiteral("K = (RS1/RS2)² = ") +
-           QString::fromStdString(RatioText(EquilibriumConstant(state.RS1, state.RS2)));
+    return DesktopText(
+        "diagram.constant",
+        {{"k", QString::fromStdString(RatioText(EquilibriumConstant(state.RS1, state.RS2)))}});
 }
 
 QString ForecastEndCaption(const SimulationState& state, std::int32_t decimals) {
     const std::optional<ForecastGap> gap = ForecastMissed(state, decimals);
     if (!gap)
         return {};
-    return QStringLiteral("Vorhersage %1 / %2 ml, erreicht %3 / %4 ml")
-        .arg(QString::fromStdString(gap->predictedV1), QString::fromStdString(gap->predictedV2),
-             QString::fromStdString(gap->reachedV1), QString::fromStdString(gap->reachedV2));
+    return DesktopText("diagram.forecast-end",
+                       {{"v1", QString::fromStdString(gap->predictedV1)},
+                        {"v2", QString::fromStdString(gap->predictedV2)},
+                        {"reached_v1", QString::fromStdString(gap->reachedV1)},
+                        {"reached_v2", QString::fromStdString(gap->reachedV2)}});
 }
 
 AxisScale StepAxisFor(std::int32_t plannedSteps) {
@@ -216,15 +221,15 @@ void Diagram::DrawDiagram(const SimulationState& state, const ProgramOptions& op
     c.font.pointSize = kFramePoints;
     c.font.bold = false;
     c.font.color = colours_.text;
-    c.TextOut(15, 5, QStringLiteral("ml"));
-    c.TextOut(540, 457, QStringLiteral("Schritt-Nr."));
+    c.TextOut(15, 5, DesktopText("unit.ml"));
+    c.TextOut(540, 457, DesktopText("diagram.x-axis"));
 
     c.pen.color = colours::clLime;
     line(85, 9, 125, 9);
-    c.TextOut(60, 2, QStringLiteral("V1"));
+    c.TextOut(60, 2, DesktopText("diagram.v1"));
     c.pen.color = colours::clRed;
     line(85, 21, 125, 21);
-    c.TextOut(60, 14, QStringLiteral("V2"));
+    c.TextOut(60, 14, DesktopText("diagram.v2"));
 
     const AxisScale xAxis = StepAxisFor(state.PlannedSteps);
     xScale_ = ext(kXSpan) / ext(xAxis.range);
@@ -305,9 +310,11 @@ void Diagram::volumeHeaders(const SimulationState& state, const ProgramOptions& 
     Canvas& c = canvas_;
     c.font.pointSize = kHeaderPoints;
     c.font.color = colours::clLime;
-    c.TextOut(kV1HeaderX, kHeaderY, volumeHeader("V1", state.V1, options.Nachkommastellen));
+    c.TextOut(kV1HeaderX, kHeaderY,
+              volumeHeader(DesktopText("diagram.v1"), state.V1, options.Nachkommastellen));
     c.font.color = colours::clRed;
-    c.TextOut(kV2HeaderX, kHeaderY, volumeHeader("V2", state.V2, options.Nachkommastellen));
+    c.TextOut(kV2HeaderX, kHeaderY,
+              volumeHeader(DesktopText("diagram.v2"), state.V2, options.Nachkommastellen));
 }
 
 void Diagram::DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options) {
@@ -323,7 +330,7 @@ void Diagram::DiagramAddDisturbance(const SimulationState& state, const ProgramO
     c.font.pointSize = kFramePoints;
     c.font.bold = false;
     c.font.color = colours_.text;
-    c.TextOut(x - kMarkerCaptionHalfWidth, kMarkerCaptionY, QString::fromUtf8("Störung"));
+    c.TextOut(x - kMarkerCaptionHalfWidth, kMarkerCaptionY, DesktopText("diagram.disturbance"));
 
     c.pen.width = kPenWidth;
     std::int32_t& lastY = d->Tub == 1 ? curve1Y_ : curve2Y_;
@@ -369,9 +376,13 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
     notify();
 }
 
-void Diagram::DiagramEquilibriumBanner() {
+void Diagram::DiagramBanner(const QString& text) {
     makeImage();
-    banner(QStringLiteral("Gleichgewicht erreicht "));
+    banner(text);
+}
+
+void Diagram::DiagramEquilibriumBanner() {
+    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::Equilibrium, 0)));
 }
 
 void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOptions& options) {
@@ -393,8 +404,7 @@ void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOpti
 }
 
 void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
-    makeImage();
-    banner(QStringLiteral("kein Gleichgewicht bis Schritt %1").arg(state.StepNo));
+    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::NoEquilibrium, state.StepNo)));
 }
 
 void Diagram::banner(const QString& text) {
