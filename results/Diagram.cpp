@@ -376,13 +376,9 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
     notify();
 }
 
-void Diagram::DiagramBanner(const QString& text) {
-    makeImage();
-    banner(text);
-}
-
 void Diagram::DiagramEquilibriumBanner() {
-    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::Equilibrium, 0)));
+    makeImage();
+    banner(QStringLiteral("Gleichgewicht erreicht "));
 }
 
 void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOptions& options) {
@@ -404,7 +400,8 @@ void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOpti
 }
 
 void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
-    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::NoEquilibrium, state.StepNo)));
+    makeImage();
+    banner(QStringLiteral("kein Gleichgewicht bis Schritt %1").arg(state.StepNo));
 }
 
 void Diagram::banner(const QString& text) {
