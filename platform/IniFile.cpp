@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "platform/LockFile.h"
 #include "platform/PlatformError.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,16 +393,16 @@ QString LockFilePath(const QString& target) {
 QString KindOfNonFile(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("keine Datei");
+        return DesktopText("lock.kind.none");
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("ein Ordner");
+        return DesktopText("lock.kind.folder");
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("ein symbolischer Verweis");
+        return DesktopText("lock.kind.link");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("eine FIFO");
+        return DesktopText("lock.kind.fifo");
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("ein Socket");
-    return QStringLiteral("ein Gerät");
+        return DesktopText("lock.kind.socket");
+    return DesktopText("lock.kind.device");
 }
 
 // Why the lock could not be taken, below "Kann nicht nach … schreiben":
@@ -412,16 +413,11 @@ static_assert(IniFile::kLockWait == std::chrono::seconds(5), "the message says f
 
 QString LockRefusedReason(LockFile::Result result, const QString& lockPath) {
     const QString lock = QDir::toNativeSeparators(lockPath);
-    const QString deletable =
-        QStringLiteral("Läuft kein anderes Lumtaris, darf sie gelöscht werden.");
+    const QString deletable = DesktopText("lock.deletable");
     if (result == LockFile::Result::NotAFile)
-        return QStringLiteral("Die Sperrdatei %1 ist %2, keine Datei. ")
-                   .arg(lock, KindOfNonFile(lockPath)) +
+        return DesktopText("lock.not-a-file", {{"lock", lock}, {"kind", KindOfNonFile(lockPath)}}) +
                deletable;
-    return QStringLiteral("Die Sperrdatei %1 ist seit fünf Sekunden belegt: Ein anderes Lumtaris "
-                          "schreibt gerade seine Einstellungen. ")
-               .arg(lock) +
-           deletable;
+    return DesktopText("lock.busy", {{"lock", lock}}) + deletable;
 }
 
 // The bytes of the regular file `path` (a link followed), or nullopt when it

@@ -2,6 +2,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/PlatformError.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -102,8 +103,8 @@ runBox(QWidget* parent, BoxKind kind, const QString& caption, const QString& tex
     case BoxKind::Confirmation: {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.button(QMessageBox::Yes)->setText(DesktopText("box.yes"));
+        box.button(QMessageBox::No)->setText(DesktopText("box.no"));
         // Escape means "&Nein"; the close box is an answer of its own (see
         // below), which Qt would otherwise also take as the escape button.
         box.setEscapeButton(QMessageBox::No);
@@ -114,8 +115,8 @@ runBox(QWidget* parent, BoxKind kind, const QString& caption, const QString& tex
     case BoxKind::ErrorQuestion:
         box.setIcon(QMessageBox::Critical);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
+        box.button(QMessageBox::Yes)->setText(DesktopText("box.yes"));
+        box.button(QMessageBox::No)->setText(DesktopText("box.no"));
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
@@ -150,13 +151,13 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
 }
 
 void ShowInformation(QWidget* parent, const QString& text) {
-    runBox(parent, BoxKind::Information, QStringLiteral("Information"), text);
+    runBox(parent, BoxKind::Information, DesktopText("box.information"), text);
 }
 
 bool AskConfirmationNo(QWidget* parent, const QString& text) {
     // A question that could not be asked (another box was open) must not
     // count as a yes: "&Nein" leaves everything as it is.
-    const auto answer = runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text);
+    const auto answer = runBox(parent, BoxKind::Confirmation, DesktopText("box.confirm"), text);
     return answer == QMessageBox::No || answer == QMessageBox::NoButton;
 }
 
@@ -165,7 +166,7 @@ bool AskErrorYes(QWidget* parent, const QString& text) {
 }
 
 bool AskConfirmationYes(QWidget* parent, const QString& text) {
-    return runBox(parent, BoxKind::Confirmation, QStringLiteral("Bestätigen"), text,
+    return runBox(parent, BoxKind::Confirmation, DesktopText("box.confirm"), text,
                   QMessageBox::No) == QMessageBox::Yes;
 }
 

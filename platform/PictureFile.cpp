@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PictureFile.h"
 
+#include "texts/desktop/DesktopText.h"
+#include "texts/engine/EngineText.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +44,8 @@ bool saneSize(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && withinLimits(width, height);
 }
 
-const QString kBadDimensions = QStringLiteral("unzulässige Bildmaße");
-const QString kTooLarge = QStringLiteral("das Bild ist zu groß");
+constexpr DesktopString kBadDimensions{"picture.reason.bad-dimensions"};
+constexpr DesktopString kTooLarge{"picture.reason.too-large"};
 
 // The reason for dimensions that are no picture's or beyond the limits.
 QString sizeReason(std::int64_t width, std::int64_t height) {
@@ -51,7 +53,7 @@ QString sizeReason(std::int64_t width, std::int64_t height) {
         return kBadDimensions;
     return withinLimits(width, height) ? QString() : kTooLarge;
 }
-const QString kEndsEarly = QStringLiteral("die Datei endet vorzeitig");
+constexpr DesktopString kEndsEarly{"picture.reason.ends-early"};
 
 // The headers read below lie within the first kBmpHeadBytes of the file.
 constexpr qint64 kBmpHeadBytes = 4096;
@@ -61,9 +63,9 @@ constexpr qint64 kBmpHeadBytes = 4096;
 QString checkBmp(QByteArrayView b, std::uint64_t size) {
     constexpr std::uint64_t kFileHeader = 14;
     if (size < kFileHeader + 12)
-        return QStringLiteral("zu kurz für einen BMP-Kopf");
+        return DesktopText("picture.reason.bmp-short-head");
     if (b[0] != 'B' || b[1] != 'M')
-        return QStringLiteral("keine BMP-Kennung");
+        return DesktopText("picture.reason.bmp-no-mark");
     const std::uint64_t pixelOffset = le32(b, 10);
     const std::uint32_t infoSize = le32(b, 14);
     switch (infoSize) {
@@ -76,10 +78,10 @@ QString checkBmp(QByteArrayView b, std::uint64_t size) {
     case 124: // Windows 5
         break;
     default:
-        return QStringLiteral("unbekannter BMP-Infokopf");
+        return DesktopText("picture.reason.bmp-unknown-info");
     }
     if (size < kFileHeader + infoSize)
-        return QStringLiteral("zu kurz für ihren BMP-Infokopf");
+        return DesktopText("picture.reason.bmp-short-info");
 
     std::int64_t width, height;
     unsigned planes, bits;
@@ -101,9 +103,9 @@ QString checkBmp(QByteArrayView b, std::uint64_t size) {
         colours = le32(b, 46);
     }
     if (planes != 1)
-        return QStringLiteral("unzulässiger BMP-Infokopf");
+        return DesktopText("picture.reason.bmp-bad-info");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return QStringLiteral("unzulässige Farbtiefe");
+        return DesktopText("picture.reason.bad-depth");
     // A negative height marks rows stored top-down.
     const std::int64_t rows = height < 0 ? -height : height;
     if (QString reason = sizeReason(width, rows); !reason.isEmpty())
@@ -116,7 +118,7 @@ QString checkBmp(QByteArrayView b, std::uint64_t size) {
     case 3: // bit fields
     case 6: // bit fields with alpha
         if (bits != 16 && bits != 32)
-            return QStringLiteral("unzulässige Kompression");
+            return DesktopText("picture.reason.bad-compression");
         // The reader takes the masks from the 12 bytes after a Windows 3 or
         // an OS/2 2.x header and reads the rows from wherever that leaves it
         // when the pixel offset points earlier.
@@ -127,41 +129,40 @@ QString checkBmp(QByteArrayView b, std::uint64_t size) {
     case 2:
         // Run-length data may stop or skip before the last pixel; the reader
         // leaves such pixels as uninitialised memory.
-        return QStringLiteral("komprimierte BMP-Dateien werden nicht unterstützt");
+        return DesktopText("picture.reason.compressed");
     default:
-        return QStringLiteral("unbekannte Kompression");
+        return DesktopText("picture.reason.unknown-compression");
     }
 
     if (bits <= 8) {
         const std::uint64_t maxColours = 1u << bits;
         if (colours > maxColours)
-            return QStringLiteral("zu viele Farben in der Farbtabelle");
+            return DesktopText("picture.reason.too-many-colours");
         if (colours == 0)
             colours = maxColours;
     } else if (colours > 256) {
-        return QStringLiteral("zu viele Farben in der Farbtabelle");
+        return DesktopText("picture.reason.too-many-colours");
     }
     const std::uint64_t headerEnd = kFileHeader + infoSize + masks + colours * paletteEntry;
     if (headerEnd > size)
         return kEndsEarly;
     if (pixelOffset < headerEnd)
-        return QStringLiteral("die Bilddaten beginnen im Dateikopf");
+        return DesktopText("picture.reason.data-in-head");
 
     const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
     const std::uint64_t needed = pixelOffset + stride * std::uint64_t(rows);
     if (needed > size)
-        return QStringLiteral("die Datei ist kürzer, als ihr Kopf angibt (%1 statt %2 Bytes)")
-            .arg(size)
-            .arg(needed);
+        return DesktopText("picture.reason.shorter-than-head",
+                           {{"size", QString::number(size)}, {"needed", QString::number(needed)}});
     return {};
 }
 
 QString checkPng(QByteArrayView b) {
     static const char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (b.size() < 8 || QByteArrayView(b.data(), 8) != QByteArrayView(kSignature, 8))
-        return QStringLiteral("keine PNG-Kennung");
+        return DesktopText("picture.reason.png-no-mark");
     if (b.size() < 8 + 8 + 13 || QByteArrayView(b.data() + 12, 4) != "IHDR")
-        return QStringLiteral("kein PNG-Kopf");
+        return DesktopText("picture.reason.png-no-head");
     if (QString reason = sizeReason(be32(b, 16), be32(b, 20)); !reason.isEmpty())
         return reason;
     // Walk the chunks to the end marker: a short file cannot hold all rows.
@@ -181,7 +182,7 @@ QString checkPng(QByteArrayView b) {
 QString checkJpeg(QByteArrayView b) {
     if (b.size() < 4 || std::uint8_t(b[0]) != 0xFF || std::uint8_t(b[1]) != 0xD8 ||
         std::uint8_t(b[2]) != 0xFF)
-        return QStringLiteral("keine JPEG-Kennung");
+        return DesktopText("picture.reason.jpeg-no-mark");
     // The decoder fills a short file's missing rows with grey and reports
     // success, so the end-of-image marker must be there. Some writers pad
     // with zero bytes after it.
@@ -231,13 +232,13 @@ QString CheckPictureBytes(PictureKind kind, QByteArrayView bytes) {
     case PictureKind::Unknown:
         break;
     }
-    return QStringLiteral("unbekannte Bildart");
+    return DesktopText("picture.reason.unknown-kind");
 }
 
 namespace {
 
-const QString kDamaged = QStringLiteral("die Bilddaten sind beschädigt");
-const QString kUnreadable = QStringLiteral("sie kann nicht gelesen werden");
+constexpr DesktopString kDamaged{"picture.reason.damaged"};
+constexpr DesktopString kUnreadable{"picture.reason.unreadable"};
 
 // The decode of checked contents with the reader fixed to `kind` (the
 // contents never pick another decoder); null with `failure` set otherwise.
@@ -372,22 +373,18 @@ DecodedPicture LoadPictureFile(const QString& path, QSize shownSize) {
     const PictureKind kind = PictureKindForFileName(path);
     if (kind == PictureKind::Unknown) {
         const QString suffix = QFileInfo(path).suffix();
-        return {QImage(), QStringLiteral("Unbekannte Bilddatei-Erweiterung (.%1). Geladen werden "
-                                         "BMP-, PNG- und JPEG-Dateien.")
-                              .arg(suffix)};
+        return {QImage(), DesktopText("picture.unknown-extension", {{"extension", suffix}})};
     }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return {QImage(), QStringLiteral("%1 ist keine Bilddatei, sondern ein Ordner oder ein "
-                                         "Gerät.")
-                              .arg(shown)};
-    const QString tooLargeFile = QStringLiteral("Die Datei %1 ist zu groß.").arg(shown);
+        return {QImage(), DesktopText("picture.not-a-file", {{"file", shown}})};
+    const QString tooLargeFile = DesktopText("picture.file-too-large", {{"file", shown}});
+    const QString cannotOpen = DesktopText("picture.cannot-open", {{"file", shown}});
     DecodedPicture picture;
     {
         OpenedFile file;
         if (!OpenRegularFile(path, file))
-            return {QImage(),
-                    QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
+            return {QImage(), cannotOpen};
         // Its length says so before a byte is read.
         if (file.size > kMaxPictureFileBytes)
             return {QImage(), tooLargeFile, true};
@@ -397,22 +394,21 @@ DecodedPicture LoadPictureFile(const QString& path, QSize shownSize) {
             const std::optional<QByteArray> bytes =
                 ReadUpTo(file.fd, file.size, kMaxPictureFileBytes);
             if (!bytes)
-                return {QImage(),
-                        QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(shown)};
+                return {QImage(), cannotOpen};
             if (bytes->size() > kMaxPictureFileBytes)
                 return {QImage(), tooLargeFile, true};
             picture = DecodePictureBytes(kind, *bytes, shownSize);
         }
     }
     if (picture.tooLarge) {
-        const QLocale german(QLocale::German, QLocale::Germany);
-        picture.error =
-            QStringLiteral("Das Bild %1 ist zu groß. Geladen werden Bilder bis %2 "
-                           "Bildpunkte Seitenlänge und %3 Bildpunkte insgesamt.")
-                .arg(shown, german.toString(kMaxPictureSide), german.toString(kMaxPicturePixels));
+        picture.error = DesktopText(
+            "picture.too-large",
+            {{"file", shown},
+             {"side", QString::fromStdString(GroupedWholeNumber(kMaxPictureSide))},
+             {"pixels", QString::fromStdString(GroupedWholeNumber(kMaxPicturePixels))}});
     } else if (!picture.error.isEmpty()) {
         picture.error =
-            QStringLiteral("Die Datei %1 ist kein gültiges Bild: %2.").arg(shown, picture.error);
+            DesktopText("picture.invalid", {{"file", shown}, {"reason", picture.error}});
     }
     return picture;
 }

@@ -2,6 +2,7 @@
 #include "platform/PlatformError.h"
 
 #include "simulation/core/NumberText.h"
+#include "texts/desktop/DesktopText.h"
 
 namespace lumtaris {
 
@@ -14,11 +15,11 @@ QString RealConversionMessage(const QString& text) {
 }
 
 QString WriteRefusedMessage(const QString& fileName) {
-    return QStringLiteral("Kann nicht nach %1 schreiben").arg(fileName);
+    return DesktopText("file.write-refused", {{"file", fileName}});
 }
 
 QString FileCreateMessage(const QString& fileName) {
-    return QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName);
+    return DesktopText("file.create-refused", {{"file", fileName}});
 }
 
 std::int32_t StrToInt(const QString& text) {

@@ -4,6 +4,7 @@
 #include "platform/DisplayScale.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QDir>
 #include <QSettings>
@@ -45,9 +46,7 @@ void KeepQtStateWithSettings() {
 }
 
 QString SettingsInMemoryMessage() {
-    return QStringLiteral("Die Einstellungen werden nur bis zum Ende von Lumtaris behalten: Es "
-                          "gibt keinen Ordner für die Datei Lumtaris.ini (weder HOME noch "
-                          "XDG_CONFIG_HOME ist gesetzt).");
+    return DesktopText("settings.in-memory");
 }
 
 namespace {

@@ -21,4 +21,17 @@ std::string_view DecimalSeparator() {
     return EngineText("number.decimal-separator");
 }
 
+std::string GroupedWholeNumber(std::int64_t value) {
+    const std::string digits = std::to_string(value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                                        : static_cast<std::uint64_t>(value));
+    const std::string_view separator = EngineText("number.group-separator");
+    std::string text = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
 } // namespace lumtaris

@@ -25,4 +25,8 @@ std::string EnginePlural(EngineKey key, std::uint64_t n, std::initializer_list<t
 // program's language ("," in German).
 std::string_view DecimalSeparator();
 
+// A whole number with its digits grouped by threes as the program's language
+// writes them in a sentence ("16.384" in German).
+std::string GroupedWholeNumber(std::int64_t value);
+
 } // namespace lumtaris
