@@ -2,6 +2,7 @@
 #include "mainwindow/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <algorithm>
 
@@ -9,26 +10,6 @@ namespace lumtaris {
 namespace {
 
 constexpr const char* kProgram = "lumtaris";
-constexpr const char* kUsageLine = "Aufruf: lumtaris [--help | --version]";
-
-constexpr const char* kHelp =
-    "Aufruf: lumtaris [--help | --version]\n"
-    "\n"
-    "Lumtaris zeigt das dynamische Gleichgewicht am Stechheber-Versuch: zwei\n"
-    "Stechheber verschiedener Radien tragen Flüssigkeit zwischen zwei Wannen hin\n"
-    "und her, bis sich beide Volumen nicht mehr ändern. Ohne Argument öffnet das\n"
-    "Programm sein Hauptfenster; seine Einstellungen stehen in Lumtaris.ini im\n"
-    "Konfigurationsordner ($XDG_CONFIG_HOME, sonst ~/.config).\n"
-    "\n"
-    "  -h, --help  diese Hilfe ausgeben\n"
-    "  --version   die Version ausgeben\n"
-    "\n"
-    "Die Tabelle eines Durchlaufs als CSV gibt lumtaris-tabelle aus.\n"
-    "\n"
-    "Rückgabewert: 0, 1 ohne Anzeige, 2 bei einem unbekannten Argument.\n"
-    "\n"
-    "Lumtaris ist freie Software unter der GNU General Public License,\n"
-    "Version 3 oder später (GPL-3.0-or-later).\n";
 
 // Control bytes of an argument as \xNN, so that a stray escape sequence is
 // named rather than sent to the terminal.
@@ -48,12 +29,12 @@ std::string Shown(const std::string& arg) {
     return shown;
 }
 
-int Print(std::ostream& out, std::ostream& err, const std::string& text, const char* what) {
+int Print(std::ostream& out, std::ostream& err, const std::string& text, DesktopKey notWritten) {
     out << text;
     out.flush();
     if (out)
         return kCommandLineAnswered;
-    err << kProgram << ": " << what << " konnte nicht geschrieben werden.\n";
+    err << kProgram << ": " << DesktopUtf8(notWritten) << '\n';
     return 1;
 }
 
@@ -70,15 +51,19 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
     });
     if (unknown != args.end()) {
         const bool option = unknown->size() >= 2 && (*unknown)[0] == '-';
-        err << kProgram << ": " << (option ? "Unbekannte Option: " : "Unbekanntes Argument: ")
-            << Shown(*unknown) << '\n'
-            << kUsageLine << '\n';
+        const std::string shown = Shown(*unknown);
+        err << kProgram << ": "
+            << (option ? DesktopUtf8("cli.unknown-option", {{"argument", shown}})
+                       : DesktopUtf8("cli.unknown-argument", {{"argument", shown}}))
+            << '\n'
+            << DesktopUtf8("cli.usage") << '\n';
         return kCommandLineRefused;
     }
     if (args.front() == "--version")
         return Print(out, err, std::string("Lumtaris ") + kProgramVersionText + "\n",
-                     "Die Version");
-    return Print(out, err, kHelp, "Die Hilfe");
+                     "cli.version-not-written");
+    return Print(out, err, DesktopUtf8("cli.usage") + "\n\n" + DesktopUtf8("cli.help"),
+                 "cli.help-not-written");
 }
 
 std::string NoDisplayLine(const char* platform, const char* display, const char* wayland) {
@@ -87,16 +72,15 @@ std::string NoDisplayLine(const char* platform, const char* display, const char*
     if (set(platform))
         where = "QT_QPA_PLATFORM=" + Shown(platform);
     else if (set(display) && set(wayland))
-        where = "keine Verbindung über DISPLAY=" + Shown(display) +
-                " oder WAYLAND_DISPLAY=" + Shown(wayland);
+        where = DesktopUtf8("cli.no-display.both",
+                            {{"display", Shown(display)}, {"wayland", Shown(wayland)}});
     else if (set(display))
-        where = "keine Verbindung über DISPLAY=" + Shown(display);
+        where = DesktopUtf8("cli.no-display.x11", {{"display", Shown(display)}});
     else if (set(wayland))
-        where = "keine Verbindung über WAYLAND_DISPLAY=" + Shown(wayland);
+        where = DesktopUtf8("cli.no-display.wayland", {{"wayland", Shown(wayland)}});
     else
-        where = "weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt";
-    return std::string(kProgram) + ": Keine Anzeige gefunden (" + where +
-           "); Lumtaris braucht eine grafische Oberfläche.\n";
+        where = DesktopUtf8("cli.no-display.unset");
+    return std::string(kProgram) + ": " + DesktopUtf8("cli.no-display", {{"where", where}}) + "\n";
 }
 
 } // namespace lumtaris

@@ -16,6 +16,7 @@
 #include "results/BMPBetrachter_U.h"
 #include "settings/SettingsFile.h"
 #include "settings/Setup_U.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -103,19 +104,12 @@ std::optional<std::pair<int, int>> LoweredScale(const QByteArray& text) {
 // `notKept`: why the shown magnification could not be kept for the next
 // start, which then tries the one asked for again.
 QString ScaleLoweredText(int asked, int started, const std::optional<QString>& notKept) {
-    const QString lowered =
-        QStringLiteral("Mit %1 % Vergrößerung passt Lumtaris nicht auf diesen Bildschirm; es wird "
-                       "mit %2 % gezeigt")
-            .arg(asked)
-            .arg(started);
+    const std::initializer_list<TextValue> scales = {{"asked", QString::number(asked)},
+                                                     {"started", QString::number(started)}};
     if (notKept)
-        return lowered +
-               QStringLiteral(". Gespeichert werden konnte das nicht: Der nächste Start beginnt "
-                              "wieder mit %1 %.\n\n")
-                   .arg(asked) +
+        return DesktopText("start.scale-lowered-not-kept", scales) + QStringLiteral("\n\n") +
                *notKept;
-    return lowered + QStringLiteral(" und startet von nun an so. Eine andere Vergrößerung ist "
-                                    "unter „Setup“ → „Vergrößerung“ zu wählen.");
+    return DesktopText("start.scale-lowered", scales);
 }
 
 // What Qt says while the application object is made, held back (see
@@ -251,14 +245,12 @@ bool ScreenLargeEnough(QSize screen) {
 }
 
 QString ScreenRefusedCaption() {
-    return QStringLiteral("Programmstart LUMTARIS nicht möglich!");
+    return DesktopText("start.screen-refused-caption");
 }
 
 QString ScreenRefusedText() {
-    return QString(7, QLatin1Char(' ')) +
-           QStringLiteral("Die minimalen Systemvoraussetzungen sind nicht erfüllt.") +
-           QStringLiteral("\r\r") + QString(18, QLatin1Char(' ')) +
-           QStringLiteral("Bildschirmauflösung mind: 800 x 600 Pixel") + QStringLiteral("\r");
+    return DesktopText("start.screen-refused", {{"width", QString::number(kMinScreenWidth)},
+                                                {"height", QString::number(kMinScreenHeight)}});
 }
 
 QIcon ProgramIcon() {

@@ -35,6 +35,10 @@ QString DesktopText(DesktopKey key, std::initializer_list<TextValue> values) {
     return filled(texts::TextOf(texts::kDesktopCatalog, key.Index()), values);
 }
 
+std::string DesktopUtf8(DesktopKey key, std::initializer_list<texts::Fill> values) {
+    return texts::FillPlaceholders(texts::TextOf(texts::kDesktopCatalog, key.Index()), values);
+}
+
 QString DesktopPlural(DesktopKey key, std::uint64_t n, std::initializer_list<TextValue> values) {
     return filled(texts::PluralTextOf(texts::kDesktopCatalog, key.Index(), n), values);
 }

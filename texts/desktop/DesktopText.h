@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "texts/Placeholders.h"
 #include "texts/desktop/DesktopCatalog.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -24,6 +26,8 @@ QString DesktopText(DesktopKey key);
 QString DesktopText(DesktopKey key, std::initializer_list<TextValue> values);
 // The form of a text with plural forms that the language uses for n.
 QString DesktopPlural(DesktopKey key, std::uint64_t n, std::initializer_list<TextValue> values);
+// The same text as UTF-8, for what is said before Qt is started (the command line).
+std::string DesktopUtf8(DesktopKey key, std::initializer_list<texts::Fill> values = {});
 
 // A constant text that looks itself up whenever it is used, so that it
 // speaks the language chosen at start rather than the one of the moment the
