@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowFrame.h"
 #include "simulation/run/RunControl.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,12 +72,12 @@ TForm5::TForm5(RunControl& run, QWidget* parent)
 
 void TForm5::LayoutDialog() {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Ablaufsteuerung"));
+    setWindowTitle(DesktopText("continuation.caption"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DialogFont(13));
 
-    Label1 = new QLabel(QStringLiteral("Simulation"), this);
+    Label1 = new QLabel(DesktopText("continuation.heading"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(144, 12, 167, 36);
     Label1->setFont(DialogFont(30, true, true));
@@ -91,22 +92,20 @@ void TForm5::LayoutDialog() {
     Shape5 = MakeShape(this, "Shape5", 308, 28, 53, 3);
 
     // Created in tab order: the dialog opens with the focus on "NEU STARTEN".
-    Neu_Bt = MakeButton(this, "Neu_Bt", QStringLiteral("NEU STARTEN"), 8);
-    Weiter_Bt = MakeButton(this, "Weiter_Bt", QStringLiteral("WEITERFÜHREN"), 152);
-    Abbruch_Bt = MakeButton(this, "Abbruch_Bt", QStringLiteral("ABBRECHEN"), 296);
+    Neu_Bt = MakeButton(this, "Neu_Bt", DesktopText("continuation.new"), 8);
+    Weiter_Bt = MakeButton(this, "Weiter_Bt", DesktopText("continuation.continue"), 152);
+    Abbruch_Bt = MakeButton(this, "Abbruch_Bt", DesktopText("continuation.cancel"), 296);
     // A first-time user learns here what the three choices do; the layout stays.
-    Neu_Bt->setToolTip(QStringLiteral("Legt den Versuch mit den eingegebenen Größen neu an; "
-                                      "danach beginnt er mit dem ersten Schritt."));
-    Weiter_Bt->setToolTip(QStringLiteral("Setzt einen beendeten Versuch um die in der Liste "
-                                         "gewählte Zahl weiterer Schritte fort."));
-    Abbruch_Bt->setToolTip(QStringLiteral("Schließt dieses Fenster, ohne etwas zu ändern."));
+    Neu_Bt->setToolTip(DesktopText("continuation.new-tip"));
+    Weiter_Bt->setToolTip(DesktopText("continuation.continue-tip"));
+    Abbruch_Bt->setToolTip(DesktopText("continuation.cancel-tip"));
 
     WievielSchritte_LB = new QListWidget(this);
     WievielSchritte_LB->setObjectName(QStringLiteral("WievielSchritte_LB"));
     WievielSchritte_LB->setGeometry(192, 136, 57, 97);
     WievielSchritte_LB->setSelectionMode(QAbstractItemView::SingleSelection);
     WievielSchritte_LB->setUniformItemSizes(true);
-    WievielSchritte_LB->setToolTip(QStringLiteral("Anzahl der weiteren Schritte auswählen."));
+    WievielSchritte_LB->setToolTip(DesktopText("continuation.steps-tip"));
     for (std::string_view entry : kFurtherStepsEntries) {
         auto* item = new QListWidgetItem(
             QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
@@ -121,7 +120,7 @@ void TForm5::LayoutDialog() {
     Skalieren_Gauge->SetBackColor(kBtnFace);
     Skalieren_Gauge->SetProgress(0);
 
-    Label2 = new QLabel(QStringLiteral("BITTE WARTEN - Darstellungen werden neu skaliert."), this);
+    Label2 = new QLabel(DesktopText("continuation.wait"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(68, 304, 316, 16);
     // Only while a continuation lays the displays out anew: standing there

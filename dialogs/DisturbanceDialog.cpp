@@ -2,6 +2,7 @@
 #include "dialogs/DisturbanceDialog.h"
 
 #include "simulation/core/Disturbance.h"
+#include "texts/desktop/DesktopText.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -34,12 +35,12 @@ DisturbanceDialog::DisturbanceDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("DisturbanceDialog"));
-    setWindowTitle(QString::fromUtf8("Störung des Gleichgewichts"));
+    setWindowTitle(DesktopText("disturbance.caption"));
     setModal(true);
 
-    Wanne1_Rb = new QRadioButton(QStringLiteral("Wanne &1"), this);
+    Wanne1_Rb = new QRadioButton(DesktopText("disturbance.tub1"), this);
     Wanne1_Rb->setObjectName(QStringLiteral("Wanne1_Rb"));
-    Wanne2_Rb = new QRadioButton(QStringLiteral("Wanne &2"), this);
+    Wanne2_Rb = new QRadioButton(DesktopText("disturbance.tub2"), this);
     Wanne2_Rb->setObjectName(QStringLiteral("Wanne2_Rb"));
     auto* tubs = new QButtonGroup(this);
     tubs->addButton(Wanne1_Rb, 1);
@@ -48,22 +49,20 @@ DisturbanceDialog::DisturbanceDialog(QWidget* parent)
 
     Menge_SE = new SignedMlSpinBox(this);
     Menge_SE->setObjectName(QStringLiteral("Menge_SE"));
-    Menge_SE->setSuffix(QStringLiteral(" ml"));
+    Menge_SE->setSuffix(DesktopText("disturbance.amount-suffix"));
     Menge_SE->setRange(kDisturbanceMlMin, kDisturbanceMlMax);
     Menge_SE->setSingleStep(kStepMl);
     Menge_SE->setValue(kDefaultMl);
-    auto* amountLabel = new QLabel(QStringLiteral("&Menge:"), this);
+    auto* amountLabel = new QLabel(DesktopText("disturbance.amount"), this);
     amountLabel->setBuddy(Menge_SE);
 
-    Erklaerung_Lb = new QLabel(
-        QString::fromUtf8("Die Menge kommt im Gleichgewicht in die Wanne; negativ wird entnommen."),
-        this);
+    Erklaerung_Lb = new QLabel(DesktopText("disturbance.explanation"), this);
     Erklaerung_Lb->setObjectName(QStringLiteral("Erklaerung_Lb"));
 
-    Ok_Bt = new QPushButton(QStringLiteral("OK"), this);
+    Ok_Bt = new QPushButton(DesktopText("common.ok"), this);
     Ok_Bt->setObjectName(QStringLiteral("Ok_Bt"));
     Ok_Bt->setDefault(true);
-    Abbrechen_Bt = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Abbrechen_Bt = new QPushButton(DesktopText("common.cancel"), this);
     Abbrechen_Bt->setObjectName(QStringLiteral("Abbrechen_Bt"));
     Abbrechen_Bt->setAutoDefault(false);
 
