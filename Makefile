@@ -26,7 +26,7 @@ WEB_PACKAGES  := emscripten node-acorn nodejs npm
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
                  dpkg-dev file openbox x11-utils $(WEB_PACKAGES) chromium chromium-driver \
-                 python3-selenium
+                 python3-selenium webkit2gtk-driver
 # What any target installs: a user without root or sudo gets all of it in one
 # line to hand to root, so that no later target stops for another.
 ALL_PACKAGES  := $(RUN_PACKAGES) $(TEST_PACKAGES)
