@@ -21,12 +21,13 @@ RUN_PACKAGES  := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6ope
                  libxcb1-dev
 # The browser edition (`make web`): emscripten, whose optimiser needs node's
 # acorn, and npm for the pinned packages of web/; its tests drive Debian's
-# chromium through Debian's python3-selenium.
+# chromium through Debian's python3-selenium. gettext's msgfmt checks the
+# catalogs of texts/ as the translators' tools read them.
 WEB_PACKAGES  := emscripten node-acorn nodejs npm
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick \
                  poppler-utils desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
                  dpkg-dev file openbox x11-utils $(WEB_PACKAGES) chromium chromium-driver \
-                 python3-selenium webkit2gtk-driver
+                 python3-selenium webkit2gtk-driver gettext
 # What any target installs: a user without root or sudo gets all of it in one
 # line to hand to root, so that no later target stops for another.
 ALL_PACKAGES  := $(RUN_PACKAGES) $(TEST_PACKAGES)
