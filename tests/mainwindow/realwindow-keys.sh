@@ -168,7 +168,10 @@ replace)
     select_name
     choose
     xdotool key alt+j
-    wait_until_active "$main"
+    for _ in $(seq 100); do
+        head -c 15 "$target" | grep -q '^Schritt;V1 (ml)' && break
+        sleep 0.1
+    done
     head -c 15 "$target" | grep -q '^Schritt;V1 (ml)' || fail "Alt+J did not replace the file"
     echo "Tabelle als CSV asked before it replaced the file; Return and Escape kept it"
     ;;
