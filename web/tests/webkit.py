@@ -21,7 +21,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
 
-from browser import open_page, page_url, wait_idle, wait_ready  # noqa: F401  (the same waits as Chromium's)
+from browser import open_page, wait_idle  # noqa: F401  (the same waits as for Chromium)
 
 DRIVER = "/usr/bin/WebKitWebDriver"
 
@@ -75,28 +75,37 @@ class WebKit(WebDriver):
         self._display = Xvfb()
         # Bound but never listening: every connection to it is refused.
         self._refusing = socket.socket()
-        self._refusing.bind(("127.0.0.1", 0))
-        proxy = "http://127.0.0.1:%d" % self._refusing.getsockname()[1]
+        self._service = None
+        try:
+            self._refusing.bind(("127.0.0.1", 0))
+            self._service = Service(DRIVER, env=self.browser_environment(home))
+            self._service.start()
+            super().__init__(command_executor=self._service.service_url, options=self.browser_options())
+        except BaseException:
+            self._stop_helpers()
+            raise
+
+    def browser_environment(self, home):
         environment = dict(os.environ, DISPLAY=self._display.display, HOME=home,
                            XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="lumtaris-webkit-runtime-"))
         # Its settings, data and cache in that home too, and no download
         # folder named by the user's settings.
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             environment.pop(name, None)
-        self._service = Service(DRIVER, env=environment)
+        return environment
+
+    def browser_options(self):
         options = BrowserOptions()
         options.binary_location = minibrowser()
+        proxy = "http://127.0.0.1:%d" % self._refusing.getsockname()[1]
+        # Driven by WebKitWebDriver; nothing the page stores outlives it.
         for arg in ("--automation", "--private", "--proxy=" + proxy):
             options.add_argument(arg)
-        try:
-            self._service.start()
-            super().__init__(command_executor=self._service.service_url, options=options)
-        except BaseException:
-            self._stop_helpers()
-            raise
+        return options
 
     def _stop_helpers(self):
-        self._service.stop()
+        if self._service:
+            self._service.stop()
         self._display.stop()
         self._refusing.close()
 
@@ -107,12 +116,20 @@ class WebKit(WebDriver):
             self._stop_helpers()
 
 
-def set_viewport(driver, width, height):
-    """The page's viewport, whatever MiniBrowser's toolbar takes of its window."""
-    driver.set_window_size(width, height)
-    inner = driver.execute_script("return [innerWidth, innerHeight]")
-    if inner != [width, height]:
-        driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+def set_viewport(driver, width, height, timeout=10):
+    """The page's viewport, whatever MiniBrowser's toolbar takes of its
+    window: the window is resized once, straight to its size, so that the
+    page sees no size on the way; the page hears of it a little later."""
+    def inner(d):
+        return d.execute_script("return [innerWidth, innerHeight]")
+
+    now = inner(driver)
+    if now == [width, height]:
+        return
+    window = driver.get_window_size()
+    driver.set_window_size(width + window["width"] - now[0], height + window["height"] - now[1])
+    WebDriverWait(driver, timeout, poll_frequency=0.02).until(
+        lambda d: inner(d) == [width, height], "viewport not %dx%d" % (width, height))
 
 
 def start(width=1280, height=800, download_dir=None):
