@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run logic alone, over ports that do nothing: what a phase and the
-// continuation replay cost before any display is drawn.
+// continuation replay cost with the record made, before any display is drawn.
 #include "simulation/run/ContinuationControl.h"
 #include "simulation/run/RunControl.h"
 
@@ -28,18 +28,7 @@ public:
     std::uint16_t TimerInterval() const override { return 350; }
     void SetTimerInterval(std::uint16_t) override {}
 
-    void StartShown(const State&, const Options&) override {}
-    void RunPlanned(const State&, const Options&) override {}
-    void RunStarted(const State&, const Options&) override {}
-    void StartUpRunReady(const State&, const Options&) override {}
-    void PhaseDone(const State& s, const Options&, int) override { benchmark::DoNotOptimize(&s); }
-    void DisturbanceApplied(const State&, const Options&) override {}
-    void RunEnded(const State&, const Options&, RunEnding) override {}
-    void ParametersRefused() override {}
-    void SetInputsEnabled(bool) override {}
-    void SetAbortEnabled(bool) override {}
-    void SetAutomatikCaption(const std::string&) override {}
-    void AnimationIntervalsChanged(const Options&) override {}
+    void Changed(const RunDisplay& d) override { benchmark::DoNotOptimize(&d); }
     ContinuationChoice AskContinuation() override { return ContinuationChoice::Abbrechen; }
     void ShowInformation(const std::string&) override {}
     bool AskConfirmationNo(const std::string&) override { return true; }

@@ -44,127 +44,111 @@ void MainWindowPorts::ConversionFailed(ConversionKind kind, const std::string& t
                                                         : RealConversionMessage(shown));
 }
 
-// Q follows the tub readouts, whoever shows them.
-void MainWindowPorts::ShowVolume(int tub, const State& s, const Options& o) {
-    if (tub == 1)
-        form_.TabSheet1->Readouts().ShowV1(s, o);
-    else
-        form_.TabSheet1->Readouts().ShowV2(s, o);
-    form_.TabSheet1->Quotient().Show(s, o);
-}
-
-void MainWindowPorts::ShowPipetteContent(int tub, const State& s, const Options& o) {
-    if (tub == 1)
-        form_.TabSheet1->Readouts().ShowVS1(s, o);
-    else
-        form_.TabSheet1->Readouts().ShowVS2(s, o);
-}
-
-void MainWindowPorts::StartShown(const State& s, const Options& o) {
-    ReadoutPanel& readouts = form_.TabSheet1->Readouts();
-    readouts.ShowPhase(PhaseCode::Start);
-    readouts.ShowStepNo(s);
-    ShowVolume(1, s, o);
-    readouts.ShowVS1(s, o);
-    ShowVolume(2, s, o);
-    readouts.ShowVS2(s, o);
-}
-
-void MainWindowPorts::RunPlanned(const State& s, const Options& o) {
-    form_.TabSheet1->Readouts().ShowPlannedSteps(s);
-    RunStarted(s, o);
-}
-
-void MainWindowPorts::RunStarted(const State& s, const Options& o) {
-    fillValueTable(s, o);
-    drawDiagram(s, o);
-    paintScene(s, o);
-}
-
-void MainWindowPorts::StartUpRunReady(const State& s, const Options& o) {
-    drawDiagram(s, o);
-    fillValueTable(s, o);
-}
-
-// The readouts only show V1, V2, VS1, VS2 and StepNo, so showing them after
-// the whole phase's arithmetic shows the same values as showing each right
-// after its field was stored.
-void MainWindowPorts::PhaseDone(const State& s, const Options& o, int phase) {
-    ReadoutPanel& readouts = form_.TabSheet1->Readouts();
-    switch (phase) {
-    case 1:
-        readouts.ShowPhase(PhaseCode::Dipped);
-        readouts.ShowStepNo(s);
-        readouts.ShowVS1(s, o);
-        readouts.ShowVS2(s, o);
-        ShowVolume(1, s, o);
-        ShowVolume(2, s, o);
-        form_.DiagramDrawing().DiagramPhaseHeader(1, s, o);
+void MainWindowPorts::Changed(const RunDisplay& d) {
+    switch (d.happened) {
+    case RunHappening::StartShown:
+    case RunHappening::VolumeTaken:
+        showReadouts(d, true);
         break;
-    case 2:
-        readouts.ShowPhase(PhaseCode::Lifted);
-        readouts.ShowVS1(s, o);
-        readouts.ShowVS2(s, o);
-        ShowVolume(1, s, o);
-        ShowVolume(2, s, o);
-        form_.DiagramDrawing().DiagramPhaseHeader(2, s, o);
+    case RunHappening::RadiusTaken:
+    case RunHappening::ParametersRefused:
+        showReadouts(d, false);
         break;
-    case 3:
-        readouts.ShowPhase(PhaseCode::Emptied);
-        ShowVolume(1, s, o);
-        ShowVolume(2, s, o);
-        readouts.ShowVS1(s, o);
-        readouts.ShowVS2(s, o);
-        form_.TabSheet3->Table().TableAddStep(s, o);
-        form_.DiagramDrawing().DiagramPhaseHeader(3, s, o);
-        // The curves start at the whole ml typed into the volume edits.
+    case RunHappening::RunPlanned:
+        showReadouts(d, false);
+        layOut(d);
+        break;
+    case RunHappening::RunStarted:
+        layOut(d);
+        break;
+    case RunHappening::StartUpRunReady:
+        drawDiagram(d.state, d.options);
+        fillValueTable(d.state, d.options);
+        break;
+    case RunHappening::PhaseDone:
+        showPhase(d);
+        break;
+    case RunHappening::DisturbanceApplied:
+        showDisturbance(d);
+        break;
+    case RunHappening::RunEnded:
+        showEnd(d);
+        break;
+    case RunHappening::InputsEnabled:
+    case RunHappening::AbortEnabled:
+    case RunHappening::AutomatikCaption:
+        showButtons(d);
+        break;
+    case RunHappening::AnimationIntervalsChanged:
+        // A setup dialog not made yet takes them from the options when it is.
+        if (TForm2* setup = form_.SetupDialogWindow().IfMade())
+            setup->ShowAnimationIntervals();
+        break;
+    case RunHappening::ReplayBegins:
+        replaying_ = true;
+        break;
+    case RunHappening::ReplayFrame:
+        if (form_.TabSheet2->isVisible())
+            DrawHeldScene();
+        break;
+    case RunHappening::ReplayEnds:
+        replaying_ = false;
+        DrawHeldScene();
+        break;
+    }
+}
+
+void MainWindowPorts::showReadouts(const RunDisplay& d, bool quotient) {
+    form_.TabSheet1->Readouts().Show(d.readouts);
+    if (quotient)
+        form_.TabSheet1->Quotient().Show(d.state, d.options);
+}
+
+void MainWindowPorts::layOut(const RunDisplay& d) {
+    fillValueTable(d.state, d.options);
+    drawDiagram(d.state, d.options);
+    paintScene(d);
+}
+
+// In a fixed order: the readouts, the table row (phase 3), the diagram's
+// header and step (phase 3), the scene.
+void MainWindowPorts::showPhase(const RunDisplay& d) {
+    const SimulationState& s = d.state;
+    showReadouts(d, true);
+    if (s.Phase == 3)
+        form_.TabSheet3->Table().TableAddStep(s, d.options);
+    form_.DiagramDrawing().DiagramPhaseHeader(s.Phase, s, d.options);
+    // The curves start at the whole ml typed into the volume edits.
+    if (s.Phase == 3)
         form_.DiagramDrawing().DiagramAddStep(s, StrToInt(form_.V1_Me->text()),
                                               StrToInt(form_.V2_Me->text()));
-        break;
-    default:
-        return;
-    }
-    paintScene(s, o, phase);
+    paintScene(d);
 }
 
-void MainWindowPorts::DisturbanceApplied(const State& s, const Options& o) {
-    ShowVolume(1, s, o);
-    ShowVolume(2, s, o);
-    form_.TabSheet3->Table().TableAddDisturbance(s, o);
-    form_.DiagramDrawing().DiagramAddDisturbance(s, o);
-    paintScene(s, o, 3);
+void MainWindowPorts::showDisturbance(const RunDisplay& d) {
+    showReadouts(d, true);
+    form_.TabSheet3->Table().TableAddDisturbance(d.state, d.options);
+    form_.DiagramDrawing().DiagramAddDisturbance(d.state, d.options);
+    paintScene(d);
 }
 
-void MainWindowPorts::RunEnded(const State& s, const Options& o, RunEnding how) {
-    switch (how) {
-    case RunEnding::Equilibrium:
-        form_.DiagramDrawing().DiagramEquilibriumBanner();
-        form_.TabSheet1->Readouts().ShowPhase(PhaseCode::Equilibrium);
-        break;
-    case RunEnding::NoEquilibrium:
-        form_.DiagramDrawing().DiagramNoEquilibriumBanner(s);
-        form_.TabSheet1->Readouts().ShowPhase(PhaseCode::NoEquilibrium);
-        break;
-    case RunEnding::ContinuationBlock:
-        break;
-    }
+void MainWindowPorts::showEnd(const RunDisplay& d) {
+    if (!d.banner.empty())
+        form_.DiagramDrawing().DiagramBanner(QString::fromStdString(d.banner));
+    showReadouts(d, false);
     // Where the run stopped beside where K said it would.
-    if (how != RunEnding::ContinuationBlock) {
-        form_.DiagramDrawing().DiagramForecastEnd(s, o);
-        form_.TabSheet1->Quotient().Show(s, o);
+    if (d.ending != RunEnding::ContinuationBlock) {
+        form_.DiagramDrawing().DiagramForecastEnd(d.state, d.options);
+        form_.TabSheet1->Quotient().Show(d.state, d.options);
     }
     form_.RecordEndedRun();
 }
 
-void MainWindowPorts::ParametersRefused() {
-    form_.TabSheet1->Readouts().ShowParameterQuery();
-}
-
-void MainWindowPorts::fillValueTable(const State& s, const Options& o) {
+void MainWindowPorts::fillValueTable(const SimulationState& s, const ProgramOptions& o) {
     form_.TabSheet3->Table().FillValueTable(s, o);
 }
 
-void MainWindowPorts::drawDiagram(const State& s, const Options& o) {
+void MainWindowPorts::drawDiagram(const SimulationState& s, const ProgramOptions& o) {
     if (diagramHeld_) {
         heldDiagram_ = DiagramRequest{s, o};
         return;
@@ -183,42 +167,47 @@ void MainWindowPorts::DrawHeldDiagram() {
     form_.DiagramDrawing().DrawDiagram(request.state, request.options);
 }
 
-RadiusTexts MainWindowPorts::radiusTexts(int captionPhase) const {
-    if (captionPhase != 3)
-        return {};
-    return {form_.RS1_Cb->Text().toStdString(), form_.RS2_Cb->Text().toStdString()};
-}
-
-void MainWindowPorts::paintScene(const State& s, const Options& o, int captionPhase) {
-    if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation(s))) {
-        scene_.SkipPaintScene(s);
-        heldScene_ = SceneRequest{s, captionPhase, o, radiusTexts(captionPhase)};
+void MainWindowPorts::paintScene(const RunDisplay& d) {
+    if (replaying_ || (sceneHeld_ && !scene_.PaintStartsAnimation(d.state))) {
+        scene_.SkipPaintScene(d.state);
+        // Over the storage of the request before, which the replay's next
+        // paint replaces anyway.
+        if (!heldScene_)
+            heldScene_.emplace();
+        heldScene_->state = d.state;
+        heldScene_->texts = d.scene;
         return;
     }
     DrawHeldScene();
-    paintSceneNow(s);
-    scene_.WriteCaptions(PhaseCaptions(s, captionPhase, o, radiusTexts(captionPhase)));
+    paintSceneNow(d.state, d.scene);
 }
 
-void MainWindowPorts::paintSceneNow(const State& s) {
-    scene_.PaintScene(s, form_.RS1_Cb->Text(), form_.RS2_Cb->Text());
+void MainWindowPorts::paintSceneNow(const SimulationState& s, const SceneTexts& texts) {
+    scene_.PaintScene(s, texts.start);
+    scene_.WriteCaptions(texts.phase);
 }
 
-void MainWindowPorts::SetInputsEnabled(bool enabled) {
-    form_.V1_Me->setEnabled(enabled);
-    form_.V2_Me->setEnabled(enabled);
-    form_.RS1_Cb->setEnabled(enabled);
-    form_.RS2_Cb->setEnabled(enabled);
-    form_.Setup1->menuAction()->setEnabled(enabled);
-    form_.Info1->menuAction()->setEnabled(enabled);
-}
-
-void MainWindowPorts::SetAbortEnabled(bool enabled) {
-    form_.Abbruch_Bt->setEnabled(enabled);
-}
-
-void MainWindowPorts::SetAutomatikCaption(const std::string& caption) {
-    form_.Automatik_Bt->setText(QString::fromStdString(caption));
+// The controls the notice names.
+void MainWindowPorts::showButtons(const RunDisplay& d) {
+    const RunButtons& b = d.buttons;
+    switch (d.happened) {
+    case RunHappening::InputsEnabled:
+        form_.V1_Me->setEnabled(b.inputsEnabled);
+        form_.V2_Me->setEnabled(b.inputsEnabled);
+        form_.RS1_Cb->setEnabled(b.inputsEnabled);
+        form_.RS2_Cb->setEnabled(b.inputsEnabled);
+        form_.Setup1->menuAction()->setEnabled(b.inputsEnabled);
+        form_.Info1->menuAction()->setEnabled(b.inputsEnabled);
+        break;
+    case RunHappening::AbortEnabled:
+        form_.Abbruch_Bt->setEnabled(b.abortEnabled);
+        break;
+    case RunHappening::AutomatikCaption:
+        form_.Automatik_Bt->setText(QString::fromStdString(b.automatikCaption));
+        break;
+    default:
+        break;
+    }
 }
 
 int MainWindowPorts::UpDownPosition() const {
@@ -241,12 +230,6 @@ void MainWindowPorts::SetTimerInterval(std::uint16_t interval) {
     form_.ThreadedTimer1->SetInterval(interval);
 }
 
-void MainWindowPorts::AnimationIntervalsChanged(const Options&) {
-    // A setup dialog not made yet takes them from the options when it is.
-    if (TForm2* setup = form_.SetupDialogWindow().IfMade())
-        setup->ShowAnimationIntervals();
-}
-
 ContinuationChoice MainWindowPorts::AskContinuation() {
     return form_.ContinuationDialogWindow().Get().ShowModal();
 }
@@ -259,20 +242,6 @@ bool MainWindowPorts::AskConfirmationNo(const std::string& text) {
     return lumtaris::AskConfirmationNo(&form_, QString::fromStdString(text));
 }
 
-void MainWindowPorts::BeginReplay() {
-    replaying_ = true;
-}
-
-void MainWindowPorts::ShowReplayFrame() {
-    if (form_.TabSheet2->isVisible())
-        DrawHeldScene();
-}
-
-void MainWindowPorts::EndReplay() {
-    replaying_ = false;
-    DrawHeldScene();
-}
-
 void MainWindowPorts::DrawHeldScene() {
     sceneHeld_ = false;
     if (!heldScene_)
@@ -282,9 +251,7 @@ void MainWindowPorts::DrawHeldScene() {
     // state it was asked with.
     SceneRequest request = std::move(*heldScene_);
     heldScene_.reset();
-    paintSceneNow(request.state);
-    scene_.WriteCaptions(
-        PhaseCaptions(request.state, request.captionPhase, request.options, request.radii));
+    paintSceneNow(request.state, request.texts);
 }
 
 } // namespace lumtaris

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scene/PhaseCaptions.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
+#include "simulation/run/RunDisplay.h"
 #include "simulation/run/RunPorts.h"
 
 #include <optional>
@@ -16,9 +16,10 @@ class Scene;
 class TForm1;
 
 // The run logic's view of the main window: the inputs, UpDown1 and
-// ThreadedTimer1 it reads; the readouts, table, diagram and scene that draw
-// each event from the state it hands them; the run buttons and the modal
-// windows.
+// ThreadedTimer1 it reads; the readouts, table, diagram and scene into which
+// it copies the engine's record, each drawing what the record says has
+// happened, from the texts and the state it holds; the run buttons and the
+// modal windows.
 class MainWindowPorts : public RunFrontEnd {
 public:
     MainWindowPorts(TForm1& form, Scene& scene) : form_(form), scene_(scene) {}
@@ -34,30 +35,10 @@ public:
     void SetTimerInterval(std::uint16_t interval) override;
 
     // RunPorts
-    void StartShown(const State& s, const Options& o) override;
-    void RunPlanned(const State& s, const Options& o) override;
-    void RunStarted(const State& s, const Options& o) override;
-    void StartUpRunReady(const State& s, const Options& o) override;
-    void PhaseDone(const State& s, const Options& o, int phase) override;
-    void DisturbanceApplied(const State& s, const Options& o) override;
-    void RunEnded(const State& s, const Options& o, RunEnding how) override;
-    void ParametersRefused() override;
-    void SetInputsEnabled(bool enabled) override;
-    void SetAbortEnabled(bool enabled) override;
-    void SetAutomatikCaption(const std::string& caption) override;
-    void AnimationIntervalsChanged(const Options& o) override;
-
+    void Changed(const RunDisplay& display) override;
     ContinuationChoice AskContinuation() override;
     void ShowInformation(const std::string& text) override;
     bool AskConfirmationNo(const std::string& text) override;
-
-    void BeginReplay() override;
-    void ShowReplayFrame() override;
-    void EndReplay() override;
-
-    // The readouts of one tub (1 or 2), for the inputs of the first page.
-    void ShowVolume(int tub, const State& s, const Options& o);
-    void ShowPipetteContent(int tub, const State& s, const Options& o);
 
     // The diagram lies on a hidden page at start, and drawing it costs the
     // start a good part of its time: from HoldDiagram until DrawHeldDiagram
@@ -69,8 +50,8 @@ public:
     void DrawHeldDiagram();
     // The scene too lies on a hidden page at start. From HoldScene until
     // DrawHeldScene (its page shown, its picture needed) a paint only
-    // remembers the state it was asked with and the captions written over
-    // it: each paint covers the whole picture, so the last one is what shows.
+    // remembers the state it was asked with and the texts written over it:
+    // each paint covers the whole picture, so the last one is what shows.
     // A paint that starts an animation sequence ends the hold, so that the
     // animation runs as it always has.
     void HoldScene() { sceneHeld_ = true; }
@@ -82,22 +63,25 @@ private:
         ProgramOptions options;
     };
 
-    // A scene paint held back: the state it was asked with and what its
-    // captions are made of, made only when it is drawn (a replay holds back
-    // thousands of paints and draws a few).
+    // A scene paint held back: the state it was asked with and the texts of
+    // the record for it (a replay holds back thousands of paints and draws a
+    // few, each over the last one's storage).
     struct SceneRequest {
         SimulationState state;
-        int captionPhase = 0;
-        ProgramOptions options;
-        RadiusTexts radii;
+        SceneTexts texts;
     };
-    void fillValueTable(const State& s, const Options& o);
-    void drawDiagram(const State& s, const Options& o);
-    // The scene of `s` with the captions of `captionPhase` (none for 0).
-    void paintScene(const State& s, const Options& o, int captionPhase = 0);
-    void paintSceneNow(const State& s);
-    // The radius inputs' texts where the captions of `captionPhase` name them.
-    RadiusTexts radiusTexts(int captionPhase) const;
+    // The readouts of the record; `quotient`: Q follows the tub readouts.
+    void showReadouts(const RunDisplay& d, bool quotient);
+    // The table, the diagram and the scene from the start situation.
+    void layOut(const RunDisplay& d);
+    void showPhase(const RunDisplay& d);
+    void showDisturbance(const RunDisplay& d);
+    void showEnd(const RunDisplay& d);
+    void fillValueTable(const SimulationState& s, const ProgramOptions& o);
+    void drawDiagram(const SimulationState& s, const ProgramOptions& o);
+    void paintScene(const RunDisplay& d);
+    void paintSceneNow(const SimulationState& s, const SceneTexts& texts);
+    void showButtons(const RunDisplay& d);
 
     TForm1& form_;
     Scene& scene_;

@@ -359,9 +359,7 @@ SetupPort TForm1::MakeSetupPort() {
             IntervalSpinnerForAnimation(animation, UpDown1->Position());
         UpDown1->SetMin(spinner.lowerBound);
         UpDown1->SetPosition(spinner.position);
-        ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
-        Automatik_Bt->setText(
-            QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
+        run_->ShowStoppedInterval();
     };
     port.ApplyParameterSet = [this](const ParameterSet& set) {
         // The volume texts run their change checks as they are set.
@@ -405,9 +403,7 @@ void TForm1::InitMainWindow() {
     LayoutMainWindow();
     UpDown1->SetMax(interval_rules::kHighest);
     UpDown1->SetIncrement(kInitialIntervalStep);
-    ThreadedTimer1->SetInterval(static_cast<std::uint16_t>(UpDown1->Position()));
-    Automatik_Bt->setText(
-        QString::fromStdString(AutomatikStoppedCaption(ThreadedTimer1->Interval())));
+    run_->ShowStoppedInterval();
     fillInputsFromState();
     scene_->DrawTubPicture();
     EingabeOk = true;

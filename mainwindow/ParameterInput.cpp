@@ -2,13 +2,11 @@
 #include "mainwindow/ParameterInput.h"
 
 #include "mainwindow/GrunddatenPage.h"
-#include "mainwindow/MainWindowPorts.h"
 #include "mainwindow/Main_U.h"
 #include "platform/ComboBox.h"
 #include "platform/FocusKeeping.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
-#include "simulation/core/TransferModel.h"
 #include "simulation/run/RunControl.h"
 
 #include <QApplication>
@@ -198,15 +196,7 @@ bool TForm1::validateVolume(int tub) {
         return EingabeOk;
     }
     EingabeOk = true;
-    Real48& volume = tub == 1 ? state_.V1 : state_.V2;
-    Real48& level = tub == 1 ? state_.H1 : state_.H2;
-    Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
-    const Real48 radius = tub == 1 ? state_.RS1 : state_.RS2;
-    volume = WholeMlInMm3(entry.ml);
-    ports_->ShowVolume(tub, state_, options_);
-    level = LevelOf(volume);
-    content = PipetteContent(radius, level);
-    ports_->ShowPipetteContent(tub, state_, options_);
+    run_->TakeVolume(tub, entry.ml);
     return EingabeOk;
 }
 
@@ -230,12 +220,7 @@ void TForm1::radiusChange(int tub) {
         const RadiusChange change = CheckRadiusChange(box->Text());
         if (change.replaced)
             box->SetText(change.text);
-        Real48& radius = tub == 1 ? state_.RS1 : state_.RS2;
-        Real48& content = tub == 1 ? state_.VS1 : state_.VS2;
-        const Real48 level = tub == 1 ? state_.H1 : state_.H2;
-        radius = Real48::fromInt(change.radius);
-        content = PipetteContent(radius, level);
-        ports_->ShowPipetteContent(tub, state_, options_);
+        run_->TakeRadius(tub, change.radius);
         run_->PrepareRun();
     });
 }

@@ -5,6 +5,7 @@
 #include "simulation/core/MassAction.h"
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
+#include "simulation/run/DisplayTexts.h"
 #include "texts/desktop/DesktopText.h"
 
 #include <QString>
@@ -376,9 +377,13 @@ void Diagram::DiagramAddStep(const SimulationState& state, std::int32_t typedV1M
     notify();
 }
 
-void Diagram::DiagramEquilibriumBanner() {
+void Diagram::DiagramBanner(const QString& text) {
     makeImage();
-    banner(QStringLiteral("Gleichgewicht erreicht "));
+    banner(text);
+}
+
+void Diagram::DiagramEquilibriumBanner() {
+    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::Equilibrium, 0)));
 }
 
 void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOptions& options) {
@@ -400,8 +405,7 @@ void Diagram::DiagramForecastEnd(const SimulationState& state, const ProgramOpti
 }
 
 void Diagram::DiagramNoEquilibriumBanner(const SimulationState& state) {
-    makeImage();
-    banner(QStringLiteral("kein Gleichgewicht bis Schritt %1").arg(state.StepNo));
+    DiagramBanner(QString::fromStdString(EndBannerText(RunEnding::NoEquilibrium, state.StepNo)));
 }
 
 void Diagram::banner(const QString& text) {

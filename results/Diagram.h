@@ -57,9 +57,10 @@ QString ForecastEndCaption(const SimulationState& state, std::int32_t decimals);
 //   DiagramAddStep            after phase 3, StepNo = the completed step; the
 //                             whole ml typed into V1_Me and V2_Me start the
 //                             curves at step 1
-//   DiagramEquilibriumBanner  when equilibrium has been detected
-//   DiagramNoEquilibriumBanner at the run's last step without equilibrium,
-//                             in the banner's place and colours
+//   DiagramBanner(text)       at the run's end, the record's banner: "Gleichgewicht
+//                             erreicht " (DiagramEquilibriumBanner) or "kein
+//                             Gleichgewicht bis Schritt " + the step
+//                             (DiagramNoEquilibriumBanner)
 // Each entry point calls the changed callback last, so the widget that shows
 // Image1 can repaint.
 class Diagram {
@@ -82,6 +83,7 @@ public:
     // text "Störung", and the header's volumes after it. The curve goes on
     // from the segment's end.
     void DiagramAddDisturbance(const SimulationState& state, const ProgramOptions& options);
+    void DiagramBanner(const QString& text);
     void DiagramEquilibriumBanner();
     // At the run's end with GGKonstante: the predicted end beside the
     // reached one, right of K below the step axis, where they differ.

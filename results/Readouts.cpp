@@ -3,7 +3,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
-#include "simulation/core/TransferModel.h"
+#include "simulation/core/EngineTexts.h"
+#include "simulation/run/DisplayTexts.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -81,61 +82,42 @@ void setCaption(QLabel* label, const std::optional<QString>& caption) {
         label->setText(*caption);
 }
 
-QString padLeft(const QString& text, int blanks) {
-    return QString(blanks, QLatin1Char(' ')) + text;
+template <typename Text> std::optional<QString> qtText(const std::optional<Text>& text) {
+    if (!text)
+        return std::nullopt;
+    return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
+}
+
+void setChangedText(QLabel* label, const std::string& text) {
+    const QString caption = QString::fromStdString(text);
+    if (label->text() != caption)
+        label->setText(caption);
 }
 
 } // namespace
 
 std::optional<QString> LabelField(Real48 volume, std::int32_t decimals) {
-    const QString text = QString::fromStdString(VolumeText(volume, decimals));
-    const qsizetype width = static_cast<qsizetype>(decimals) + 5;
-    const qsizetype blanks = width - text.size();
-    if (blanks < 0 || blanks > 4)
-        return std::nullopt;
-    return padLeft(text, static_cast<int>(blanks));
+    return qtText(VolumeReadoutText(volume, decimals));
 }
 
 std::optional<QString> PipetteField(Real48 content, std::int32_t stepNo, std::int32_t decimals) {
-    if (stepNo != 0)
-        return LabelField(content, decimals);
-    if (decimals < 0 || decimals > 2)
-        return std::nullopt;
-    return LabelField(Real48(), decimals);
+    return qtText(PipetteReadoutText(content, stepNo, decimals));
 }
 
 std::optional<QString> StepNumberField(std::int32_t number) {
-    if (number < 0 || number > 999)
-        return std::nullopt;
-    const QString digits = QString::number(number);
-    return padLeft(digits, 3 - static_cast<int>(digits.size()));
+    return qtText(StepReadoutText(number));
 }
 
 std::optional<QString> PhaseText(PhaseCode code) {
-    switch (code) {
-    case PhaseCode::Dipped:
-        return QStringLiteral("  Eintauchen");
-    case PhaseCode::Lifted:
-        return QStringLiteral(" Nach Anheben");
-    case PhaseCode::Emptied:
-        return QStringLiteral(" Nach Umfüllen");
-    case PhaseCode::Equilibrium:
-        return QStringLiteral(" GG erreicht !");
-    case PhaseCode::Start:
-        return QStringLiteral("Startsituation");
-    case PhaseCode::NoEquilibrium:
-        return QStringLiteral(" kein GG !");
-    default:
-        return std::nullopt;
-    }
+    return qtText(PhaseReadoutText(code));
 }
 
 QString ParameterQueryText() {
-    return QStringLiteral("Parameter ?");
+    return QString::fromUtf8(texts::kParameterQuery);
 }
 
 QString NoEquilibriumStepText() {
-    return QStringLiteral("---");
+    return QString::fromUtf8(texts::kNoEquilibriumStep);
 }
 
 ReadoutPanel::ReadoutPanel(QWidget* page) {
@@ -159,6 +141,18 @@ ReadoutPanel::ReadoutPanel(QWidget* page) {
     aktion_->move(kAktionLabel);
 }
 
+void ReadoutPanel::Show(const ReadoutTexts& texts) {
+    setChangedText(v1_, texts.v1);
+    setChangedText(v2_, texts.v2);
+    setChangedText(s1_, texts.vs1);
+    setChangedText(s2_, texts.vs2);
+    setChangedText(aktionNr_, texts.step);
+    setChangedText(gGbei_, texts.planned);
+    const QString phase = QString::fromStdString(texts.phase);
+    if (aktion_->text() != phase)
+        setSizedCaption(aktion_, phase);
+}
+
 void ReadoutPanel::ShowV1(const SimulationState& state, const ProgramOptions& options) {
     setCaption(v1_, LabelField(state.V1, options.Nachkommastellen));
 }
@@ -180,9 +174,7 @@ void ReadoutPanel::ShowStepNo(const SimulationState& state) {
 }
 
 void ReadoutPanel::ShowPlannedSteps(const SimulationState& state) {
-    // A run that never settles has no step of equilibrium to show.
-    setCaption(gGbei_, state.PlannedEquilibrium ? StepNumberField(state.PlannedSteps)
-                                                : NoEquilibriumStepText());
+    setCaption(gGbei_, qtText(PlannedStepsReadoutText(state)));
 }
 
 void ReadoutPanel::ShowPhase(PhaseCode code) {

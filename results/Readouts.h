@@ -4,6 +4,7 @@
 #include "settings/ProgramOptions.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
+#include "simulation/run/RunDisplay.h"
 
 #include <QString>
 
@@ -15,9 +16,10 @@ class QWidget;
 
 namespace lumtaris {
 
-// The caption texts of the seven big readouts. std::nullopt means "leave the
-// caption as it is": the fields only ever pad with leading blanks and never
-// cut, so a text that does not fit is not written at all.
+// The caption texts of the seven big readouts, as the engine makes them
+// (DisplayTexts.h). std::nullopt means "leave the caption as it is": the
+// fields only ever pad with leading blanks and never cut, so a text that does
+// not fit is not written at all.
 
 // A volume (mm³) as VolumeText padded with leading blanks to D + 5
 // characters, D = decimals; with a fixed-pitch face this right-aligns the
@@ -44,20 +46,22 @@ QString NoEquilibriumStepText(); // "---"
 // AktionNr_Lb, GGbei_Lb, Aktion_Lb) so that tests and the main window find
 // them by object name.
 //
-// Entry points, all called on the user-interface thread with the one run
-// record and the options; each reads what it shows at the moment of the
-// call and keeps nothing:
-//   ShowV1/ShowV2      after each phase, ResetToStart, an accepted volume
-//                      input and at start-up
-//   ShowVS1/ShowVS2    as ShowV1/ShowV2 and after a radius change
-//   ShowStepNo         right after StepNo was increased, ResetToStart
-//   ShowPlannedSteps   run preparation, once PlannedSteps is known ("---"
-//                      when that run does not reach equilibrium)
-//   ShowPhase(code)    phase sequence (1..4, 6), ResetToStart and start-up (5)
-//   ShowParameterQuery run preparation with a parameter missing
+// The main window copies the engine's record into them (Show); the other
+// entry points show one readout from the run record and the options, each
+// reading what it shows at the moment of the call and keeping nothing:
+//   ShowV1/ShowV2      the volumes
+//   ShowVS1/ShowVS2    the pipettes
+//   ShowStepNo         the step
+//   ShowPlannedSteps   the planned steps ("---" when that run does not reach
+//                      equilibrium)
+//   ShowPhase(code)    the phase text (1..6)
+//   ShowParameterQuery "Parameter ?"
 class ReadoutPanel {
 public:
     explicit ReadoutPanel(QWidget* page);
+
+    // The seven texts of the record; a label is written where its text changed.
+    void Show(const ReadoutTexts& texts);
 
     void ShowV1(const SimulationState& state, const ProgramOptions& options);
     void ShowV2(const SimulationState& state, const ProgramOptions& options);

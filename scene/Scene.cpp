@@ -29,8 +29,9 @@ constexpr int kLidRemovalStepX = 52;
 constexpr int kLidRemovalStepY = 10;
 constexpr int kLidRemovalLast = 312;
 
-void writeStepCaption(Canvas& c, std::int32_t stepNo) {
-    c.TextOut(kStepCaptionX, kStepCaptionY, QString::fromStdString(StepCaption(stepNo)));
+void writeCaption(Canvas& c, CaptionPlace place, std::string_view text) {
+    const QPoint at = CaptionPoint(place);
+    c.TextOut(at.x(), at.y(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // A pipette's end or lid: the 50 x 20 ellipse at (x, y), narrowed by the
@@ -54,6 +55,37 @@ QImage blank(int width, int height) {
 }
 
 } // namespace
+
+// The title and step number in the middle, each tub's volume under its label
+// at the sides, a pipette's content or radius in the top corners; the titles
+// stand where their blanks centre them.
+QPoint CaptionPoint(CaptionPlace place) {
+    switch (place) {
+    case CaptionPlace::Title:
+        return {330, 10};
+    case CaptionPlace::StartTitle:
+        return {332, 10};
+    case CaptionPlace::SwapTitle:
+        return {325, 10};
+    case CaptionPlace::SwapSubtitle:
+        return {318, 40};
+    case CaptionPlace::Step:
+        return {330, 90};
+    case CaptionPlace::Tub1Label:
+        return {20, 175};
+    case CaptionPlace::Tub1Volume:
+        return {20, 200};
+    case CaptionPlace::Tub2Label:
+        return {650, 175};
+    case CaptionPlace::Tub2Volume:
+        return {650, 200};
+    case CaptionPlace::TopLeft:
+        return {20, 10};
+    case CaptionPlace::TopRight:
+        return {630, 10};
+    }
+    return {};
+}
 
 QImage OutflowPicture() {
     QImage picture(QStringLiteral(":/outflow.png"));
@@ -352,15 +384,13 @@ void Scene::RestoreOutflowBackground() {
 
 // ---- Texts ------------------------------------------------------------------
 
-void Scene::drawStartTexts(const SimulationState& state, const QString& radius1Text,
-                           const QString& radius2Text) {
+void Scene::drawStartTexts(const std::vector<lumtaris::SceneCaption>& captions) {
     Canvas& c = canvas2_;
     c.font.pointSize = kCaptionPoints;
     c.font.color = clBlack;
     c.brush.color = clWhite;
-    for (const PhaseCaption& caption :
-         StartCaptions(state, options_, {radius1Text.toStdString(), radius2Text.toStdString()}))
-        c.TextOut(caption.x, caption.y, QString::fromStdString(caption.text));
+    for (const lumtaris::SceneCaption& caption : captions)
+        writeCaption(c, caption.place, caption.text);
 }
 
 void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text) {
@@ -374,13 +404,14 @@ void Scene::SceneCaption(const QColor& colour, int x, int y, const QString& text
     notifyChanged();
 }
 
-void Scene::WriteCaptions(const std::vector<PhaseCaption>& captions) {
-    for (const PhaseCaption& caption : captions) {
+void Scene::WriteCaptions(const std::vector<lumtaris::SceneCaption>& captions) {
+    for (const lumtaris::SceneCaption& caption : captions) {
         const QColor colour = caption.colour == CaptionColour::Fuchsia ? clFuchsia
                               : caption.colour == CaptionColour::Lime  ? clLime
                               : caption.colour == CaptionColour::Red   ? clRed
                                                                        : clBlack;
-        SceneCaption(colour, caption.x, caption.y, QString::fromStdString(caption.text));
+        const QPoint at = CaptionPoint(caption.place);
+        SceneCaption(colour, at.x(), at.y(), QString::fromStdString(caption.text));
     }
 }
 
@@ -419,6 +450,16 @@ bool Scene::PaintStartsAnimation(const SimulationState& state) const {
 
 void Scene::PaintScene(const SimulationState& state, const QString& radius1Text,
                        const QString& radius2Text) {
+    if (!state.RunHalted) {
+        PaintScene(state, {});
+        return;
+    }
+    PaintScene(state, StartCaptions(state, options_,
+                                    {radius1Text.toStdString(), radius2Text.toStdString()}));
+}
+
+void Scene::PaintScene(const SimulationState& state,
+                       const std::vector<lumtaris::SceneCaption>& startCaptions) {
     makePictures();
     Globals& g = globals_;
     Canvas& c = canvas2_;
@@ -431,7 +472,7 @@ void Scene::PaintScene(const SimulationState& state, const QString& radius1Text,
     c.Rectangle(0, 0, kSceneWidth, kSpriteHeight);
     if (state.RunHalted) {
         DrawPipettesAtStart();
-        drawStartTexts(state, radius1Text, radius2Text);
+        drawStartTexts(startCaptions);
     }
     g.TubFillPx1 = fillHeight(state, state.H1);
     drawTubLiquid(kTub1Left, g.TubFillPx1);
@@ -553,10 +594,9 @@ void Scene::swapFrame() {
         c.brush.color = clWhite;
         c.font.color = clFuchsia;
         c.font.pointSize = kCaptionPoints;
-        for (const SceneCaptionText& caption : kSwapCaptions)
-            c.TextOut(caption.x, caption.y,
-                      QString::fromUtf8(caption.text.data(), qsizetype(caption.text.size())));
-        writeStepCaption(c, animationStep_);
+        for (const FixedCaption& caption : kSwapCaptions)
+            writeCaption(c, caption.place, caption.text);
+        writeCaption(c, CaptionPlace::Step, StepCaption(animationStep_));
         stopAnimation();
     }
 }

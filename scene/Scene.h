@@ -2,9 +2,10 @@
 #pragma once
 
 #include "platform/Canvas.h"
-#include "scene/PhaseCaptions.h"
 #include "settings/ProgramOptions.h"
 #include "simulation/core/SimulationState.h"
+#include "simulation/run/DisplayTexts.h"
+#include "simulation/run/RunDisplay.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,6 +19,10 @@ namespace lumtaris {
 
 class ThreadedTimer;
 
+// Where each caption of the engine's record stands in the picture (scene
+// pixels, its top left corner).
+QPoint CaptionPoint(CaptionPlace place);
+
 // The picture of the second page: two tubs in oblique projection, their
 // liquid and the two pipettes in the position of the current phase, and the
 // short animation that follows each phase picture.
@@ -27,9 +32,9 @@ class ThreadedTimer;
 //   ThreadedTimer2.OnTimer = [&] { scene.ThreadedTimer2Timer(); };
 //   scene.LayoutImages();    // window layout: blank pictures, saved stream areas
 //   scene.DrawTubPicture();  // start-up and after the setup dialog's OK
-//   scene.PaintScene(state, rs1, rs2); // after each phase and each run preparation;
-//                                      // rs1, rs2 = current texts of RS1_Cb, RS2_Cb
-//   scene.WriteCaptions(PhaseCaptions(...)); // the phase captions after PaintScene
+//   scene.PaintScene(state, texts.start); // after each phase and each run preparation,
+//                                         // with the start's texts of the record
+//   scene.WriteCaptions(texts.phase);     // the phase captions after PaintScene
 //   scene.Image2();          // the picture shown, saved and printed
 // `Changed` is called whenever Image2 has new pixels (SceneWidget repaints).
 //
@@ -63,6 +68,12 @@ public:
 
     void LayoutImages();
     void DrawTubPicture();
+    // While the run is halted the picture is the start's, with
+    // `startCaptions` in it.
+    void PaintScene(const SimulationState& state,
+                    const std::vector<lumtaris::SceneCaption>& startCaptions);
+    // The same with the start's texts made here (StartCaptions); rs1, rs2
+    // the texts of RS1_Cb, RS2_Cb.
     void PaintScene(const SimulationState& state, const QString& radius1Text,
                     const QString& radius2Text);
     // A paint of the phase of `state` whose picture nobody will see (a
@@ -77,7 +88,7 @@ public:
     // the font colour goes back to black afterwards.
     void SceneCaption(const QColor& colour, int x, int y, const QString& text);
     // The captions of a phase, in their order.
-    void WriteCaptions(const std::vector<PhaseCaption>& captions);
+    void WriteCaptions(const std::vector<lumtaris::SceneCaption>& captions);
 
     void ThreadedTimer2Timer();
     void DrawPipetteSprites();
@@ -107,8 +118,7 @@ private:
     void setInsets(const SimulationState& state);
     static std::int32_t fillHeight(const SimulationState& state, Real48 level);
     void drawTubLiquid(int xt, int h);
-    void drawStartTexts(const SimulationState& state, const QString& radius1Text,
-                        const QString& radius2Text);
+    void drawStartTexts(const std::vector<lumtaris::SceneCaption>& captions);
     void OverlayTubs();
     void DrawOutflow(const SimulationState& state);
     void DrawPipettesAtStart();

@@ -69,14 +69,20 @@ inline constexpr std::string_view kSceneRadius = "Radius = %1 mm";
 
 } // namespace texts
 
-// `pattern` with its "%1" replaced by `value`.
-inline std::string FillIn(std::string_view pattern, std::string_view value) {
+// `pattern` with its "%1" replaced by `value`, into `text` (over the storage
+// it has).
+inline void FillInto(std::string& text, std::string_view pattern, std::string_view value) {
     const std::size_t at = pattern.find("%1");
-    std::string text(pattern.substr(0, at));
+    text.assign(pattern.substr(0, at));
     if (at == std::string_view::npos)
-        return text;
+        return;
     text += value;
     text += pattern.substr(at + 2);
+}
+
+inline std::string FillIn(std::string_view pattern, std::string_view value) {
+    std::string text;
+    FillInto(text, pattern, value);
     return text;
 }
 

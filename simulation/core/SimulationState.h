@@ -15,7 +15,7 @@ enum class ContinuationChoice : std::uint8_t {
     NeuStarten = 2,    // "NEU STARTEN"
 };
 
-// What the phase readout of the first page shows (RunPorts::ShowPhase).
+// What the phase readout of the first page shows (PhaseReadoutText).
 enum class PhaseCode : std::uint8_t {
     Dipped = 1,
     Lifted = 2,

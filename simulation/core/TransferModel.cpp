@@ -44,6 +44,20 @@ void SetStartSituation(SimulationState& s, Real48 v1Ml, Real48 v2Ml, Real48 rs1,
     s.VS2 = PipetteContent(s.RS2, s.H2);
 }
 
+void SetStartVolume(SimulationState& s, int tub, std::int32_t ml) {
+    Real48& volume = tub == 1 ? s.V1 : s.V2;
+    Real48& level = tub == 1 ? s.H1 : s.H2;
+    volume = WholeMlInMm3(ml);
+    level = LevelOf(volume);
+    (tub == 1 ? s.VS1 : s.VS2) = PipetteContent(tub == 1 ? s.RS1 : s.RS2, level);
+}
+
+void SetStartRadius(SimulationState& s, int tub, std::int32_t mm) {
+    Real48& radius = tub == 1 ? s.RS1 : s.RS2;
+    radius = Real48::fromInt(mm);
+    (tub == 1 ? s.VS1 : s.VS2) = PipetteContent(radius, tub == 1 ? s.H1 : s.H2);
+}
+
 void AdvanceModel(SimulationState& s) {
     switch (s.Phase) {
     case 3:

@@ -48,6 +48,12 @@ inline void KeepAsPreviousStep(SimulationState& s) {
 // previous step. RunHalted, ContinueMode, the continuation counters,
 // PlannedSteps and MaxVolume are left as they are.
 void SetStartSituation(SimulationState& s, Real48 v1Ml, Real48 v2Ml, Real48 rs1, Real48 rs2);
+// One accepted input of the start situation, taken at once: tub 1 or 2
+// holds `ml` whole millilitres, or pipette 1 or 2 has the radius `mm`. The
+// tub's level and what its pipette takes up at the first dip follow; the
+// rest of the record stays as it is.
+void SetStartVolume(SimulationState& s, int tub, std::int32_t ml);
+void SetStartRadius(SimulationState& s, int tub, std::int32_t mm);
 
 // One phase of the transfer step, chosen by Phase (3 -> 1 -> 2 -> 3); any
 // other phase does nothing.

@@ -12,11 +12,6 @@
 #include <stdexcept>
 
 namespace lumtaris {
-namespace {
-
-constexpr const char* kAbortQuestion = "Simulationsdurchlauf wirklich abbrechen ?";
-
-} // namespace
 
 int UpDownIncrementFor(int position) {
     if (position < 500)
@@ -28,17 +23,111 @@ int UpDownIncrementFor(int position) {
     return 500;
 }
 
-std::string AutomatikStoppedCaption(int interval) {
-    return "Automatik alle " + std::to_string(interval) + " ms";
-}
-
-std::string AutomatikRunningCaption(int interval) {
-    return "Stopp (T = " + std::to_string(interval) + " ms)";
-}
-
 RunControl::RunControl(SimulationState& state, ProgramOptions& options, RunInputs& inputs,
                        RunPorts& ports)
     : state_(state), options_(options), inputs_(inputs), ports_(ports) {}
+
+void RunControl::notify(RunHappening what) {
+    display_.happened = what;
+    display_.state = state_;
+    display_.options = options_;
+    ports_.Changed(display_);
+    display_.tableAnew = false;
+    display_.rowsAdded.clear();
+}
+
+void RunControl::setButtons(bool RunButtons::*button, bool enabled, RunHappening what) {
+    display_.buttons.*button = enabled;
+    notify(what);
+}
+
+void RunControl::setAutomatikCaption(std::string caption) {
+    display_.buttons.automatikCaption = std::move(caption);
+    notify(RunHappening::AutomatikCaption);
+}
+
+// A readout keeps its text where the new one would not fit its field.
+void RunControl::showPhase(PhaseCode code) {
+    if (const std::optional<std::string_view> text = PhaseReadoutText(code))
+        display_.readouts.phase = *text;
+}
+
+void RunControl::showStep() {
+    if (std::optional<std::string> text = StepReadoutText(state_.StepNo))
+        display_.readouts.step = std::move(*text);
+}
+
+const StateVolumeTexts& RunControl::volumeTexts() {
+    const std::int32_t d = options_.Nachkommastellen;
+    const std::array<Real48, 4> volumes{state_.V1, state_.V2, state_.VS1, state_.VS2};
+    std::string* const texts[4] = {&volumeTexts_.v1, &volumeTexts_.v2, &volumeTexts_.vs1,
+                                   &volumeTexts_.vs2};
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        if (d != textDecimals_ || volumes[i].ext() != textVolumes_[i].ext())
+            *texts[i] = VolumeText(volumes[i], d);
+    }
+    textVolumes_ = volumes;
+    textDecimals_ = d;
+    return volumeTexts_;
+}
+
+void RunControl::showVolume(int tub, const StateVolumeTexts& volumes) {
+    if (std::optional<std::string> text =
+            ReadoutField(tub == 1 ? volumes.v1 : volumes.v2, options_.Nachkommastellen))
+        (tub == 1 ? display_.readouts.v1 : display_.readouts.v2) = std::move(*text);
+}
+
+void RunControl::showPipette(int tub, const StateVolumeTexts& volumes) {
+    std::optional<std::string> text;
+    if (state_.StepNo != 0) {
+        text = ReadoutField(tub == 1 ? volumes.vs1 : volumes.vs2, options_.Nachkommastellen);
+    } else {
+        text = PipetteReadoutText(Real48(), 0, options_.Nachkommastellen);
+    }
+    if (text)
+        (tub == 1 ? display_.readouts.vs1 : display_.readouts.vs2) = std::move(*text);
+}
+
+void RunControl::showVolumes(bool pipettes) {
+    const StateVolumeTexts& volumes = volumeTexts();
+    showVolume(1, volumes);
+    showVolume(2, volumes);
+    if (!pipettes)
+        return;
+    showPipette(1, volumes);
+    showPipette(2, volumes);
+}
+
+void RunControl::showPlannedSteps() {
+    if (std::optional<std::string> text = PlannedStepsReadoutText(state_))
+        display_.readouts.planned = std::move(*text);
+}
+
+void RunControl::paintScene(int captionPhase) {
+    // The radius captions name the inputs' texts as they stand.
+    RadiusTexts radii;
+    if (state_.RunHalted || captionPhase == 3)
+        radii = {inputs_.InputText(ParameterInput::RS1), inputs_.InputText(ParameterInput::RS2)};
+    const StateVolumeTexts& volumes = volumeTexts();
+    SceneTexts& scene = display_.scene;
+    if (state_.RunHalted)
+        FillStartCaptions(scene.start, state_, radii, volumes);
+    else
+        scene.start.clear();
+    FillPhaseCaptions(scene.phase, state_, captionPhase, options_, radii, volumes);
+}
+
+// The table and the diagram are laid out anew, from the start situation.
+void RunControl::layTableOut() {
+    display_.tableAnew = true;
+    display_.rowsAdded = stepsDone_;
+    display_.banner.clear();
+}
+
+void RunControl::addRow(const StepRecord& row) {
+    stepsDone_.push_back(row);
+    display_.rowsAdded.push_back(row);
+}
 
 std::int32_t RunControl::InputWholeNumber(ParameterInput input) {
     const std::string text = inputs_.InputText(input);
@@ -66,7 +155,8 @@ bool RunControl::CheckParameters() {
 
 void RunControl::PrepareRun() {
     if (CheckParameters()) {
-        ports_.ParametersRefused();
+        display_.readouts.phase = texts::kParameterQuery;
+        notify(RunHappening::ParametersRefused);
         return;
     }
     // Every new preparation is a fresh run: a parameter change or an abort
@@ -89,12 +179,18 @@ void RunControl::LayOutRun() {
     state_.PlannedSteps = state_.StepNo;
     ResetToStart();
     state_.ContinueMode = false;
-    ports_.RunPlanned(state_, options_);
+    showPlannedSteps();
+    layTableOut();
+    paintScene(0);
+    notify(RunHappening::RunPlanned);
 }
 
 void RunControl::ResetToStart() {
     setStartFromInputs();
-    ports_.StartShown(state_, options_);
+    showPhase(PhaseCode::Start);
+    showStep();
+    showVolumes(true);
+    notify(RunHappening::StartShown);
     stepsDone_.assign(1, StepRecord{0, state_.V1, state_.V2, Real48(), Real48()});
 }
 
@@ -120,34 +216,63 @@ void RunControl::PrepareStartUpRun() {
     state_.NeedsInit = true;
     state_.Continuable = false;
     state_.ContinueMode = false;
-    ports_.SetAbortEnabled(false);
-    ports_.StartUpRunReady(state_, options_);
+    setButtons(&RunButtons::abortEnabled, false, RunHappening::AbortEnabled);
+    layTableOut();
+    notify(RunHappening::StartUpRunReady);
+}
+
+void RunControl::TakeVolume(int tub, std::int32_t ml) {
+    SetStartVolume(state_, tub, ml);
+    const StateVolumeTexts& volumes = volumeTexts();
+    showVolume(tub, volumes);
+    showPipette(tub, volumes);
+    notify(RunHappening::VolumeTaken);
+}
+
+void RunControl::TakeRadius(int tub, std::int32_t mm) {
+    SetStartRadius(state_, tub, mm);
+    showPipette(tub, volumeTexts());
+    notify(RunHappening::RadiusTaken);
+}
+
+void RunControl::ShowStoppedInterval() {
+    inputs_.SetTimerInterval(static_cast<std::uint16_t>(inputs_.UpDownPosition()));
+    setAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
 }
 
 void RunControl::LockInputs() {
-    ports_.SetInputsEnabled(false);
+    setButtons(&RunButtons::inputsEnabled, false, RunHappening::InputsEnabled);
 }
 void RunControl::UnlockInputs() {
-    ports_.SetInputsEnabled(true);
+    setButtons(&RunButtons::inputsEnabled, true, RunHappening::InputsEnabled);
 }
 
 void RunControl::StepPhase() {
     if (state_.NeedsInit) {
         ResetToStart();
-        ports_.RunStarted(state_, options_);
+        layTableOut();
+        paintScene(0);
+        notify(RunHappening::RunStarted);
         LockInputs();
-        ports_.SetAbortEnabled(true);
+        setButtons(&RunButtons::abortEnabled, true, RunHappening::AbortEnabled);
         state_.NeedsInit = false;
     }
 
     switch (state_.Phase) {
     case 3:
         AdvanceModel(state_);
-        ports_.PhaseDone(state_, options_, 1);
+        showPhase(PhaseCode::Dipped);
+        showStep();
+        showVolumes(true);
+        paintScene(1);
+        notify(RunHappening::PhaseDone);
         break;
     case 1:
         AdvanceModel(state_);
-        ports_.PhaseDone(state_, options_, 2);
+        showPhase(PhaseCode::Lifted);
+        showVolumes(true);
+        paintScene(2);
+        notify(RunHappening::PhaseDone);
         break;
     case 2: {
         // The emptying clears the pipettes: what they carried is taken first.
@@ -156,8 +281,11 @@ void RunControl::StepPhase() {
         done.step = state_.StepNo;
         done.V1 = state_.V1;
         done.V2 = state_.V2;
-        stepsDone_.push_back(done);
-        ports_.PhaseDone(state_, options_, 3);
+        addRow(done);
+        showPhase(PhaseCode::Emptied);
+        showVolumes(true);
+        paintScene(3);
+        notify(RunHappening::PhaseDone);
         // A disturbance recorded at this step comes before the end rule: the
         // run goes on from it.
         const Disturbance* disturbance = DisturbanceAtStep(state_, state_.StepNo);
@@ -168,8 +296,10 @@ void RunControl::StepPhase() {
             // The replay of a continuation counts its steps on from the
             // block's start; the block is used up, and the run at its new
             // end, only once the user has stepped through it.
-            if (ContinuationBlockUsedUp())
-                ports_.RunEnded(state_, options_, RunEnding::ContinuationBlock);
+            if (ContinuationBlockUsedUp()) {
+                display_.ending = RunEnding::ContinuationBlock;
+                notify(RunHappening::RunEnded);
+            }
         } else if (disturbance == nullptr) {
             // The visible run ends where the silent one did; the bound also
             // keeps a run whose inputs changed without a new preparation
@@ -202,8 +332,10 @@ void RunControl::StepPhase() {
 void RunControl::ShowRecordedDisturbance(const Disturbance& d) {
     if (!ApplyDisturbance(state_, d.Tub, d.Ml))
         return;
-    stepsDone_.push_back(StepRecord{state_.StepNo, state_.V1, state_.V2, Real48(), Real48(), d});
-    ports_.DisturbanceApplied(state_, options_);
+    addRow(StepRecord{state_.StepNo, state_.V1, state_.V2, Real48(), Real48(), d});
+    showVolumes(false);
+    paintScene(3);
+    notify(RunHappening::DisturbanceApplied);
 }
 
 bool RunControl::CanDisturb() const {
@@ -241,14 +373,14 @@ bool RunControl::DisturbEquilibrium(std::int32_t tub, std::int32_t ml) {
 }
 
 template <typename Body> void RunControl::Replaying(Body&& body) {
-    ports_.BeginReplay();
+    notify(RunHappening::ReplayBegins);
     try {
         body();
     } catch (...) {
-        ports_.EndReplay();
+        notify(RunHappening::ReplayEnds);
         throw;
     }
-    ports_.EndReplay();
+    notify(RunHappening::ReplayEnds);
 }
 
 bool RunControl::ContinuationFits() const {
@@ -282,7 +414,7 @@ void RunControl::ContinueRun(ReplayProgress& progress) {
                 // user wait. The effects keep their order, the frames are
                 // fewer.
                 if (progress.DisplayFrameDue()) {
-                    ports_.ShowReplayFrame();
+                    notify(RunHappening::ReplayFrame);
                     progress.ProcessPendingEvents();
                 }
             }
@@ -320,7 +452,10 @@ void RunControl::EndRun(StepOutcome outcome) {
     const bool settled = outcome == StepOutcome::Equilibrium;
     state_.RunHalted = true;
     EndContinuationBlock();
-    ports_.RunEnded(state_, options_, settled ? RunEnding::Equilibrium : RunEnding::NoEquilibrium);
+    display_.ending = settled ? RunEnding::Equilibrium : RunEnding::NoEquilibrium;
+    display_.banner = EndBannerText(display_.ending, state_.StepNo);
+    showPhase(settled ? PhaseCode::Equilibrium : PhaseCode::NoEquilibrium);
+    notify(RunHappening::RunEnded);
 }
 
 void RunControl::EndContinuationBlock() {
@@ -328,8 +463,8 @@ void RunControl::EndContinuationBlock() {
     state_.NeedsInit = true;
     state_.Continuable = true;
     UnlockInputs();
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
-    ports_.SetAbortEnabled(false);
+    setAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
+    setButtons(&RunButtons::abortEnabled, false, RunHappening::AbortEnabled);
 }
 
 bool RunControl::ContinuationBlockUsedUp() const {
@@ -347,7 +482,7 @@ ContinuationChoice RunControl::AskContinuationHoldingTimer() {
     if (!automaticRunning)
         return choice;
     if (choice == ContinuationChoice::Weiterfuehren) // the replay stopped the run
-        ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
+        setAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
     else
         inputs_.SetTimerEnabled(true);
     return choice;
@@ -395,12 +530,12 @@ void RunControl::Automatik_BtClick() {
         inputs_.SetTimerEnabled(false);
         if (state_.NeedsInit)
             UnlockInputs();
-        ports_.SetAutomatikCaption(AutomatikStoppedCaption(interval));
+        setAutomatikCaption(AutomatikStoppedCaption(interval));
     } else {
         inputs_.SetTimerEnabled(true);
         if (state_.NeedsInit)
             LockInputs();
-        ports_.SetAutomatikCaption(AutomatikRunningCaption(interval));
+        setAutomatikCaption(AutomatikRunningCaption(interval));
     }
 }
 
@@ -417,14 +552,14 @@ void RunControl::Abbruch_BtClick() {
     // No tick may change the run while the question is open.
     if (wasRunning)
         inputs_.SetTimerEnabled(false);
-    if (ports_.AskConfirmationNo(kAbortQuestion)) {
+    if (ports_.AskConfirmationNo(std::string(display_.abortQuestion))) {
         if (wasRunning)
             inputs_.SetTimerEnabled(true);
         return;
     }
     state_.RunHalted = true;
-    ports_.SetAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
-    ports_.SetAbortEnabled(false);
+    setAutomatikCaption(AutomatikStoppedCaption(inputs_.TimerInterval()));
+    setButtons(&RunButtons::abortEnabled, false, RunHappening::AbortEnabled);
     UnlockInputs();
     PrepareRun();
 }
@@ -434,11 +569,11 @@ void RunControl::UpDown1Click() {
     inputs_.SetUpDownIncrement(UpDownIncrementFor(position));
     inputs_.SetTimerInterval(static_cast<std::uint16_t>(position));
     const int interval = inputs_.TimerInterval();
-    ports_.SetAutomatikCaption(inputs_.TimerEnabled() ? AutomatikRunningCaption(interval)
-                                                      : AutomatikStoppedCaption(interval));
+    setAutomatikCaption(inputs_.TimerEnabled() ? AutomatikRunningCaption(interval)
+                                               : AutomatikStoppedCaption(interval));
     if (AnimationTimersCapped(options_.Animation, interval)) {
         CapAnimationTimers(options_, interval);
-        ports_.AnimationIntervalsChanged(options_);
+        notify(RunHappening::AnimationIntervalsChanged);
     }
 }
 

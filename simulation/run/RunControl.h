@@ -6,8 +6,11 @@
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/core/TransferModel.h"
+#include "simulation/run/DisplayTexts.h"
+#include "simulation/run/RunDisplay.h"
 #include "simulation/run/RunPorts.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,14 +19,12 @@ namespace lumtaris {
 
 // Step size of UpDown1 at position p.
 int UpDownIncrementFor(int position);
-// "Automatik alle 350 ms" / "Stopp (T = 350 ms)"
-std::string AutomatikStoppedCaption(int interval);
-std::string AutomatikRunningCaption(int interval);
 
 // The run's engine: the phase sequence over the one SimulationState, the
 // end rule, continuation blocks, disturbances and the replay. A front end's
 // handlers of the same names call the methods below; the run reads the
-// front end through RunInputs and reports to it through RunPorts.
+// front end through RunInputs, and after every change hands it the one
+// record of what it shows (RunDisplay) through RunPorts.
 class RunControl {
 public:
     RunControl(SimulationState& state, ProgramOptions& options, RunInputs& inputs, RunPorts& ports);
@@ -32,6 +33,8 @@ public:
 
     SimulationState& state() { return state_; }
     ProgramOptions& options() { return options_; }
+    // What the front ends show of the run, as the last notice left it.
+    const RunDisplay& Display() const { return display_; }
 
     // True when the parameters were refused (after an information box).
     bool CheckParameters();
@@ -44,6 +47,17 @@ public:
     void PrepareStartUpRun();
     // One phase of the visible run, with every display refreshed.
     void StepPhase();
+
+    // An accepted volume input of tub 1 or 2 (whole ml) or radius input of
+    // pipette 1 or 2 (mm): the start situation takes it at once, with the
+    // tub's level and what the pipette takes up at its first dip, and the
+    // readouts show it. The run is laid out anew by PrepareRun.
+    void TakeVolume(int tub, std::int32_t ml);
+    void TakeRadius(int tub, std::int32_t mm);
+    // The interval spinner's position becomes the automatic run's interval,
+    // its button showing it stopped: at the start, and when the option
+    // Animation has moved the spinner.
+    void ShowStoppedInterval();
 
     void LockInputs();
     void UnlockInputs();
@@ -96,11 +110,36 @@ private:
     std::int32_t InputWholeNumber(ParameterInput input);
     Real48 InputReal(ParameterInput input);
 
+    // The record after `what`, handed to the front end; the rows it added
+    // go with this notice only.
+    void notify(RunHappening what);
+    void setButtons(bool RunButtons::*button, bool enabled, RunHappening what);
+    void setAutomatikCaption(std::string caption);
+    void showPhase(PhaseCode code);
+    void showStep();
+    void showVolume(int tub, const StateVolumeTexts& volumes);
+    void showPipette(int tub, const StateVolumeTexts& volumes);
+    // The readouts of both tubs and, with `pipettes`, of both pipettes.
+    void showVolumes(bool pipettes);
+    void showPlannedSteps();
+    // The volume texts of the state, each made anew only where its volume or
+    // the decimals changed since the last notice.
+    const StateVolumeTexts& volumeTexts();
+    // The scene's texts for the picture of the state, with the captions of
+    // `captionPhase` (none for 0).
+    void paintScene(int captionPhase);
+    void layTableOut();
+    void addRow(const StepRecord& row);
+
     SimulationState& state_;
     ProgramOptions& options_;
     RunInputs& inputs_;
     RunPorts& ports_;
     std::vector<StepRecord> stepsDone_;
+    RunDisplay display_;
+    StateVolumeTexts volumeTexts_;
+    std::array<Real48, 4> textVolumes_{};
+    std::int32_t textDecimals_ = -1;
 };
 
 } // namespace lumtaris

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/PhaseCaptions.h"
+// The engine's captions of each phase at their places in the desktop's
+// picture.
+#include "scene/Scene.h"
 #include "simulation/core/TransferModel.h"
+#include "simulation/run/DisplayTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace lumtaris {
 namespace {
 
-std::vector<std::string> Texts(const std::vector<PhaseCaption>& captions) {
+std::vector<std::string> Texts(const std::vector<SceneCaption>& captions) {
     static const char* names[] = {"Black", "Fuchsia", "Lime", "Red"};
     std::vector<std::string> texts;
-    for (const PhaseCaption& c : captions)
-        texts.push_back(std::string(names[static_cast<int>(c.colour)]) + " " + std::to_string(c.x) +
-                        "," + std::to_string(c.y) + " " + c.text);
+    for (const SceneCaption& c : captions) {
+        const QPoint at = CaptionPoint(c.place);
+        texts.push_back(std::string(names[static_cast<int>(c.colour)]) + " " +
+                        std::to_string(at.x()) + "," + std::to_string(at.y()) + " " + c.text);
+    }
     return texts;
 }
 

@@ -134,5 +134,45 @@ TEST(WebRun, TheAutomaticRunFollowsItsTimerAndTheAbortItsAnswer) {
     EXPECT_EQ(run.TimerInterval(), 50);
 }
 
+bool Has(const std::string& json, const std::string& part) {
+    return json.find(part) != std::string::npos;
+}
+
+// The page reads the engine's record: the readouts as the desktop shows
+// them, the scene's captions, the banner, the question, and what the last
+// call did with the table.
+TEST(WebRun, TheStateCarriesTheEnginesRecordAndWhatTheCallDid) {
+    WebRun run;
+    ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
+    std::string json = run.StateJson();
+    EXPECT_TRUE(Has(json, "\"readouts\":{\"v1\":\"1000,00\",\"v2\":\"   0,00\",\"vs1\":\"   0,00\","
+                          "\"vs2\":\"   0,00\",\"step\":\"  0\",\"planned\":\" 16\","
+                          "\"phase\":\"Startsituation\"}"))
+        << json;
+    EXPECT_TRUE(Has(json, "\"start\":[{\"place\":\"startTitle\",\"colour\":\"black\","
+                          "\"text\":\"    Startsituation   \"}"));
+    EXPECT_TRUE(Has(json, "\"abortQuestion\":\"Simulationsdurchlauf wirklich abbrechen ?\""));
+    EXPECT_TRUE(Has(json, "\"automatikCaption\":\"Automatik alle 350 ms\""));
+
+    run.StepPhase();
+    json = run.StateJson();
+    EXPECT_TRUE(Has(json, "\"happened\":[\"startShown\",\"runPlanned\",\"runStarted\","
+                          "\"inputsEnabled\",\"abortEnabled\",\"phaseDone\"]"))
+        << json;
+    EXPECT_TRUE(Has(json, "\"tableAnew\":true,\"rowsAdded\":[{\"step\":0,"));
+    EXPECT_TRUE(Has(json, "\"phase\":[{\"place\":\"title\",\"colour\":\"fuchsia\","
+                          "\"text\":\"      Eintauchen     \"}"));
+    run.StepPhase();
+    run.StepPhase();
+    json = run.StateJson();
+    EXPECT_TRUE(Has(json, "\"happened\":[\"phaseDone\"]"));
+    EXPECT_TRUE(Has(json, "\"tableAnew\":false,\"rowsAdded\":[{\"step\":1,\"v1\":\"214,60\","));
+
+    run.RunToEnd();
+    json = run.StateJson();
+    EXPECT_TRUE(Has(json, "\"banner\":\"Gleichgewicht erreicht \""));
+    EXPECT_TRUE(Has(json, "\"phase\":\" GG erreicht !\""));
+}
+
 } // namespace
 } // namespace lumtaris::web

@@ -50,6 +50,101 @@ const char* ReadoutName(PhaseReadout readout) {
     return "start";
 }
 
+const char* HappeningName(RunHappening what) {
+    switch (what) {
+    case RunHappening::StartShown:
+        return "startShown";
+    case RunHappening::RunPlanned:
+        return "runPlanned";
+    case RunHappening::RunStarted:
+        return "runStarted";
+    case RunHappening::StartUpRunReady:
+        return "startUpRunReady";
+    case RunHappening::PhaseDone:
+        return "phaseDone";
+    case RunHappening::DisturbanceApplied:
+        return "disturbanceApplied";
+    case RunHappening::RunEnded:
+        return "runEnded";
+    case RunHappening::ParametersRefused:
+        return "parametersRefused";
+    case RunHappening::VolumeTaken:
+        return "volumeTaken";
+    case RunHappening::RadiusTaken:
+        return "radiusTaken";
+    case RunHappening::InputsEnabled:
+        return "inputsEnabled";
+    case RunHappening::AbortEnabled:
+        return "abortEnabled";
+    case RunHappening::AutomatikCaption:
+        return "automatikCaption";
+    case RunHappening::AnimationIntervalsChanged:
+        return "animationIntervalsChanged";
+    case RunHappening::ReplayBegins:
+        return "replayBegins";
+    case RunHappening::ReplayFrame:
+        return "replayFrame";
+    case RunHappening::ReplayEnds:
+        return "replayEnds";
+    }
+    return "";
+}
+
+const char* PlaceName(CaptionPlace place) {
+    switch (place) {
+    case CaptionPlace::Title:
+        return "title";
+    case CaptionPlace::StartTitle:
+        return "startTitle";
+    case CaptionPlace::SwapTitle:
+        return "swapTitle";
+    case CaptionPlace::SwapSubtitle:
+        return "swapSubtitle";
+    case CaptionPlace::Step:
+        return "step";
+    case CaptionPlace::Tub1Label:
+        return "tub1Label";
+    case CaptionPlace::Tub1Volume:
+        return "tub1Volume";
+    case CaptionPlace::Tub2Label:
+        return "tub2Label";
+    case CaptionPlace::Tub2Volume:
+        return "tub2Volume";
+    case CaptionPlace::TopLeft:
+        return "topLeft";
+    case CaptionPlace::TopRight:
+        return "topRight";
+    }
+    return "";
+}
+
+const char* ColourName(CaptionColour colour) {
+    switch (colour) {
+    case CaptionColour::Black:
+        return "black";
+    case CaptionColour::Fuchsia:
+        return "fuchsia";
+    case CaptionColour::Lime:
+        return "lime";
+    case CaptionColour::Red:
+        return "red";
+    }
+    return "";
+}
+
+void AppendCaptions(std::string& out, const std::vector<SceneCaption>& captions) {
+    out += '[';
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (i != 0)
+            out += ',';
+        JsonObject caption(out);
+        caption.Text("place", PlaceName(captions[i].place));
+        caption.Text("colour", ColourName(captions[i].colour));
+        caption.Text("text", captions[i].text);
+    }
+    out += ']';
+}
+
 void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     JsonObject row(out);
     row.Int("step", r.step);
@@ -79,7 +174,13 @@ WebRun::WebRun() : run_(state_, options_, *this), dialog_(run_, *this) {
     // The page draws each phase at once; the desktop's lid animation and its
     // higher lower bound of the interval do not apply.
     options_.Animation = false;
-    automatikCaption_ = AutomatikStoppedCaption(timerInterval_);
+    run_.ShowStoppedInterval();
+}
+
+void WebRun::beginCall() {
+    happened_.clear();
+    tableAnew_ = false;
+    rowsAdded_.clear();
 }
 
 std::string WebRun::TakeMessage() {
@@ -89,6 +190,7 @@ std::string WebRun::TakeMessage() {
 }
 
 std::string WebRun::Prepare(const RunParameters& parameters, std::int32_t decimals) {
+    beginCall();
     inputs_[0] = std::to_string(parameters.v1Ml);
     inputs_[1] = std::to_string(parameters.v2Ml);
     inputs_[2] = std::to_string(parameters.rs1Mm);
@@ -96,21 +198,26 @@ std::string WebRun::Prepare(const RunParameters& parameters, std::int32_t decima
     options_.Nachkommastellen = decimals;
     // As the accepted inputs of the first page do: the record takes the
     // parameters at once, and the run is laid out from them.
-    state_.V1 = WholeMlInMm3(parameters.v1Ml);
-    state_.V2 = WholeMlInMm3(parameters.v2Ml);
-    state_.RS1 = Real48::fromInt(parameters.rs1Mm);
-    state_.RS2 = Real48::fromInt(parameters.rs2Mm);
+    run_.TakeVolume(1, parameters.v1Ml);
+    run_.TakeVolume(2, parameters.v2Ml);
+    run_.TakeRadius(1, parameters.rs1Mm);
+    run_.TakeRadius(2, parameters.rs2Mm);
     timerEnabled_ = false;
     if (!prepared_)
         run_.PrepareStartUpRun();
     else
         run_.PrepareRun();
     prepared_ = true;
-    automatikCaption_ = AutomatikStoppedCaption(timerInterval_);
+    run_.ShowStoppedInterval();
     return TakeMessage();
 }
 
 std::string WebRun::StepPhase() {
+    beginCall();
+    return stepPhase();
+}
+
+std::string WebRun::stepPhase() {
     if (!prepared_)
         return {};
     answer_ = DialogAnswer{};
@@ -119,6 +226,7 @@ std::string WebRun::StepPhase() {
 }
 
 std::string WebRun::ToggleAutomatic() {
+    beginCall();
     if (!prepared_)
         return {};
     answer_ = DialogAnswer{};
@@ -127,24 +235,28 @@ std::string WebRun::ToggleAutomatic() {
 }
 
 void WebRun::Tick() {
+    beginCall();
     if (prepared_ && timerEnabled_)
         run_.ThreadedTimer1Timer();
 }
 
 void WebRun::Abort(bool confirmed) {
-    if (!prepared_ || !abortEnabled_)
+    beginCall();
+    if (!prepared_ || !run_.Display().buttons.abortEnabled)
         return;
     abortConfirmed_ = confirmed;
     run_.Abbruch_BtClick();
 }
 
 void WebRun::ChangeInterval(int direction) {
+    beginCall();
     position_ = std::clamp(position_ + (direction > 0 ? increment_ : -increment_),
                            interval_rules::kLowest, interval_rules::kHighest);
     run_.UpDown1Click();
 }
 
 std::string WebRun::Continue(std::int32_t steps) {
+    beginCall();
     const int entry = EntryOfSteps(steps);
     const RunStatus status = Status();
     if (entry < 0 || !(status == RunStatus::Equilibrium || status == RunStatus::NoEquilibrium ||
@@ -168,14 +280,16 @@ bool WebRun::CanDisturb() const {
 }
 
 bool WebRun::Disturb(std::int32_t tub, std::int32_t ml) {
+    beginCall();
     return CanDisturb() && run_.DisturbEquilibrium(tub, ml);
 }
 
 void WebRun::RunToEnd() {
+    beginCall();
     if (!prepared_)
         return;
     do
-        StepPhase();
+        stepPhase();
     while (Status() == RunStatus::Running);
 }
 
@@ -205,34 +319,46 @@ void WebRun::ConversionFailed(ConversionKind kind, const std::string& text) {
     throw std::invalid_argument(ConversionFaultText(kind, text));
 }
 
-void WebRun::StartShown(const State&, const Options&) {
-    readout_ = PhaseReadout::Start;
-}
-
-void WebRun::RunPlanned(const State& s, const Options&) {
-    ended_ = false;
-    ++layouts_;
-    plannedAtLayout_ = s.PlannedSteps;
-}
-
-void WebRun::RunStarted(const State&, const Options&) {
-    ended_ = false;
-    ++layouts_;
-}
-
-void WebRun::PhaseDone(const State&, const Options&, int phase) {
-    readout_ = phase == 1   ? PhaseReadout::Dipped
-               : phase == 2 ? PhaseReadout::Lifted
-                            : PhaseReadout::Emptied;
-}
-
-void WebRun::RunEnded(const State&, const Options&, RunEnding how) {
-    ended_ = true;
-    ending_ = how;
-    if (how == RunEnding::Equilibrium)
-        readout_ = PhaseReadout::Equilibrium;
-    else if (how == RunEnding::NoEquilibrium)
-        readout_ = PhaseReadout::NoEquilibrium;
+void WebRun::Changed(const RunDisplay& d) {
+    if (std::find(happened_.begin(), happened_.end(), d.happened) == happened_.end())
+        happened_.push_back(d.happened);
+    if (d.tableAnew) {
+        tableAnew_ = true;
+        rowsAdded_.clear();
+    }
+    rowsAdded_.insert(rowsAdded_.end(), d.rowsAdded.begin(), d.rowsAdded.end());
+    switch (d.happened) {
+    case RunHappening::StartShown:
+        readout_ = PhaseReadout::Start;
+        break;
+    case RunHappening::RunPlanned:
+        ended_ = false;
+        ++layouts_;
+        plannedAtLayout_ = d.state.PlannedSteps;
+        break;
+    case RunHappening::RunStarted:
+        ended_ = false;
+        ++layouts_;
+        break;
+    case RunHappening::PhaseDone:
+        readout_ = d.state.Phase == 1   ? PhaseReadout::Dipped
+                   : d.state.Phase == 2 ? PhaseReadout::Lifted
+                                        : PhaseReadout::Emptied;
+        break;
+    case RunHappening::RunEnded:
+        ended_ = true;
+        ending_ = d.ending;
+        if (d.ending == RunEnding::Equilibrium)
+            readout_ = PhaseReadout::Equilibrium;
+        else if (d.ending == RunEnding::NoEquilibrium)
+            readout_ = PhaseReadout::NoEquilibrium;
+        break;
+    case RunHappening::ParametersRefused:
+        readout_ = PhaseReadout::ParameterQuery;
+        break;
+    default:
+        break;
+    }
 }
 
 RunStatus WebRun::Status() const {
@@ -273,9 +399,10 @@ std::string WebRun::StateJson() const {
         o.Bool("timerEnabled", timerEnabled_);
         o.Int("interval", timerInterval_);
         o.Int("position", position_);
-        o.Text("automatikCaption", automatikCaption_);
-        o.Bool("inputsEnabled", inputsEnabled_);
-        o.Bool("abortEnabled", abortEnabled_);
+        const RunDisplay& display = run_.Display();
+        o.Text("automatikCaption", display.buttons.automatikCaption);
+        o.Bool("inputsEnabled", display.buttons.inputsEnabled);
+        o.Bool("abortEnabled", display.buttons.abortEnabled);
         o.Bool("continuable", state_.Continuable);
         // The pipettes are shown empty at the start situation, whatever the
         // record holds for the first dip.
@@ -291,8 +418,54 @@ std::string WebRun::StateJson() const {
         o.Ml("vs1", atStart ? zero : state_.VS1);
         o.Ml("vs2", atStart ? zero : state_.VS2);
         o.Ml("max", state_.MaxVolume);
+        AppendDisplay(o.Key("display"));
     }
     return out;
+}
+
+void WebRun::AppendDisplay(std::string& out) const {
+    const RunDisplay& d = run_.Display();
+    JsonObject o(out);
+    std::string& happened = o.Key("happened");
+    happened += '[';
+    for (std::size_t i = 0; i < happened_.size(); ++i) {
+        if (i != 0)
+            happened += ',';
+        AppendJsonString(happened, HappeningName(happened_[i]));
+    }
+    happened += ']';
+    {
+        JsonObject r(o.Key("readouts"));
+        r.Text("v1", d.readouts.v1);
+        r.Text("v2", d.readouts.v2);
+        r.Text("vs1", d.readouts.vs1);
+        r.Text("vs2", d.readouts.vs2);
+        r.Text("step", d.readouts.step);
+        r.Text("planned", d.readouts.planned);
+        r.Text("phase", d.readouts.phase);
+    }
+    o.Text("banner", d.banner);
+    {
+        JsonObject scene(o.Key("scene"));
+        AppendCaptions(scene.Key("start"), d.scene.start);
+        AppendCaptions(scene.Key("phase"), d.scene.phase);
+    }
+    {
+        JsonObject b(o.Key("buttons"));
+        b.Text("automatikCaption", d.buttons.automatikCaption);
+        b.Bool("inputsEnabled", d.buttons.inputsEnabled);
+        b.Bool("abortEnabled", d.buttons.abortEnabled);
+    }
+    o.Bool("tableAnew", tableAnew_);
+    std::string& rows = o.Key("rowsAdded");
+    rows += '[';
+    for (std::size_t i = 0; i < rowsAdded_.size(); ++i) {
+        if (i != 0)
+            rows += ',';
+        AppendRow(rows, rowsAdded_[i], options_.Nachkommastellen);
+    }
+    rows += ']';
+    o.Text("abortQuestion", std::string(d.abortQuestion));
 }
 
 std::string WebRun::RowsJson(std::size_t from) const {

@@ -7,6 +7,7 @@
 #include "simulation/run/ContinuationControl.h"
 #include "simulation/run/InputRules.h"
 #include "simulation/run/RunControl.h"
+#include "simulation/run/RunDisplay.h"
 #include "simulation/run/RunPorts.h"
 
 #include <cstdint>
@@ -37,13 +38,13 @@ enum class PhaseReadout : std::uint8_t {
 
 // The browser edition's front end of the run engine (RunControl and the
 // continuation dialog's ContinuationControl): the page's buttons become the
-// engine's handlers, and the engine's events become the state the page's
-// views draw from. The page cannot wait inside a call for a click, so it
-// asks its questions first and hands the answer in: a step request on a
-// prepared or ended run answers the continuation dialog "NEU STARTEN",
-// "Weiterführen" answers it "WEITERFÜHREN" with the chosen steps, the abort
-// takes the answer the page got. Every message the engine shows is kept
-// for the page to show (Message()).
+// engine's handlers, and the engine's record (RunDisplay) becomes the state
+// the page's views draw from (StateJson). The page cannot wait inside a call
+// for a click, so it asks its questions first and hands the answer in: a
+// step request on a prepared or ended run answers the continuation dialog
+// "NEU STARTEN", "Weiterführen" answers it "WEITERFÜHREN" with the chosen
+// steps, the abort takes the answer the page got. The message the engine
+// shows in a call is that call's answer.
 class WebRun final : public RunFrontEnd, public ContinuationDialogPort {
 public:
     WebRun();
@@ -87,6 +88,9 @@ public:
     const std::vector<StepRecord>& Steps() const { return run_.StepsDone(); }
     // The shown steps as lumtaris-tabelle prints them.
     std::string TableText() const;
+    // What the page shows of the run: the engine's record as it stands, and
+    // what the last call did (see WebRun.cpp).
+    const RunDisplay& Display() const { return run_.Display(); }
     // The state as one JSON object for the page (see WebRun.cpp).
     std::string StateJson() const;
     // Table rows from index `from` on, as a JSON array.
@@ -101,18 +105,7 @@ public:
     void SetTimerInterval(std::uint16_t interval) override { timerInterval_ = interval; }
 
     // --- RunPorts -------------------------------------------------------------
-    void StartShown(const State& s, const Options& o) override;
-    void RunPlanned(const State& s, const Options& o) override;
-    void RunStarted(const State& s, const Options& o) override;
-    void StartUpRunReady(const State&, const Options&) override {}
-    void PhaseDone(const State& s, const Options& o, int phase) override;
-    void DisturbanceApplied(const State&, const Options&) override {}
-    void RunEnded(const State& s, const Options& o, RunEnding how) override;
-    void ParametersRefused() override { readout_ = PhaseReadout::ParameterQuery; }
-    void SetInputsEnabled(bool enabled) override { inputsEnabled_ = enabled; }
-    void SetAbortEnabled(bool enabled) override { abortEnabled_ = enabled; }
-    void SetAutomatikCaption(const std::string& caption) override { automatikCaption_ = caption; }
-    void AnimationIntervalsChanged(const Options&) override {}
+    void Changed(const RunDisplay& display) override;
     ContinuationChoice AskContinuation() override;
     void ShowInformation(const std::string& text) override { message_ = text; }
     bool AskConfirmationNo(const std::string&) override { return !abortConfirmed_; }
@@ -137,6 +130,10 @@ private:
         int entry = kPreselectedStepsEntry;
     };
 
+    // A call of the page begins: what the call did is gathered anew.
+    void beginCall();
+    std::string stepPhase();
+    void AppendDisplay(std::string& out) const;
     std::string TakeMessage();
 
     SimulationState state_{};
@@ -158,10 +155,13 @@ private:
     std::uint16_t timerInterval_ = 350;
     int position_ = 350;
     int increment_ = 50;
-    bool inputsEnabled_ = true;
-    bool abortEnabled_ = false;
-    std::string automatikCaption_;
     std::string message_;
+    // What the last call of the page did: what happened, in its order, and
+    // the table's rows it added (all of them from step 0 when it laid the
+    // table out anew).
+    std::vector<RunHappening> happened_;
+    bool tableAnew_ = false;
+    std::vector<StepRecord> rowsAdded_;
 };
 
 } // namespace lumtaris::web

@@ -21,9 +21,9 @@ struct FakeConversionError : std::runtime_error {
     std::string text;
 };
 
-// The main window as the run logic sees it: records every event in `log`,
-// holds the inputs, the timer and the spinner, and answers the continuation
-// dialog and the message boxes from scripts.
+// The main window as the run logic sees it: records what every notice says
+// has happened in `log`, holds the inputs, the timer and the spinner, and
+// answers the continuation dialog and the message boxes from scripts.
 class FakeWindow : public RunFrontEnd {
 public:
     std::map<ParameterInput, std::string> inputs{{ParameterInput::V1, "1000"},
@@ -51,8 +51,10 @@ public:
     bool timerEnabledDuringQuestion = true;
     // PlannedSteps seen by each layout of the value table.
     std::vector<int> tableLayouts;
-    // The state each event was handed, as it stood then.
+    // The state each notice that draws was handed, as it stood then.
     SimulationState lastState;
+    // Every record handed over, in its order.
+    std::vector<RunDisplay> displays;
     // The replay's calls: "Begin", "Frame" and "End", in their order.
     std::vector<std::string> replay;
     // StepNo at each RunEnded (kept out of `log`).
@@ -70,54 +72,76 @@ public:
     std::uint16_t TimerInterval() const override { return timerInterval; }
     void SetTimerInterval(std::uint16_t interval) override { timerInterval = interval; }
 
-    void StartShown(const State& s, const Options&) override {
-        record("StartShown", s);
-        lastPhaseCode = static_cast<int>(PhaseCode::Start);
-    }
-    void RunPlanned(const State& s, const Options&) override {
-        record("RunPlanned", s);
-        tableLayouts.push_back(s.PlannedSteps);
-    }
-    void RunStarted(const State& s, const Options&) override {
-        record("RunStarted", s);
-        tableLayouts.push_back(s.PlannedSteps);
-    }
-    void StartUpRunReady(const State& s, const Options&) override {
-        record("StartUpRunReady", s);
-        tableLayouts.push_back(s.PlannedSteps);
-    }
-    void PhaseDone(const State& s, const Options&, int phase) override {
-        record("PhaseDone " + std::to_string(phase), s);
-        lastPhaseCode = phase;
-    }
-    void DisturbanceApplied(const State& s, const Options&) override {
-        record("DisturbanceApplied", s);
-    }
-    void RunEnded(const State& s, const Options&, RunEnding how) override {
-        lastState = s;
-        runsEndedAt.push_back(s.StepNo);
-        if (how == RunEnding::Equilibrium) {
-            log.push_back("RunEnded Equilibrium");
-            lastPhaseCode = static_cast<int>(PhaseCode::Equilibrium);
-        } else if (how == RunEnding::NoEquilibrium) {
-            log.push_back("RunEnded NoEquilibrium");
-            lastPhaseCode = static_cast<int>(PhaseCode::NoEquilibrium);
+    void Changed(const RunDisplay& d) override {
+        displays.push_back(d);
+        const SimulationState& s = d.state;
+        switch (d.happened) {
+        case RunHappening::StartShown:
+            record("StartShown", s);
+            lastPhaseCode = static_cast<int>(PhaseCode::Start);
+            break;
+        case RunHappening::RunPlanned:
+            record("RunPlanned", s);
+            tableLayouts.push_back(s.PlannedSteps);
+            break;
+        case RunHappening::RunStarted:
+            record("RunStarted", s);
+            tableLayouts.push_back(s.PlannedSteps);
+            break;
+        case RunHappening::StartUpRunReady:
+            record("StartUpRunReady", s);
+            tableLayouts.push_back(s.PlannedSteps);
+            break;
+        case RunHappening::PhaseDone:
+            record("PhaseDone " + std::to_string(s.Phase), s);
+            lastPhaseCode = s.Phase;
+            break;
+        case RunHappening::DisturbanceApplied:
+            record("DisturbanceApplied", s);
+            break;
+        case RunHappening::RunEnded:
+            lastState = s;
+            runsEndedAt.push_back(s.StepNo);
+            if (d.ending == RunEnding::Equilibrium) {
+                log.push_back("RunEnded Equilibrium");
+                lastPhaseCode = static_cast<int>(PhaseCode::Equilibrium);
+            } else if (d.ending == RunEnding::NoEquilibrium) {
+                log.push_back("RunEnded NoEquilibrium");
+                lastPhaseCode = static_cast<int>(PhaseCode::NoEquilibrium);
+            }
+            break;
+        case RunHappening::ParametersRefused:
+            log.push_back("ParametersRefused");
+            break;
+        case RunHappening::VolumeTaken:
+        case RunHappening::RadiusTaken:
+            break;
+        case RunHappening::InputsEnabled:
+            inputsEnabled = d.buttons.inputsEnabled;
+            log.push_back(inputsEnabled ? "UnlockInputs" : "LockInputs");
+            break;
+        case RunHappening::AbortEnabled:
+            abortEnabled = d.buttons.abortEnabled;
+            log.push_back(abortEnabled ? "AbortOn" : "AbortOff");
+            break;
+        case RunHappening::AutomatikCaption:
+            automatikCaption = d.buttons.automatikCaption;
+            log.push_back("Caption " + automatikCaption);
+            break;
+        case RunHappening::AnimationIntervalsChanged:
+            ++animationIntervalsShown;
+            break;
+        case RunHappening::ReplayBegins:
+            replay.push_back("Begin");
+            break;
+        case RunHappening::ReplayFrame:
+            replay.push_back("Frame");
+            break;
+        case RunHappening::ReplayEnds:
+            replay.push_back("End");
+            break;
         }
     }
-    void ParametersRefused() override { log.push_back("ParametersRefused"); }
-    void SetInputsEnabled(bool enabled) override {
-        inputsEnabled = enabled;
-        log.push_back(enabled ? "UnlockInputs" : "LockInputs");
-    }
-    void SetAbortEnabled(bool enabled) override {
-        abortEnabled = enabled;
-        log.push_back(enabled ? "AbortOn" : "AbortOff");
-    }
-    void SetAutomatikCaption(const std::string& caption) override {
-        automatikCaption = caption;
-        log.push_back("Caption " + caption);
-    }
-    void AnimationIntervalsChanged(const Options&) override { ++animationIntervalsShown; }
     ContinuationChoice AskContinuation() override {
         ++dialogShown;
         log.push_back("AskContinuation");
@@ -135,12 +159,9 @@ public:
         timerEnabledDuringQuestion = timerEnabled;
         return answerNo;
     }
-    void BeginReplay() override { replay.push_back("Begin"); }
-    void ShowReplayFrame() override { replay.push_back("Frame"); }
-    void EndReplay() override { replay.push_back("End"); }
 
 private:
-    void record(std::string entry, const State& s) {
+    void record(std::string entry, const SimulationState& s) {
         log.push_back(std::move(entry));
         lastState = s;
     }
