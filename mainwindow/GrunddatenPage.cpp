@@ -43,7 +43,7 @@ constexpr LabelPlace kLabels[] = {
 // typed digit stands for the smallest radius (see the radius change check).
 QStringList RadiusList() {
     QStringList radii;
-    for (std::int32_t r = kRadiusRangeMm.lowest; r <= kRadiusRangeMm.highest; r += kRadiusListStep)
+    for (const std::int32_t r : RadiusListMm())
         radii << QString::number(r);
     return radii;
 }

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UpDown.h"
 #include "platform/WindowPosition.h"
+#include "simulation/core/ParameterRanges.h"
 #include "texts/desktop/DesktopText.h"
 
 #include <QButtonGroup>
@@ -121,7 +122,30 @@ void ShowSpinnerValue(UpDown* spinner, std::int32_t value, QLabel* label) {
     label->setText(MsText(spinner->Position()));
 }
 
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
+
+const std::array<ParameterSet, kReadyMadeSets.size()>& Grundtypen() {
+    // The views point into texts made once for the program's time.
+    static const std::array<std::array<QString, 5>, kReadyMadeSets.size()> texts = [] {
+        std::array<std::array<QString, 5>, kReadyMadeSets.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const ReadyMadeSet& set = kReadyMadeSets[i];
+            made[i] = {Utf8(set.caption), Utf8(set.v1), Utf8(set.v2), Utf8(set.rs1), Utf8(set.rs2)};
+        }
+        return made;
+    }();
+    static const std::array<ParameterSet, kReadyMadeSets.size()> sets = [] {
+        std::array<ParameterSet, kReadyMadeSets.size()> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = {texts[i][0], texts[i][1], texts[i][2], texts[i][3], texts[i][4]};
+        return made;
+    }();
+    return sets;
+}
 
 TForm2::TForm2(ProgramOptions& options, SetupPort port, QWidget* parent, QString settingsFile)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -178,7 +202,7 @@ void TForm2::LayoutDialog() {
                                                       "Typ5_Rb"};
     for (std::size_t i = 0; i < typRadios_.size(); ++i) {
         QRadioButton* radio =
-            MakeRadio(this, kTypNames[i], kGrundtypen[i].caption.toString(), 19, kTypTops[i]);
+            MakeRadio(this, kTypNames[i], Grundtypen()[i].caption.toString(), 19, kTypTops[i]);
         radio->resize(134, radio->height());
         typGroup_->addButton(radio);
         typRadios_[i] = radio;
@@ -437,7 +461,7 @@ void TForm2::SetupOk_BtClick() {
             if (!typRadios_[i]->isChecked())
                 continue;
             if (port_.ApplyParameterSet)
-                port_.ApplyParameterSet(kGrundtypen[i]);
+                port_.ApplyParameterSet(Grundtypen()[i]);
             // An exclusive group keeps its one selected button otherwise.
             typGroup_->setExclusive(false);
             typRadios_[i]->setChecked(false);

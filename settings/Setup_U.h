@@ -32,13 +32,8 @@ struct ParameterSet {
     QStringView RS2;
 };
 
-inline constexpr std::array<ParameterSet, 5> kGrundtypen = {{
-    {u"konvergierend", u"1000", u"0", u"20", u"25"},
-    {u"zusammenlaufend", u"1000", u"0", u"20", u"20"},
-    {u"kreuzend", u"1000", u"0", u"20", u"10"},
-    {u"oszillierend", u"1000", u"0", u"50", u"50"},
-    {u"divergierend", u"500", u"300", u"5", u"20"},
-}};
+// The engine's ready-made sets (kReadyMadeSets), in their order.
+const std::array<ParameterSet, kReadyMadeSets.size()>& Grundtypen();
 
 // What the setup dialog needs of the main window; the main window fills it
 // in, so the dialog knows nothing of the window itself.

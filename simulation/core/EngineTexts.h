@@ -67,6 +67,13 @@ inline constexpr std::string_view kSceneVS1 = "VS1 = %1 ml";
 inline constexpr std::string_view kSceneVS2 = "VS2 = %1 ml";
 inline constexpr std::string_view kSceneRadius = "Radius = %1 mm";
 
+// The ready-made parameter sets ("Grundtypen"), named by how the volumes run.
+inline constexpr std::string_view kSetConverging = "konvergierend";
+inline constexpr std::string_view kSetMerging = "zusammenlaufend";
+inline constexpr std::string_view kSetCrossing = "kreuzend";
+inline constexpr std::string_view kSetOscillating = "oszillierend";
+inline constexpr std::string_view kSetDiverging = "divergierend";
+
 } // namespace texts
 
 // `pattern` with its "%1" replaced by `value`, into `text` (over the storage

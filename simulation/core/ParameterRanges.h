@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "simulation/core/EngineTexts.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace lumtaris {
 
@@ -21,5 +26,32 @@ struct WholeRange {
 inline constexpr WholeRange kVolumeRangeMl{0, 1000};
 inline constexpr WholeRange kRadiusRangeMm{5, 50};
 inline constexpr std::int32_t kRadiusListStep = 5;
+
+// The radius list itself, in mm.
+inline constexpr std::size_t kRadiusListSize = static_cast<std::size_t>(
+    (kRadiusRangeMm.highest - kRadiusRangeMm.lowest) / kRadiusListStep + 1);
+constexpr std::array<std::int32_t, kRadiusListSize> RadiusListMm() {
+    std::array<std::int32_t, kRadiusListSize> radii{};
+    for (std::size_t i = 0; i < radii.size(); ++i)
+        radii[i] = kRadiusRangeMm.lowest + static_cast<std::int32_t>(i) * kRadiusListStep;
+    return radii;
+}
+
+// A ready-made parameter set (the setup dialog's "Grundtypen"): its name
+// and the texts the four inputs take, volumes in ml, radii in mm.
+struct ReadyMadeSet {
+    std::string_view caption;
+    std::string_view v1;
+    std::string_view v2;
+    std::string_view rs1;
+    std::string_view rs2;
+};
+inline constexpr std::array<ReadyMadeSet, 5> kReadyMadeSets{{
+    {texts::kSetConverging, "1000", "0", "20", "25"},
+    {texts::kSetMerging, "1000", "0", "20", "20"},
+    {texts::kSetCrossing, "1000", "0", "20", "10"},
+    {texts::kSetOscillating, "1000", "0", "50", "50"},
+    {texts::kSetDiverging, "500", "300", "5", "20"},
+}};
 
 } // namespace lumtaris

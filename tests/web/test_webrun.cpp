@@ -174,5 +174,25 @@ TEST(WebRun, TheStateCarriesTheEnginesRecordAndWhatTheCallDid) {
     EXPECT_TRUE(Has(json, "\"phase\":\" GG erreicht !\""));
 }
 
+// What the page offers beside the run: the desktop's lists and bounds.
+TEST(WebRun, TheFixedListsAreTheDesktops) {
+    const std::string lists = ListsJson();
+    EXPECT_TRUE(Has(lists, "\"readyMadeSets\":[{\"caption\":\"konvergierend\",\"v1\":\"1000\","
+                           "\"v2\":\"0\",\"rs1\":\"20\",\"rs2\":\"25\"},"))
+        << lists;
+    EXPECT_TRUE(Has(lists, "{\"caption\":\"divergierend\",\"v1\":\"500\",\"v2\":\"300\","
+                           "\"rs1\":\"5\",\"rs2\":\"20\"}]"));
+    EXPECT_TRUE(Has(lists, "\"radii\":[\"5\",\"10\",\"15\",\"20\",\"25\",\"30\",\"35\",\"40\","
+                           "\"45\",\"50\"]"));
+    EXPECT_TRUE(Has(lists, "\"continuationSteps\":[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\","
+                           "\"8\",\"9\",\"10\",\"15\",\"20\",\"25\",\"30\",\"40\",\"50\",\"100\"],"
+                           "\"preselectedSteps\":\"5\""));
+    EXPECT_TRUE(Has(lists, "\"defaults\":{\"v1\":1000,\"v2\":0,\"rs1\":50,\"rs2\":45,"
+                           "\"decimals\":2}"));
+    EXPECT_TRUE(Has(lists, "\"bounds\":{\"volumeMl\":[0,1000],\"radiusMm\":[5,50],"
+                           "\"decimals\":[0,2],\"intervalMs\":[50,9000],\"stepLimit\":999,"
+                           "\"disturbanceMl\":[-1000,1000],\"disturbances\":10}"));
+}
+
 } // namespace
 } // namespace lumtaris::web

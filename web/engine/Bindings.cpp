@@ -18,7 +18,7 @@ const char* Kept(std::string& slot, std::string text) {
     return slot.c_str();
 }
 
-std::string faultText, stateText, rowsText, tableText, checkText;
+std::string faultText, stateText, listsText, rowsText, tableText, checkText;
 
 } // namespace
 
@@ -65,6 +65,12 @@ EMSCRIPTEN_KEEPALIVE const char* lt_continue(int steps) {
 
 EMSCRIPTEN_KEEPALIVE const char* lt_state() {
     return Kept(stateText, Run().StateJson());
+}
+
+// The fixed lists: ready-made sets, radii, continuation steps, defaults,
+// bounds (ListsJson).
+EMSCRIPTEN_KEEPALIVE const char* lt_lists() {
+    return Kept(listsText, lumtaris::web::ListsJson());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_rows(int from) {

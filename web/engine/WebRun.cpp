@@ -6,6 +6,7 @@
 #include "simulation/core/NumberText.h"
 #include "simulation/core/ParameterRanges.h"
 #include "simulation/core/TransferModel.h"
+#include "simulation/run/FixedLists.h"
 #include "web/engine/Json.h"
 
 #include <algorithm>
@@ -158,6 +159,10 @@ void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     row.Ml("v2Ml", r.V2);
     if (r.isDisturbance())
         row.Text("event", DisturbanceEventText(r.event));
+}
+
+void AppendRange(std::string& out, const WholeRange& range) {
+    out += '[' + std::to_string(range.lowest) + ',' + std::to_string(range.highest) + ']';
 }
 
 int EntryOfSteps(std::int32_t steps) {
@@ -466,6 +471,64 @@ void WebRun::AppendDisplay(std::string& out) const {
     }
     rows += ']';
     o.Text("abortQuestion", std::string(d.abortQuestion));
+}
+
+std::string ListsJson() {
+    std::string out;
+    {
+        JsonObject o(out);
+        std::string& sets = o.Key("readyMadeSets");
+        sets += '[';
+        for (std::size_t i = 0; i < kReadyMadeSets.size(); ++i) {
+            if (i != 0)
+                sets += ',';
+            const ReadyMadeSet& set = kReadyMadeSets[i];
+            JsonObject s(sets);
+            s.Text("caption", std::string(set.caption));
+            s.Text("v1", std::string(set.v1));
+            s.Text("v2", std::string(set.v2));
+            s.Text("rs1", std::string(set.rs1));
+            s.Text("rs2", std::string(set.rs2));
+        }
+        sets += ']';
+        std::string& radii = o.Key("radii");
+        radii += '[';
+        for (const std::int32_t mm : RadiusListMm()) {
+            if (radii.back() != '[')
+                radii += ',';
+            AppendJsonString(radii, std::to_string(mm));
+        }
+        radii += ']';
+        std::string& steps = o.Key("continuationSteps");
+        steps += '[';
+        for (std::size_t i = 0; i < kFurtherStepsEntries.size(); ++i) {
+            if (i != 0)
+                steps += ',';
+            AppendJsonString(steps, std::string(kFurtherStepsEntries[i]));
+        }
+        steps += ']';
+        o.Text("preselectedSteps",
+               std::string(kFurtherStepsEntries[static_cast<std::size_t>(kPreselectedStepsEntry)]));
+        {
+            JsonObject d(o.Key("defaults"));
+            d.Int("v1", kInputDefaults.v1Ml);
+            d.Int("v2", kInputDefaults.v2Ml);
+            d.Int("rs1", kInputDefaults.rs1Mm);
+            d.Int("rs2", kInputDefaults.rs2Mm);
+            d.Int("decimals", kInputDefaults.decimals);
+        }
+        {
+            JsonObject b(o.Key("bounds"));
+            AppendRange(b.Key("volumeMl"), kRunBounds.volumeMl);
+            AppendRange(b.Key("radiusMm"), kRunBounds.radiusMm);
+            AppendRange(b.Key("decimals"), kRunBounds.decimals);
+            AppendRange(b.Key("intervalMs"), kRunBounds.intervalMs);
+            b.Int("stepLimit", kRunBounds.stepLimit);
+            AppendRange(b.Key("disturbanceMl"), kRunBounds.disturbanceMl);
+            b.Int("disturbances", kRunBounds.disturbances);
+        }
+    }
+    return out;
 }
 
 std::string WebRun::RowsJson(std::size_t from) const {

@@ -36,6 +36,11 @@ enum class PhaseReadout : std::uint8_t {
     ParameterQuery,
 };
 
+// The engine's fixed lists for the page, as one JSON object: the ready-made
+// parameter sets, the radius list, the continuation steps, the inputs'
+// defaults and the bounds (see WebRun.cpp).
+std::string ListsJson();
+
 // The browser edition's front end of the run engine (RunControl and the
 // continuation dialog's ContinuationControl): the page's buttons become the
 // engine's handlers, and the engine's record (RunDisplay) becomes the state
