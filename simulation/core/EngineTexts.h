@@ -67,6 +67,11 @@ inline constexpr std::string_view kSceneVS1 = "VS1 = %1 ml";
 inline constexpr std::string_view kSceneVS2 = "VS2 = %1 ml";
 inline constexpr std::string_view kSceneRadius = "Radius = %1 mm";
 
+// The page offers the disturbance only where run control takes it; this is
+// for a request that comes all the same (a key pressed as the run moved on).
+inline constexpr std::string_view kDisturbanceRefused =
+    "Die Störung ist nur möglich, während der Versuch im Gleichgewicht steht.";
+
 // The ready-made parameter sets ("Grundtypen"), named by how the volumes run.
 inline constexpr std::string_view kSetConverging = "konvergierend";
 inline constexpr std::string_view kSetMerging = "zusammenlaufend";

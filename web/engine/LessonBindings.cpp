@@ -2,6 +2,7 @@
 // The lesson tools' part of the engine's interface to the page (see
 // Bindings.cpp for the run's part): texts stay valid until the next call of
 // the same function.
+#include "simulation/core/EngineTexts.h"
 #include "web/engine/WebLesson.h"
 #include "web/engine/WebRun.h"
 
@@ -16,11 +17,6 @@ WebRun& PageRun();
 namespace {
 
 std::string lessonText, flowsText, checkText;
-
-// The page offers the disturbance only where run control takes it; this is
-// for a request that comes all the same (a key pressed as the run moved on).
-constexpr const char* kDisturbRefused =
-    "Die Störung ist nur möglich, während der Versuch im Gleichgewicht steht.";
 
 const char* Kept(std::string& slot, std::string text) {
     slot = std::move(text);
@@ -59,8 +55,9 @@ EMSCRIPTEN_KEEPALIVE const char* lt_prediction_check(int v1Ml, int v2Ml, int ste
 
 // "Gleichgewicht stören": "" or the message that refuses it.
 EMSCRIPTEN_KEEPALIVE const char* lt_disturb(int tub, int ml) {
-    return Kept(checkText,
-                lumtaris::web::PageRun().Disturb(tub, ml) ? std::string() : kDisturbRefused);
+    return Kept(checkText, lumtaris::web::PageRun().Disturb(tub, ml)
+                               ? std::string()
+                               : std::string(lumtaris::texts::kDisturbanceRefused));
 }
 
 } // extern "C"
