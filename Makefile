@@ -45,7 +45,7 @@ SYSTEM_CA := /etc/ssl/certs/ca-certificates.crt
 NPM_CI = $(if $(NODE_EXTRA_CA_CERTS),,$(if $(wildcard $(SYSTEM_CA)),NODE_EXTRA_CA_CERTS=$(SYSTEM_CA))) \
          npm ci --no-audit --no-fund --loglevel=error
 
-.PHONY: all deps-run deps deps-web configure build web-npm run web test bench format test-sanitize fuzz package install clean
+.PHONY: all deps-run deps deps-web configure build web-npm-page web-npm run web test bench format test-sanitize fuzz package install clean
 
 all: build
 
@@ -91,16 +91,30 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure web-npm
 	cmake --build $(BUILD) -j $(JOBS)
 
-# axe-core for the browser edition's tests, from npm at the version that
-# web/tests/package-lock.json pins, into the build folder.
-WEB_NPM := $(BUILD)/web-npm
-WEB_AXE := $(WEB_NPM)/node_modules/axe-core/axe.min.js
-web-npm: $(WEB_AXE)
-$(WEB_AXE): web/tests/package.json web/tests/package-lock.json | deps
+# The browser edition's npm packages, at the versions web/package-lock.json
+# pins, into the build folder: `make web` installs the page's dependencies
+# (esbuild), `make build` and `make test` the devDependencies too, for the
+# tests (axe-core, ESLint). npm ci installs either set afresh, so each has a
+# stamp of its own, and the whole set serves the page too.
+WEB_NPM      := $(BUILD)/web-npm
+WEB_NPM_SPEC := web/package.json web/package-lock.json
+WEB_NPM_PAGE := $(WEB_NPM)/installed-for-page
+WEB_NPM_ALL  := $(WEB_NPM)/installed-for-tests
+web-npm-page: $(WEB_NPM_PAGE)
+web-npm: $(WEB_NPM_ALL)
+$(WEB_NPM_PAGE): $(WEB_NPM_SPEC) | deps-web
+	@if [ $(WEB_NPM_ALL) -nt web/package.json ] && [ $(WEB_NPM_ALL) -nt web/package-lock.json ]; then \
+	  touch $@; \
+	else \
+	  rm -f $(WEB_NPM_ALL) && mkdir -p $(WEB_NPM) && cp $(WEB_NPM_SPEC) $(WEB_NPM)/ && \
+	  echo "npm ci --omit=dev in $(WEB_NPM)" && \
+	  (cd $(WEB_NPM) && $(NPM_CI) --omit=dev) && touch $@; \
+	fi
+$(WEB_NPM_ALL): $(WEB_NPM_SPEC) | deps
 	mkdir -p $(WEB_NPM)
-	cp web/tests/package.json web/tests/package-lock.json $(WEB_NPM)/
+	cp $(WEB_NPM_SPEC) $(WEB_NPM)/
 	cd $(WEB_NPM) && $(NPM_CI)
-	touch $@
+	touch $@ $(WEB_NPM_PAGE)
 
 run: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target lumtaris
@@ -109,7 +123,7 @@ run: deps-run $(BUILD)/CMakeCache.txt
 # Lumtaris im Browser: one self-contained page, $(BUILD)/web/lumtaris.html.
 # It needs the program's packages and the browser edition's, not the tests';
 # cmake runs again so that an emcc installed since the last configure is found.
-web: deps-web $(BUILD)/CMakeCache.txt
+web: deps-web $(BUILD)/CMakeCache.txt web-npm-page
 	cmake -S . -B $(BUILD) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target lumtaris-web
 	@echo "Lumtaris im Browser: $(BUILD)/web/lumtaris.html"
