@@ -13,6 +13,7 @@
 #include "results/Diagram.h"
 #include "results/ImageView.h"
 #include "scene/Scene.h"
+#include "simulation/run/RunControl.h"
 
 #include <QAction>
 #include <QLabel>
@@ -74,6 +75,25 @@ void SetAutomaticInterval(TForm1& form, int interval) {
     form.Options().Animation = false;
     form.findChild<lumtaris::UpDown*>("UpDown1")->SetMin(50);
     form.findChild<lumtaris::UpDown*>("UpDown1")->SetPosition(interval);
+}
+
+// The readouts, the run buttons and the inputs as the window shows them,
+// against the engine's record: the window writes none of it itself.
+void CompareWithTheRecord(TForm1& form) {
+    const RunDisplay& d = form.Run().Display();
+    const ReadoutPanel& r = form.findChild<lumtaris::GrunddatenPage*>("TabSheet1")->Readouts();
+    const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+    QCOMPARE(r.V1_Lb()->text(), text(d.readouts.v1));
+    QCOMPARE(r.V2_Lb()->text(), text(d.readouts.v2));
+    QCOMPARE(r.S1_Lb()->text(), text(d.readouts.vs1));
+    QCOMPARE(r.S2_Lb()->text(), text(d.readouts.vs2));
+    QCOMPARE(r.AktionNr_Lb()->text(), text(d.readouts.step));
+    QCOMPARE(r.GGbei_Lb()->text(), text(d.readouts.planned));
+    QCOMPARE(r.Aktion_Lb()->text(), text(d.readouts.phase));
+    QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
+             text(d.buttons.automatikCaption));
+    QCOMPARE(form.findChild<QPushButton*>("Abbruch_Bt")->isEnabled(), d.buttons.abortEnabled);
+    QCOMPARE(form.findChild<QLineEdit*>("V1_Me")->isEnabled(), d.buttons.inputsEnabled);
 }
 
 bool InputsEnabled(TForm1& form) {
@@ -310,6 +330,25 @@ private slots:
         QCOMPARE(form.findChild<QPushButton*>("Automatik_Bt")->text(),
                  QStringLiteral("Automatik alle 350 ms"));
         QCOMPARE(form.findChild<lumtaris::DiagramPage*>("TabSheet3")->Table().CurrentRow(2), 17);
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    void windowShowsTheEnginesRecord() {
+        BoxLog log;
+        auto windows = StartProgram();
+        TForm1& form = *windows->Form1;
+        CompareWithTheRecord(form);
+        AnswerDialog(Choice::Neu);
+        for (int click = 1; click <= 48; ++click) {
+            ClickSingleStep(form);
+            CompareWithTheRecord(form);
+        }
+        QVERIFY(form.State().NeedsInit);
+        // A continuation replays the run behind the dialog's gauge.
+        form.findChild<lumtaris::PageControl*>("PageControl1")->setCurrentIndex(1);
+        AnswerDialog(Choice::Weiter, QStringLiteral("10"));
+        ClickSingleStep(form);
+        CompareWithTheRecord(form);
         QVERIFY(log.boxes.isEmpty());
     }
 
