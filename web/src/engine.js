@@ -84,6 +84,31 @@ export class Engine {
   volumeEntryFault(text) {
     return this.withText((p) => this.module._lt_volume_entry_fault(p), text);
   }
+
+  // The lesson tools' figures of the shown run, made by the engine
+  // (web/engine/WebLesson.cpp): its name, K, Q, the predicted equilibrium
+  // piece by piece, whether it can be disturbed and within which bounds.
+  lesson() {
+    return JSON.parse(this.text(this.module._lt_lesson()));
+  }
+
+  // What each pipette carried in the steps from table index `from` on.
+  flowsFrom(from) {
+    return JSON.parse(this.text(this.module._lt_flows(from)));
+  }
+
+  // The class's prediction { v1, v2, step } (null where it gave none) set
+  // against the end of the shown run.
+  predictionCheck({ v1, v2, step }) {
+    const given = (v) => (v === null || v === undefined ? -1 : v);
+    return JSON.parse(this.text(this.module._lt_prediction_check(given(v1), given(v2), given(step))));
+  }
+
+  // "Gleichgewicht stören" by the engine's rule (Disturbance.h): '' or the
+  // message that refuses it.
+  disturb(tub, ml) {
+    return this.text(this.module._lt_disturb(tub, ml));
+  }
 }
 
 // createLumtarisEngine comes with the embedded module (lumtaris-engine.js).

@@ -1,72 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which views are shown and how they share the window: the inputs as a strip
-// across the top, the others side by side in landscape and one above the
-// other in portrait; a teacher shows one large or several together, as many
-// as the window has room for.
+// Which views are shown and how they share the window: the views without a
+// least size (the inputs) as strips across the top, the others side by side
+// in landscape and one above the other in portrait; a teacher shows one
+// large or several together, as many as the window has room for. The views
+// are those of the table (views/index.js), in its order.
 
 import { TEXTS } from './texts.js';
 import { untilDrawn } from './busy.js';
 
-export const VIEWS = [
-  { id: 'inputs', caption: 'Eingabe', key: '1' },
-  { id: 'readouts', caption: 'Anzeigen', key: '2' },
-  { id: 'scene', caption: 'Szene', key: '3' },
-  { id: 'diagram', caption: 'Diagramm', key: '4' },
-  { id: 'table', caption: 'Tabelle', key: '5' },
-  { id: 'lesson', caption: 'Gleichgewicht', key: '6' },
-  { id: 'flow', caption: 'Hin und zurück', key: '7' },
-  { id: 'compare', caption: 'Vergleich', key: '8' },
-];
-
 export const DEFAULT_VIEWS = ['inputs', 'readouts'];
 
-// The least room a view other than the inputs needs, in the page's text
-// size: in a smaller cell its texts, never below 18 px, stand outside it.
-const LEAST_CELL_EM = { width: 18, height: 11.5 };
+// The least room a view of the grid needs, in the page's text size: in a
+// smaller cell its texts, never below 18 px, stand outside it.
+export const LEAST_VIEW_EM = { width: 18, height: 11.5 };
 
-const LETTERS = ['a', 'b', 'c', 'd', 'e', 'f', 'g'];
+// A grid of `columns` columns whose rows name the view in each cell by its
+// place among the shown ones: 'ab' is a row of the first and the second.
+function letterGrid(columns, rows) {
+  return { columns, rows: rows.map((r) => [...r].map((letter) => letter.charCodeAt(0) - 97)) };
+}
 
-// Ways of sharing the window among the views other than the inputs, by
-// their number and the window's shape, the preferred first: the next is
-// taken when one leaves a view too small.
-function arrangements(count, landscape) {
-  const grid = (columns, rows) => ({ columns, rows: rows.map((r) => r.split('')) });
+// `count` views in rows of `columns`, row by row; the last row's views
+// share its width, the last of them taking what is left.
+function spreadGrid(count, columns) {
+  const rows = [];
+  for (let first = 0; first < count; first += columns) {
+    const inRow = Math.min(columns, count - first);
+    const width = Math.floor(columns / inRow);
+    rows.push(Array.from({ length: columns }, (_, c) => first + Math.min(inRow - 1, Math.floor(c / width))));
+  }
+  return { columns, rows };
+}
+
+// Ways of sharing the window among `count` views of the grid, by the
+// window's shape, the preferred first: the next is taken when one leaves a
+// view too small. Every view is a rectangle of cells.
+export function arrangements(count, landscape) {
   switch (count) {
     case 0: return [{ columns: 1, rows: [] }];
-    case 1: return [grid(1, ['a'])];
-    case 2: return landscape ? [grid(2, ['ab']), grid(1, ['a', 'b'])] : [grid(1, ['a', 'b']), grid(2, ['ab'])];
-    case 3: return landscape ? [grid(2, ['ab', 'ac']), grid(3, ['abc'])] : [grid(1, ['a', 'b', 'c']), grid(2, ['ab', 'cc'])];
-    case 4: return landscape ? [grid(2, ['ab', 'cd']), grid(4, ['abcd'])] : [grid(2, ['ab', 'cd'])];
-    case 5: return landscape ? [grid(3, ['abc', 'ade'])] : [grid(2, ['ab', 'cd', 'ee'])];
-    case 6: return landscape ? [grid(3, ['abc', 'def'])] : [grid(2, ['ab', 'cd', 'ef'])];
-    default: return landscape ? [grid(4, ['abcd', 'efgg']), grid(3, ['abc', 'def', 'ggg'])] : [grid(2, ['ab', 'cd', 'ef', 'gg'])];
+    case 1: return [letterGrid(1, ['a'])];
+    case 2: return landscape ? [letterGrid(2, ['ab']), letterGrid(1, ['a', 'b'])] : [letterGrid(1, ['a', 'b']), letterGrid(2, ['ab'])];
+    case 3: return landscape ? [letterGrid(2, ['ab', 'ac']), letterGrid(3, ['abc'])] : [letterGrid(1, ['a', 'b', 'c']), letterGrid(2, ['ab', 'cc'])];
+    case 4: return landscape ? [letterGrid(2, ['ab', 'cd']), letterGrid(4, ['abcd'])] : [letterGrid(2, ['ab', 'cd'])];
+    case 5: return landscape ? [letterGrid(3, ['abc', 'ade'])] : [letterGrid(2, ['ab', 'cd', 'ee'])];
+    case 6: return landscape ? [letterGrid(3, ['abc', 'def'])] : [letterGrid(2, ['ab', 'cd', 'ef'])];
+    case 7: return landscape ? [letterGrid(4, ['abcd', 'efgg']), letterGrid(3, ['abc', 'def', 'ggg'])] : [letterGrid(2, ['ab', 'cd', 'ef', 'gg'])];
+    // More views than the table holds today: two or three rows across a
+    // landscape window, two or three columns in a portrait one.
+    default: return landscape
+      ? [spreadGrid(count, Math.ceil(count / 2)), spreadGrid(count, Math.ceil(count / 3))]
+      : [spreadGrid(count, 2), spreadGrid(count, 3)];
   }
 }
 
-function caption(id) {
-  return VIEWS.find((v) => v.id === id).caption;
+// The grid's area of the view at `place` among the shown ones.
+export function areaName(place) {
+  return 'v' + place;
 }
 
 export class Layout {
-  constructor(main, nav, onChange) {
+  // `table` the views' table; `onChange(keys)` hears which are shown after
+  // every change.
+  constructor(main, nav, table, onChange) {
     this.main = main;
+    this.table = table;
     this.onChange = onChange;
     this.shown = new Set(DEFAULT_VIEWS);
     // Views a smaller window pushed out, the last to go at the end: they
     // come back, first the one shown longest, when it grows again.
     this.squeezed = [];
     this.buttons = new Map();
-    for (const v of VIEWS) {
+    for (const v of table) {
       const b = document.createElement('button');
       b.type = 'button';
-      b.textContent = v.caption;
-      b.dataset.view = v.id;
-      b.setAttribute('aria-controls', 'view-' + v.id);
-      b.setAttribute('aria-keyshortcuts', v.key);
-      b.title = v.caption + ' zeigen oder verbergen (Taste ' + v.key + ', mit Umschalt nur diese Ansicht)';
-      b.addEventListener('click', (event) => (event.shiftKey ? this.only(v.id) : this.toggle(v.id)));
+      b.textContent = v.title;
+      b.dataset.view = v.key;
+      b.setAttribute('aria-controls', 'view-' + v.key);
+      b.setAttribute('aria-keyshortcuts', v.shortcut);
+      b.title = TEXTS.viewToggleHint(v.title, v.shortcut);
+      b.addEventListener('click', (event) => (event.shiftKey ? this.only(v.key) : this.toggle(v.key)));
       nav.appendChild(b);
-      this.buttons.set(v.id, b);
+      this.buttons.set(v.key, b);
     }
     this.note = document.createElement('p');
     this.note.id = 'layout-note';
@@ -79,6 +93,21 @@ export class Layout {
     new ResizeObserver(() => this.refit()).observe(main);
     this.apply();
     this.markFitted();
+    this.changed();
+  }
+
+  entry(key) {
+    return this.table.find((v) => v.key === key);
+  }
+
+  title(key) {
+    return this.entry(key).title;
+  }
+
+  // A strip across the top (the inputs) rather than a cell of the grid;
+  // it never gives way to another view.
+  isStrip(key) {
+    return !this.entry(key).least;
   }
 
   // The window's size the views were last fitted to, for the tests and
@@ -87,37 +116,46 @@ export class Layout {
     document.documentElement.dataset.fitted = window.innerWidth + 'x' + window.innerHeight;
   }
 
+  changed() {
+    if (this.onChange) this.onChange(new Set(this.shown));
+  }
+
   // A view asked for that finds no room is refused, with a word why: the
   // teacher decides which other view gives way.
-  toggle(id) {
-    if (this.shown.has(id)) {
+  toggle(key) {
+    if (this.shown.has(key)) {
       if (this.shown.size === 1) return;
-      this.shown.delete(id);
+      this.shown.delete(key);
       this.apply();
+      this.changed();
       return;
     }
-    this.squeezed = this.squeezed.filter((v) => v !== id);
-    this.shown.add(id);
-    if (this.apply()) return;
-    this.shown.delete(id);
-    this.apply();
-    this.tell(TEXTS.viewRefused(caption(id)));
+    this.squeezed = this.squeezed.filter((v) => v !== key);
+    this.shown.add(key);
+    if (!this.apply()) {
+      this.shown.delete(key);
+      this.apply();
+      this.tell(TEXTS.viewRefused(this.title(key)));
+    }
+    this.changed();
   }
 
   // A view that must be seen (the prediction is entered in one): the views
   // shown last give way to it.
-  show(id) {
-    if (this.shown.has(id)) return;
-    this.squeezed = this.squeezed.filter((v) => v !== id);
-    this.shown.add(id);
-    const gone = this.makeRoom([id]);
-    if (gone.length) this.tell(TEXTS.viewsMadeRoom(gone.map(caption), caption(id)));
+  show(key) {
+    if (this.shown.has(key)) return;
+    this.squeezed = this.squeezed.filter((v) => v !== key);
+    this.shown.add(key);
+    const gone = this.makeRoom([key]);
+    if (gone.length) this.tell(TEXTS.viewsMadeRoom(gone.map((v) => this.title(v)), this.title(key)));
+    this.changed();
   }
 
-  only(id) {
-    this.shown = new Set([id]);
+  only(key) {
+    this.shown = new Set([key]);
     this.squeezed = [];
     this.apply();
+    this.changed();
   }
 
   // After the views' room changed; the note names the views it keeps out,
@@ -128,8 +166,9 @@ export class Layout {
     const gone = this.makeRoom([]);
     this.squeezed.push(...gone);
     if (!gone.length) this.bringBack();
+    this.changed();
     if (this.squeezed.length === before && !gone.length) return;
-    if (this.squeezed.length) this.tell(TEXTS.viewsSqueezed(this.squeezed.map(caption)));
+    if (this.squeezed.length) this.tell(TEXTS.viewsSqueezed(this.squeezed.map((v) => this.title(v))));
     else this.hideNote();
   }
 
@@ -146,12 +185,12 @@ export class Layout {
     }
   }
 
-  // Hides the views shown last, but never those kept nor the inputs, until
+  // Hides the views shown last, but never those kept nor a strip, until
   // the rest fit; says which went.
   makeRoom(kept) {
     const gone = [];
     while (!this.apply()) {
-      const last = [...this.shown].reverse().find((v) => v !== 'inputs' && !kept.includes(v));
+      const last = [...this.shown].reverse().find((v) => !this.isStrip(v) && !kept.includes(v));
       if (!last) break;
       this.shown.delete(last);
       gone.push(last);
@@ -177,46 +216,44 @@ export class Layout {
     // The views just shown draw when their box is first measured.
     untilDrawn();
     const landscape = window.innerWidth >= window.innerHeight;
-    const others = VIEWS.map((v) => v.id).filter((id) => id !== 'inputs' && this.shown.has(id));
+    const shown = this.table.map((v) => v.key).filter((key) => this.shown.has(key));
+    const strips = shown.filter((key) => this.isStrip(key));
+    const cells = shown.filter((key) => !this.isStrip(key));
     let fits = true;
-    for (const grid of arrangements(others.length, landscape)) {
-      this.arrange(grid, others);
-      fits = others.length < 2 || this.roomy(others);
+    for (const grid of arrangements(cells.length, landscape)) {
+      this.arrange(grid, strips, cells);
+      fits = cells.length < 2 || this.roomy(cells);
       if (fits) break;
     }
-    if (this.onChange) this.onChange();
     return fits;
   }
 
-  // The inputs stay a strip across the top, above the others' grid.
-  arrange(grid, others) {
-    const rows = [];
-    const sizes = [];
-    if (this.shown.has('inputs')) {
-      rows.push(Array(grid.columns).fill('inputs'));
-      sizes.push('auto');
-    }
+  // The strips across the top, each as high as it needs, above the grid.
+  arrange(grid, strips, cells) {
+    const rows = strips.map((key) => Array(grid.columns).fill(key));
+    const sizes = strips.map(() => 'auto');
     for (const r of grid.rows) {
-      rows.push(r.length < grid.columns ? [...r, ...Array(grid.columns - r.length).fill(r[0])] : r);
+      rows.push(r.map(areaName));
       sizes.push('minmax(0, 1fr)');
     }
     this.main.style.gridTemplateAreas = rows.map((r) => '"' + r.join(' ') + '"').join(' ');
     this.main.style.gridTemplateRows = sizes.join(' ');
     this.main.style.gridTemplateColumns = 'repeat(' + grid.columns + ', minmax(0, 1fr))';
-    for (const v of VIEWS) {
-      const section = document.getElementById('view-' + v.id);
-      const visible = this.shown.has(v.id);
+    for (const v of this.table) {
+      const section = document.getElementById('view-' + v.key);
+      const visible = this.shown.has(v.key);
       section.hidden = !visible;
-      section.style.gridArea = v.id === 'inputs' ? 'inputs' : (visible ? LETTERS[others.indexOf(v.id)] : 'auto');
-      this.buttons.get(v.id).setAttribute('aria-pressed', String(visible));
+      section.style.gridArea = !visible ? 'auto' : this.isStrip(v.key) ? v.key : areaName(cells.indexOf(v.key));
+      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
     }
   }
 
-  roomy(others) {
+  roomy(cells) {
     const em = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    return others.every((id) => {
-      const r = document.getElementById('view-' + id).getBoundingClientRect();
-      return r.width >= LEAST_CELL_EM.width * em - 0.5 && r.height >= LEAST_CELL_EM.height * em - 0.5;
+    return cells.every((key) => {
+      const least = this.entry(key).least;
+      const r = document.getElementById('view-' + key).getBoundingClientRect();
+      return r.width >= least.width * em - 0.5 && r.height >= least.height * em - 0.5;
     });
   }
 }

@@ -7,14 +7,13 @@ import { TEXTS, DEFAULTS } from './texts.js';
 import { loadEngine } from './engine.js';
 import { hold, untilDrawn } from './busy.js';
 import { dialogOpen } from './dialogs.js';
-import { Layout, VIEWS } from './layout.js';
+import { Layout } from './layout.js';
 import { RunControls } from './controls.js';
 import { RunController } from './run.js';
-import { InputsView } from './views/inputs.js';
-import { ReadoutsView } from './views/readouts.js';
-import { SceneView } from './views/scene.js';
-import { DiagramView } from './views/diagram.js';
-import { TableView } from './views/table.js';
+import { PageState } from './state.js';
+import { ViewSet } from './viewset.js';
+import { VIEWS } from './views/index.js';
+import { PredictMode } from './lesson/mode.js';
 import { Lesson } from './lesson/setup.js';
 
 function byId(id) {
@@ -56,18 +55,19 @@ function setUpFullScreen(button) {
   return toggle;
 }
 
-// Keys for the run and the views, outside inputs and dialogs.
+// Keys for the run and the views, outside inputs and dialogs; a view's
+// key with Shift shows that view alone.
 function setUpKeys(run, layout, toggleFullScreen) {
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey || dialogOpen()) return;
     const target = event.target;
     if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement) return;
     const key = event.key.toLowerCase();
-    const view = VIEWS.find((v) => v.key === event.key || (event.shiftKey && v.key === event.code.replace('Digit', '')));
+    const view = VIEWS.find((v) => v.shortcut === event.key || (event.shiftKey && v.shortcut === event.code.replace('Digit', '')));
     let handled = true;
     if (view) {
-      if (event.shiftKey) layout.only(view.id);
-      else layout.toggle(view.id);
+      if (event.shiftKey) layout.only(view.key);
+      else layout.toggle(view.key);
     } else if (key === 'e') run.singleStep();
     else if (key === 'a') run.toggleAutomatic();
     else if (key === 'z') run.abort();
@@ -98,14 +98,19 @@ async function start() {
   const starting = hold();
   labelFrame();
   const engine = await loadEngine(createLumtarisEngine);
-  const inputs = new InputsView(byId('view-inputs'), engine, () => run.prepare());
-  const views = {
-    readouts: new ReadoutsView(byId('view-readouts')),
-    scene: new SceneView(byId('view-scene')),
-    diagram: new DiagramView(byId('view-diagram')),
-    table: new TableView(byId('view-table')),
+  const mode = new PredictMode();
+  const lesson = new Lesson(mode);
+  const actions = {
+    parametersChanged: () => run.prepare(),
+    volumeTypingFault: (text) => engine.volumeTypingFault(text),
+    volumeEntryFault: (text) => engine.volumeEntryFault(text),
+    disturb: () => lesson.disturb(),
+    togglePredict: () => lesson.togglePredict(),
+    enterPrediction: (prediction) => mode.enter(prediction),
+    print: () => lesson.print(),
   };
-  const lesson = new Lesson(engine, inputs, views);
+  const viewKeys = VIEWS[0].shortcut + '–' + VIEWS[VIEWS.length - 1].shortcut;
+  const views = new ViewSet(byId('views'), VIEWS, { actions, viewKeys });
   const controls = new RunControls(byId('run-bar'), {
     step: () => run.singleStep(),
     automatic: () => run.toggleAutomatic(),
@@ -113,9 +118,10 @@ async function start() {
     abort: () => run.abort(),
     continueBy: (steps) => run.continueBy(steps),
   });
-  const run = new RunController(engine, inputs, views, controls);
-  const layout = new Layout(byId('views'), byId('view-toggles'));
-  lesson.attach(run, layout);
+  const run = new RunController(engine, new PageState(engine, mode), views, controls);
+  const layout = new Layout(byId('views'), byId('view-toggles'), VIEWS, (shown) => views.show(shown));
+  lesson.attach(run, layout, views);
+  const inputs = views.get('inputs');
   inputs.setValues(DEFAULTS);
   await run.prepare();
   byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));

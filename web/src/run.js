@@ -1,26 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Run control of the page: clicks, keys and the automatic timer go to the
-// run engine's handlers, and every view is handed the state after each of
-// them. The rules of a run (its start, its end, the step bound, the
-// continuation, the interval's steps) are all the engine's; the page only
-// asks its questions before the engine needs the answers.
+// run engine's handlers, and after each of them the page's state is read
+// once and handed on: to what follows every change (the announcements, the
+// worksheet, the run's buttons) and to the views that are shown. The rules
+// of a run (its start, its end, the step bound, the continuation, the
+// interval's steps) are all the engine's; the page only asks its questions
+// before the engine needs the answers.
 
 import { TEXTS } from './texts.js';
 import { showMessage, askQuestion, dialogOpen } from './dialogs.js';
 import { untilDrawn } from './busy.js';
-
-const ENDED = new Set(['equilibrium', 'noEquilibrium', 'blockDone']);
+import { ENDED } from './state.js';
 
 export class RunController {
-  constructor(engine, inputs, views, controls) {
+  // `state` the page's state (state.js), `views` the views (viewset.js),
+  // `inputs` the inputs view, whose values a run is laid out from.
+  constructor(engine, state, views, controls) {
     this.engine = engine;
-    this.inputs = inputs;
+    this.state = state;
     this.views = views;
+    this.inputs = views.get('inputs');
     this.controls = controls;
     this.timer = 0;
-    this.rowCount = 0;
-    this.layout = -1;
-    this.state = null;
+    // Each called with the page's state and what changed, after every call.
+    this.listeners = [];
+    // A check that may stop a step request (the prediction mode's).
+    this.gate = null;
+  }
+
+  get run() {
+    return this.state.current.run;
   }
 
   // Lays out a new run from the inputs.
@@ -49,7 +58,7 @@ export class RunController {
   }
 
   async toggleAutomatic() {
-    if (!this.state.timerEnabled && !(await this.inputsAccepted())) return;
+    if (!this.run.timerEnabled && !(await this.inputsAccepted())) return;
     await this.answer(this.engine.automatic());
   }
 
@@ -63,7 +72,7 @@ export class RunController {
   // The page's timer runs while the engine's is enabled, one tick per
   // interval; a question holds it.
   followTimer() {
-    if (!this.state.timerEnabled) {
+    if (!this.run.timerEnabled) {
       if (this.timer) clearTimeout(this.timer);
       this.timer = 0;
       return;
@@ -77,50 +86,55 @@ export class RunController {
       }
       this.engine.tick();
       this.publish();
-    }, this.state.interval);
+    }, this.run.interval);
   }
 
   changeInterval(direction) {
     this.engine.interval(direction);
-    document.documentElement.style.setProperty('--phase-duration',
-      Math.min(600, Math.round(this.engine.state().interval * 0.7)) + 'ms');
     this.publish();
+    document.documentElement.style.setProperty('--phase-duration',
+      Math.min(600, Math.round(this.run.interval * 0.7)) + 'ms');
   }
 
   // "Abbruch / Zurücksetzen": the question first; no tick comes while it is open.
   async abort() {
-    if (!this.state.abortEnabled || dialogOpen()) return;
+    if (!this.run.abortEnabled || dialogOpen()) return;
     const confirmed = await askQuestion(TEXTS.abortQuestion);
     this.engine.abort(confirmed);
     this.publish();
   }
 
   async continueBy(steps) {
-    if (!ENDED.has(this.state.status) || dialogOpen()) return;
+    if (!ENDED.has(this.run.status) || dialogOpen()) return;
     await this.answer(this.engine.continueBy(steps));
   }
 
-  publish() {
+  // "Gleichgewicht stören" by the engine's rule: '' or the message that
+  // refuses it. The scene shows what was poured as it happens.
+  disturb(tub, ml) {
+    const fault = this.engine.disturb(tub, ml);
+    if (!fault) this.publish({ pour: { tub, ml } });
+    return fault;
+  }
+
+  // The page's state read anew and handed on; `options.redraw` has every
+  // view drawn again, hidden ones too (the prediction mode changed what the
+  // page may show), `options.pour` a disturbance just poured.
+  publish(options = {}) {
     untilDrawn();
-    const state = this.engine.state();
-    this.state = state;
-    if (state.layout !== this.layout || state.rows < this.rowCount) {
-      // The run has been laid out anew: every view starts again.
-      this.layout = state.layout;
-      const rows = this.engine.rowsFrom(0);
-      this.rowCount = rows.length;
-      for (const view of Object.values(this.views)) view.reset(state, rows);
-    } else {
-      const rows = state.rows > this.rowCount ? this.engine.rowsFrom(this.rowCount) : [];
-      this.rowCount = state.rows;
-      for (const view of Object.values(this.views)) view.update(state, rows);
-    }
-    this.inputs.setLocked(!state.inputsEnabled);
+    const change = this.state.read(options);
+    for (const listener of this.listeners) listener(this.state.current, change);
+    // A listener may have had the state read again (a new run makes the
+    // prediction mode forget the last prediction).
+    const page = this.state.current;
+    if (options.redraw) this.views.updateAll(page, change);
+    else this.views.update(page, change);
+    const run = page.run;
     this.controls.show({
-      caption: state.automatikCaption,
-      automaticOn: state.timerEnabled,
-      abortEnabled: state.abortEnabled,
-      continueEnabled: ENDED.has(state.status),
+      caption: run.automatikCaption,
+      automaticOn: run.timerEnabled,
+      abortEnabled: run.abortEnabled,
+      continueEnabled: ENDED.has(run.status),
     });
     this.followTimer();
   }

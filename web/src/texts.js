@@ -42,6 +42,18 @@ export const TEXTS = {
   fullScreen: 'Vollbild',
   leaveFullScreen: 'Vollbild beenden',
   views: 'Ansichten',
+  // The views: the toggle's title, the section's heading.
+  inputsView: 'Eingabe',
+  inputsHeading: 'Grunddaten-Eingabe',
+  readoutsView: 'Anzeigen',
+  readoutsHeading: 'Anzeigen',
+  sceneView: 'Szene',
+  sceneHeading: 'Lumtaris-Simulation',
+  diagramView: 'Diagramm',
+  diagramHeading: 'Diagramm',
+  tableView: 'Tabelle',
+  tableHeading: 'Tabelle',
+  viewToggleHint: (title, key) => title + ' zeigen oder verbergen (Taste ' + key + ', mit Umschalt nur diese Ansicht)',
   // When the window has no room for every view asked for.
   viewRefused: (name) => 'Kein Platz für „' + name + '“: das Fenster ist zu klein. Zuerst eine andere Ansicht schließen oder das Fenster vergrößern.',
   viewsSqueezed: (names) => 'Das Fenster ist zu klein für alle Ansichten: ' + quoted(names) + ' ausgeblendet, bis wieder Platz ist.',
@@ -69,6 +81,7 @@ export const TEXTS = {
   diagramV2: 'V2 (Wanne 2)',
   diagramXAxis: 'Schritt-Nr.',
   diagramYAxis: 'Volumen in ml',
+  diagramPicture: 'Diagramm: V1 und V2 über den Schritten',
   equilibriumBanner: 'Gleichgewicht erreicht ',
   noEquilibriumBanner: (step) => 'kein Gleichgewicht bis Schritt ' + step,
   // The table's head is the calculator's CSV header.

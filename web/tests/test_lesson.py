@@ -204,7 +204,7 @@ class LessonTest(unittest.TestCase):
         for numbers, disturbances in refused:
             with self.subTest(numbers=numbers):
                 browser.open_page(self.driver, PAGE)
-                self.show_views("inputs", "lesson")
+                self.show_views("inputs", "readouts", "lesson")
                 self.enter_case(numbers)
                 self.run_to_end_quickly()
                 # The calculator refuses one of them: the dialog does too,
@@ -378,7 +378,7 @@ class LessonTest(unittest.TestCase):
                        ".map((li) => li.textContent)")
 
     def test_comparison_names_each_run_and_keeps_a_continued_one(self):
-        self.show_views("inputs", "lesson", "compare")
+        self.show_views("inputs", "readouts", "lesson", "compare")
         self.assertEqual(self.compare_names(), ["Noch kein Lauf: jeder gestartete Lauf erscheint hier."])
         self.run_to_end_quickly()
         self.assertEqual(self.compare_names(), ["1000 / 0 ml, 50 / 45 mm"])
@@ -414,6 +414,7 @@ class LessonTest(unittest.TestCase):
                          " return [r.getAttribute('role'), r.getAttribute('aria-live')]")
         self.assertEqual(region, ["status", "polite"])
         self.assertEqual(self.js("return document.querySelectorAll('[aria-live=polite]').length"), 1)
+        self.show_views("inputs", "readouts", "table")
         for _ in range(9):
             self.click("run-step")
         row = self.js("return [...document.querySelector('#view-table tbody tr:last-child').children]"

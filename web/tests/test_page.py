@@ -112,8 +112,13 @@ class PageTest(unittest.TestCase):
         return self.driver.find_element(By.ID, element_id)
 
     def readout(self, kind):
-        return self.driver.execute_script(
-            "return document.getElementById('readout-' + arguments[0]).textContent", kind)
+        """A readout's text; the readouts are brought up to date only while
+        they are shown."""
+        text = self.driver.execute_script(
+            "return document.getElementById('view-readouts').hidden ? null"
+            " : document.getElementById('readout-' + arguments[0]).textContent", kind)
+        self.assertIsNotNone(text, "the readouts are hidden")
+        return text
 
     def status(self):
         return self.readout("phase")
@@ -168,16 +173,18 @@ class PageTest(unittest.TestCase):
         self.fail("no end after %d clicks" % limit)
 
     def run_to_end_quickly(self):
-        """Clicks made by the page's own script, for runs of thousands of phases."""
+        """Clicks made by the page's own script, for runs of thousands of
+        phases, until "Weiterführen" is offered: the run has ended (the run's
+        buttons are there with every view)."""
         self.driver.execute_script(
             "const b = document.getElementById('run-step');"
-            "const end = () => [' GG erreicht !', ' kein GG !'].includes("
-            "  document.getElementById('readout-phase').textContent);"
+            "const end = () => !document.getElementById('run-continue').disabled;"
             "return new Promise((resolve) => { const go = async () => {"
             "  for (let i = 0; i < 200 && !end(); i++) { b.click(); await null; }"
             "  if (end()) resolve(); else setTimeout(go, 0); }; go(); });")
         self.idle()
-        self.assertIn(self.status(), (" GG erreicht !", " kein GG !"))
+        if self.driver.execute_script("return !document.getElementById('view-readouts').hidden"):
+            self.assertIn(self.status(), (" GG erreicht !", " kein GG !"))
 
     def downloaded_csv(self):
         for name in os.listdir(self.downloads):
@@ -205,6 +212,8 @@ class PageTest(unittest.TestCase):
         # The inputs are free again, the abort is not.
         self.assertTrue(self.by_id("input-v1").is_enabled())
         self.assertFalse(self.by_id("run-abort").is_enabled())
+        # The table, hidden through the run, shows all of it once shown.
+        self.keys("5")
         rows = self.driver.execute_script("return document.querySelectorAll('#view-table tbody tr').length")
         self.assertEqual(rows, 17)
         name, data = self.downloaded_csv()

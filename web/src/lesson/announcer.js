@@ -21,19 +21,17 @@ export class Announcer {
     this.region.textContent = text;
   }
 
-  reset(state, rows) {
-    const before = this.state;
-    this.state = state;
-    // A disturbance lays the run out anew and ends in its own line.
-    const last = rows[rows.length - 1];
-    if (before && last && last.event) this.say(LESSON.announceDisturbance(last.event.replace(/^Störung: /, ''), last.v1, last.v2));
-  }
-
-  update(state, rows) {
+  // After every change of the page's state, whatever is shown.
+  take({ run: state, rows }, { layout, since }) {
     const before = this.state;
     this.state = state;
     const last = rows[rows.length - 1];
-    if (!last) return;
+    if (layout) {
+      // A disturbance lays the run out anew and ends in its own line.
+      if (before && last && last.event) this.say(LESSON.announceDisturbance(last.event.replace(/^Störung: /, ''), last.v1, last.v2));
+      return;
+    }
+    if (rows.length === since) return;
     if (state.status === 'equilibrium' && (!before || before.status !== 'equilibrium'))
       this.say(LESSON.announceEquilibrium(state.step, state.v1Text, state.v2Text));
     else if (state.status === 'noEquilibrium' && (!before || before.status !== 'noEquilibrium'))

@@ -9,12 +9,10 @@
 
 import { LESSON } from './texts.js';
 import { TEXTS } from '../texts.js';
-import { lessonFigures, predictionCheck } from './figures.js';
 import { DiagramView } from '../views/diagram.js';
 import { TableView } from '../views/table.js';
-import { axisSteps } from './chart.js';
-
-const ENDED = new Set(['equilibrium', 'noEquilibrium', 'blockDone']);
+import { predictionHeld } from '../views/lesson.js';
+import { ENDED } from '../state.js';
 
 function element(name, attributes = {}, text = '') {
   const e = document.createElement(name);
@@ -24,10 +22,9 @@ function element(name, attributes = {}, text = '') {
 }
 
 export class Handout {
-  constructor(engine, inputs, mode) {
-    this.engine = engine;
+  // `inputs` the inputs view, for the texts as they were entered.
+  constructor(inputs) {
     this.inputs = inputs;
-    this.mode = mode;
     const sheet = element('article', { id: 'handout', class: 'handout', 'aria-hidden': 'true' });
     sheet.appendChild(element('h1', {}, LESSON.handoutTitle));
     this.facts = element('section', { class: 'handout-facts' });
@@ -44,70 +41,57 @@ export class Handout {
     const table = element('div', { class: 'handout-table' });
     sheet.appendChild(table);
     document.body.appendChild(sheet);
-    this.diagram = new DiagramView(diagram);
-    this.diagram.axisSteps = (state) => axisSteps(state, this.mode);
+    this.diagram = new DiagramView(diagram, { marks: false });
     this.table = new TableView(table);
     // Out of sight the table's box is no stop for the keyboard.
     table.querySelector('.table-scroll').removeAttribute('tabindex');
-    this.state = null;
+    this.page = null;
     this.stale = false;
-    mode.onChange(() => {
-      this.stale = true;
-    });
     window.addEventListener('beforeprint', () => this.refresh());
     matchMedia('print').addEventListener('change', (event) => event.matches && this.refresh());
   }
 
-  reset(state) {
-    this.state = state;
-    this.stale = true;
-  }
-
-  update(state) {
-    this.state = state;
+  // After every change of the page's state.
+  take(page) {
+    this.page = page;
     this.stale = true;
   }
 
   refresh() {
-    if (!this.stale || !this.state) return;
+    if (!this.stale || !this.page) return;
     this.stale = false;
-    const rows = this.engine.rowsFrom(0);
-    this.diagram.reset(this.state, rows);
-    this.table.reset(this.state, rows);
+    const everything = { layout: false, since: 0, redraw: true };
+    this.diagram.update(this.page, everything);
+    this.table.update(this.page, everything);
     this.showFacts();
   }
 
   showFacts() {
     const box = this.facts;
     box.textContent = '';
-    const figures = lessonFigures(this.engine);
+    const { run, lesson: figures, mode, check } = this.page;
     const t = this.inputs.texts();
     box.appendChild(element('h2', {}, LESSON.handoutParameters));
     const list = element('ul');
     for (const line of [
       'V1 (Wanne 1) am Anfang: ' + t.v1.trim() + ' ml, V2 (Wanne 2) am Anfang: ' + t.v2.trim() + ' ml',
       'Radius Stechheber 1: ' + t.rs1 + ' mm, Radius Stechheber 2: ' + t.rs2 + ' mm',
-      TEXTS.decimals + ': ' + this.state.decimals,
+      TEXTS.decimals + ': ' + run.decimals,
     ]) list.appendChild(element('li', {}, line));
     box.appendChild(list);
     box.appendChild(element('h2', {}, LESSON.handoutK));
     box.appendChild(element('p', {}, LESSON.kLabel + ' = ' + figures.k));
     const last = figures.forecast[figures.forecast.length - 1];
-    if (last && !this.mode.hiding)
+    if (last && !mode.hiding)
       box.appendChild(element('p', {}, LESSON.forecastLabel + ': V1∞ = ' + last.v1Text + ' ml, V2∞ = ' + last.v2Text + ' ml'));
     box.appendChild(element('h2', {}, LESSON.handoutPrediction));
-    const p = this.mode.prediction;
+    const p = mode.prediction;
     if (!p) {
       box.appendChild(element('p', {}, LESSON.handoutNoPrediction));
       return;
     }
-    const parts = [];
-    if (p.v1 !== null) parts.push('V1 = ' + p.v1 + ' ml');
-    if (p.v2 !== null) parts.push('V2 = ' + p.v2 + ' ml');
-    if (p.step !== null) parts.push('Schritt ' + p.step);
-    box.appendChild(element('p', {}, LESSON.predictHeld(parts)));
-    if (!ENDED.has(this.state.status)) return;
-    const check = predictionCheck(this.engine, p);
+    box.appendChild(element('p', {}, predictionHeld(p)));
+    if (!ENDED.has(run.status)) return;
     const lines = [];
     for (const key of ['v1', 'v2', 'step']) {
       const c = check[key];

@@ -72,7 +72,8 @@ export const LESSON = {
   announceDisturbance: (what, v1, v2) => 'Störung: ' + what + '. Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
   // Keys shown on the page
   keysTitle: 'Tasten',
-  keys: [['E', 'Einzelschritt'], ['A', 'Automatik / Stopp'], ['Z', 'Abbruch'], ['W', 'Weiterführen'], ['S', 'Stören'], ['V', 'Vorhersage'], ['1–8', 'Ansichten'], ['F', 'Vollbild']],
+  // `views` the views' keys, "1–8".
+  keys: (views) => [['E', 'Einzelschritt'], ['A', 'Automatik / Stopp'], ['Z', 'Abbruch'], ['W', 'Weiterführen'], ['S', 'Stören'], ['V', 'Vorhersage'], [views, 'Ansichten'], ['F', 'Vollbild']],
   // Handout
   print: 'Arbeitsblatt',
   printHint: 'Arbeitsblatt drucken (A4): Versuch, Diagramm, Tabelle, K und die Vorhersage',

@@ -1,40 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Diagramm: V1 and V2 over the steps. The two curves differ in line style
 // and marker as well as in colour, so that they stay apart in grey print and
-// for every kind of colour vision.
+// for every kind of colour vision. Over the grid: the predicted equilibrium
+// piece by piece and each disturbance at its step.
 
 import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear, drawAxes } from '../svg.js';
+import { axisSteps } from '../lesson/chart.js';
+import { drawForecast, drawDisturbances } from '../lesson/forecast.js';
+import { LEAST_VIEW_EM } from '../layout.js';
+
+function point(row) {
+  return { step: row.step, v1: row.v1Ml, v2: row.v2Ml };
+}
 
 export class DiagramView {
-  constructor(section) {
+  // Without `marks` (the worksheet's copy) neither the predicted
+  // equilibrium nor the disturbances are drawn.
+  constructor(section, { marks = true } = {}) {
+    this.marks = marks;
     this.points = [];
-    this.state = null;
-    // The lesson tools may set how many steps the x axis spans and what is
-    // drawn over the grid (the predicted equilibrium, the disturbances).
-    this.axisSteps = null;
-    this.decorate = null;
-    this.picture = createPicture(section, 'Diagramm: V1 und V2 über den Schritten',
-      (w, h, f) => this.draw(w, h, f));
+    this.page = null;
+    this.picture = createPicture(section, TEXTS.diagramPicture, (w, h, f) => this.draw(w, h, f));
   }
 
-  reset(state, rows) {
-    this.points = rows.map((r) => ({ step: r.step, v1: r.v1Ml, v2: r.v2Ml }));
-    this.state = state;
-    this.picture.redraw();
-  }
-
-  update(state, rows) {
-    const before = this.state;
-    this.state = state;
-    for (const r of rows) this.points.push({ step: r.step, v1: r.v1Ml, v2: r.v2Ml });
+  update(page, { redraw, since }) {
+    const before = this.page && this.page.run;
+    this.page = page;
+    const { run, rows } = page;
+    if (redraw) this.points = rows.map(point);
+    else for (const r of rows.slice(since)) this.points.push(point(r));
     const frame = this.frame;
-    if (!frame || !before || before.planned !== state.planned || before.status !== state.status ||
-        frame.lastStep !== this.lastStepOf(state)) {
+    if (redraw || !frame || !before || before.planned !== run.planned || before.status !== run.status ||
+        frame.lastStep !== axisSteps(run, page.mode)) {
       this.picture.redraw();
       return;
     }
-    if (rows.length > 0) this.drawCurves(frame);
+    if (rows.length > since) this.drawCurves(frame);
   }
 
   // Steps on x from 0 to the run's planned end, ml on y from 0 to the
@@ -42,7 +44,8 @@ export class DiagramView {
   draw(width, height, fontPx) {
     const svg = this.picture.svg;
     clear(svg);
-    if (!this.state) return;
+    if (!this.page) return;
+    const { run, rows, lesson, mode } = this.page;
     const f = fontPx;
     const left = f * 4.6;
     const right = f * 1.2;
@@ -50,8 +53,8 @@ export class DiagramView {
     const bottom = f * 3.6;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
-    const lastStep = this.lastStepOf(this.state);
-    const topMl = Math.max(1, this.state.max);
+    const lastStep = axisSteps(run, mode);
+    const topMl = Math.max(1, run.max);
     // Lines and markers grow with the text, so that they stay visible on a
     // large screen.
     this.stroke = Math.max(3, f * 0.14);
@@ -60,19 +63,19 @@ export class DiagramView {
       mostMlTicks: 8, mostStepTicks: 12, gridClass: 'diagram-grid', yTitleX: f * 1.1,
     });
     this.drawLegend(svg, left, f);
-    if (this.state.status === 'equilibrium' || this.state.status === 'noEquilibrium') {
-      const text = this.state.status === 'equilibrium'
-        ? TEXTS.equilibriumBanner : TEXTS.noEquilibriumBanner(this.state.step);
+    if (run.status === 'equilibrium' || run.status === 'noEquilibrium') {
+      const text = run.status === 'equilibrium' ? TEXTS.equilibriumBanner : TEXTS.noEquilibriumBanner(run.step);
       svgText(svg, left + plotW, f * 1.2, text.trim(), { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
     }
-    if (this.decorate) this.decorate(svgElement('g', { class: 'diagram-marks' }, svg), { x, y, f, left, top, plotW, plotH, lastStep });
+    if (this.marks) {
+      const g = svgElement('g', { class: 'diagram-marks' }, svg);
+      const plot = { x, y, f, top, plotH, lastStep };
+      drawDisturbances(g, rows, plot);
+      if (!mode.hiding) drawForecast(g, lesson.forecast, plot);
+    }
     this.curves = svgElement('g', { class: 'diagram-curves' }, svg);
     this.frame = { x, y, f, lastStep };
     this.drawCurves(this.frame);
-  }
-
-  lastStepOf(state) {
-    return this.axisSteps ? this.axisSteps(state) : Math.max(1, state.planned, state.step);
   }
 
   // Both entries of the legend side by side, or one below the other in a
@@ -121,3 +124,9 @@ export class DiagramView {
     }
   }
 }
+
+export const diagramView = {
+  key: 'diagram', title: TEXTS.diagramView, heading: TEXTS.diagramHeading, shortcut: '4',
+  least: LEAST_VIEW_EM,
+  create: (section) => new DiagramView(section),
+};

@@ -5,9 +5,9 @@
 
 import { LESSON } from '../lesson/texts.js';
 import { TEXTS } from '../texts.js';
-import { flowsFrom } from '../lesson/figures.js';
 import { createPicture, clear } from '../svg.js';
 import { chartFrame, dataLine, axisSteps } from '../lesson/chart.js';
+import { LEAST_VIEW_EM } from '../layout.js';
 
 const LINES = [
   { key: 'vs1', text: LESSON.flowLegend1, colour: 'var(--c-v1)', dash: 'none', marker: 'circle', className: 'flow-vs1' },
@@ -15,46 +15,38 @@ const LINES = [
 ];
 
 export class FlowView {
-  constructor(section, engine, mode) {
-    this.engine = engine;
-    this.mode = mode;
-    this.flows = [];
-    this.seen = 0;
-    this.state = null;
+  constructor(section) {
+    this.page = null;
     this.picture = createPicture(section, LESSON.flowTitle, (w, h, f) => this.draw(w, h, f));
-    mode.onChange(() => this.picture.redraw());
-  }
-
-  reset(state, rows) {
-    this.state = state;
-    this.flows = flowsFrom(this.engine, 0);
-    this.seen = rows.length;
-    this.picture.redraw();
   }
 
   // Redrawn when a step is done or the run's end changes the axis, not at
   // every phase: the automatic run at 50 ms leaves no time for more.
-  update(state, rows) {
-    const before = this.state;
-    this.state = state;
-    if (rows.length) {
-      this.flows.push(...flowsFrom(this.engine, this.seen));
-      this.seen += rows.length;
-    }
-    if (rows.length || !before || before.status !== state.status || before.planned !== state.planned)
+  update(page, { redraw, since }) {
+    const before = this.page && this.page.run;
+    this.page = page;
+    const { run, rows } = page;
+    if (redraw || rows.length > since || !before || before.status !== run.status || before.planned !== run.planned)
       this.picture.redraw();
   }
 
   draw(width, height, f) {
     const svg = this.picture.svg;
     clear(svg);
-    if (!this.state) return;
-    const top = Math.max(1, ...this.flows.map((p) => Math.max(p.vs1, p.vs2)));
+    if (!this.page) return;
+    const { run, flows, mode } = this.page;
+    const top = Math.max(1, ...flows.map((p) => Math.max(p.vs1, p.vs2)));
     const frame = chartFrame(svg, width, height, f, {
-      lastStep: axisSteps(this.state, this.mode), topMl: top,
+      lastStep: axisSteps(run, mode), topMl: top,
       xLabel: TEXTS.diagramXAxis, yLabel: LESSON.flowYAxis, entries: LINES,
     });
     for (const line of LINES)
-      dataLine(svg, this.flows.map((p) => ({ step: p.step, value: p[line.key] })), frame, line);
+      dataLine(svg, flows.map((p) => ({ step: p.step, value: p[line.key] })), frame, line);
   }
 }
+
+export const flowView = {
+  key: 'flow', title: LESSON.flowView, heading: LESSON.flowTitle, shortcut: '7',
+  least: LEAST_VIEW_EM,
+  create: (section) => new FlowView(section),
+};

@@ -38,10 +38,12 @@ function select(id, values, hint) {
 }
 
 export class InputsView {
-  // onParameters(): a parameter was changed and accepted.
-  constructor(section, engine, onParameters) {
-    this.engine = engine;
-    this.onParameters = onParameters;
+  // actions.parametersChanged(): a parameter was changed and accepted;
+  // actions.volumeTypingFault(text), volumeEntryFault(text): the engine's
+  // checks of a volume while it is typed and when it is left.
+  constructor(section, actions) {
+    this.actions = actions;
+    this.onParameters = () => actions.parametersChanged();
     this.v1 = volumeInput('input-v1', TEXTS.volumeHint);
     this.v2 = volumeInput('input-v2', TEXTS.volumeHint);
     this.rs1 = select('input-rs1', RADII, TEXTS.radiusHint);
@@ -106,7 +108,7 @@ export class InputsView {
   // A volume that does not pass the check on leaving the input, or ''.
   pendingFault() {
     for (const input of [this.v1, this.v2]) {
-      const fault = this.engine.volumeEntryFault(input.value);
+      const fault = this.actions.volumeEntryFault(input.value);
       if (fault) return { input, fault };
     }
     return null;
@@ -117,13 +119,17 @@ export class InputsView {
     this.onParameters();
   }
 
+  update(state) {
+    this.setLocked(!state.run.inputsEnabled);
+  }
+
   setLocked(locked) {
     for (const c of [this.v1, this.v2, this.rs1, this.rs2, this.decimals, ...this.setButtons])
       c.disabled = locked;
   }
 
   async checkTyping(input) {
-    const fault = this.engine.volumeTypingFault(input.value);
+    const fault = this.actions.volumeTypingFault(input.value);
     if (!fault) return;
     // The message takes the focus, and the input would report its change.
     this.refusing = input;
@@ -135,7 +141,7 @@ export class InputsView {
 
   async checkEntry(input) {
     if (this.refusing === input) return;
-    const fault = this.engine.volumeEntryFault(input.value);
+    const fault = this.actions.volumeEntryFault(input.value);
     if (!fault) {
       this.accepted[input === this.v1 ? 'v1' : 'v2'] = input.value;
       this.onParameters();
@@ -154,3 +160,10 @@ export class InputsView {
     input.focus();
   }
 }
+
+export const inputsView = {
+  key: 'inputs', title: TEXTS.inputsView, heading: TEXTS.inputsHeading, shortcut: '1',
+  // A strip across the top, as high as its controls.
+  least: null,
+  create: (section, page) => new InputsView(section, page.actions),
+};

@@ -5,15 +5,23 @@
 // result. Every figure is the engine's; this view only places them.
 
 import { LESSON } from '../lesson/texts.js';
-import { lessonFigures, predictionCheck } from '../lesson/figures.js';
-
-const ENDED = new Set(['equilibrium', 'noEquilibrium', 'blockDone']);
+import { ENDED } from '../state.js';
+import { LEAST_VIEW_EM } from '../layout.js';
 
 function element(name, attributes = {}, text = '') {
   const e = document.createElement(name);
   for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, value);
   if (text) e.textContent = text;
   return e;
+}
+
+// "Unsere Vorhersage: V1 = 450 ml, Schritt 14", for the view and the worksheet.
+export function predictionHeld(p) {
+  const parts = [];
+  if (p.v1 !== null) parts.push('V1 = ' + p.v1 + ' ml');
+  if (p.v2 !== null) parts.push('V2 = ' + p.v2 + ' ml');
+  if (p.step !== null) parts.push('Schritt ' + p.step);
+  return LESSON.predictHeld(parts);
 }
 
 function figure(parent, id, label) {
@@ -35,15 +43,47 @@ function wholeNumber(text, min, max) {
   return n >= min && n <= max ? n : undefined;
 }
 
+function toolButton(id, text, key) {
+  const b = element('button', { type: 'button', id }, text);
+  if (key) {
+    b.setAttribute('aria-keyshortcuts', key);
+    b.dataset.key = key;
+  }
+  return b;
+}
+
+// The keys of the run and of the tools, written out for the class.
+function keysLine(viewKeys) {
+  const line = element('p', { class: 'lesson-keys', id: 'lesson-keys' });
+  line.append(LESSON.keysTitle + ': ');
+  const keys = LESSON.keys(viewKeys);
+  keys.forEach(([key, what], i) => {
+    line.append(element('kbd', {}, key), ' ' + what + (i + 1 < keys.length ? ' · ' : ''));
+  });
+  return line;
+}
+
 export class LessonView {
-  constructor(section, engine, mode, actions) {
-    this.engine = engine;
-    this.mode = mode;
-    this.state = null;
+  // actions: disturb(), togglePredict(), enterPrediction(values), print();
+  // viewKeys: the keys of the views, "1–8".
+  constructor(section, { actions, viewKeys }) {
+    this.actions = actions;
+    this.page = null;
     // The view scrolls when the window gives it less room than it needs.
     const body = element('div', { class: 'scroll-box lesson-body', tabindex: '0', role: 'group', 'aria-labelledby': 'heading-lesson' });
     section.appendChild(body);
     section = body;
+    // The lesson tools' own buttons stand here, so that the top bar keeps
+    // to one line on a projector of 1024 px.
+    this.tools = element('div', { class: 'lesson-tools', role: 'group', 'aria-label': LESSON.toolsLabel });
+    this.predictButton = toolButton('predict-mode', LESSON.predictMode, 'V');
+    this.predictButton.setAttribute('aria-pressed', 'false');
+    this.predictButton.addEventListener('click', () => actions.togglePredict());
+    const print = toolButton('print-handout', LESSON.print, '');
+    print.title = LESSON.printHint;
+    print.addEventListener('click', () => actions.print());
+    this.tools.append(this.predictButton, print);
+    section.append(this.tools, keysLine(viewKeys));
     const figures = element('div', { class: 'lesson-figures' });
     this.k = figure(figures, 'lesson-k', LESSON.kLabel);
     this.q = figure(figures, 'lesson-q', LESSON.qLabel);
@@ -58,42 +98,32 @@ export class LessonView {
     section.appendChild(row);
     this.predictBox = element('div', { class: 'lesson-predict', id: 'lesson-predict' });
     section.appendChild(this.predictBox);
-    mode.onChange(() => this.showAll());
   }
 
-  reset(state) {
-    this.state = state;
-    this.showAll();
-  }
-
-  update(state) {
-    const before = this.state;
-    this.state = state;
-    this.figures = lessonFigures(this.engine);
+  update(page, { redraw }) {
+    const before = this.page && this.page.run;
+    this.page = page;
+    const { run, lesson, mode } = page;
     // Written only when they change: a write lays the view out anew, and
     // most phases change neither.
-    if (this.k.textContent !== this.figures.k) this.k.textContent = this.figures.k;
-    if (this.q.textContent !== this.figures.q) this.q.textContent = this.figures.q;
-    if (this.disturbButton.disabled !== !this.figures.canDisturb) this.disturbButton.disabled = !this.figures.canDisturb;
-    if (!before || before.status !== state.status || before.step === 0 || state.step === 0) this.showPrediction();
-  }
-
-  showAll() {
-    if (!this.state) return;
-    this.update(this.state);
-    this.showForecast();
-    this.showPrediction();
+    if (this.k.textContent !== lesson.k) this.k.textContent = lesson.k;
+    if (this.q.textContent !== lesson.q) this.q.textContent = lesson.q;
+    if (this.disturbButton.disabled !== !lesson.canDisturb) this.disturbButton.disabled = !lesson.canDisturb;
+    const pressed = String(mode.on);
+    if (this.predictButton.getAttribute('aria-pressed') !== pressed) this.predictButton.setAttribute('aria-pressed', pressed);
+    if (redraw) this.showForecast();
+    if (redraw || !before || before.status !== run.status || before.step === 0 || run.step === 0) this.showPrediction();
   }
 
   // V1∞ and V2∞ of the latest piece (after the last disturbance); kept out
   // of the page while the class's prediction is awaited.
   showForecast() {
     this.forecastBox.textContent = '';
-    if (this.mode.hiding) {
+    if (this.page.mode.hiding) {
       this.forecastBox.appendChild(element('p', { class: 'lesson-muted' }, LESSON.forecastLabel + ': ' + LESSON.forecastHidden));
       return;
     }
-    const pieces = this.figures.forecast;
+    const pieces = this.page.lesson.forecast;
     if (!pieces.length) return;
     const last = pieces[pieces.length - 1];
     this.forecastBox.appendChild(element('p', { class: 'lesson-forecast-head' }, LESSON.forecastLabel));
@@ -106,13 +136,14 @@ export class LessonView {
   showPrediction() {
     const box = this.predictBox;
     box.textContent = '';
-    if (!this.mode.on || !this.state) return;
+    const { mode, run } = this.page;
+    if (!mode.on) return;
     box.appendChild(element('h3', {}, LESSON.predictTitle));
-    if (!this.mode.prediction) {
+    if (!mode.prediction) {
       this.predictionForm(box);
       return;
     }
-    if (!ENDED.has(this.state.status)) {
+    if (!ENDED.has(run.status)) {
       box.appendChild(element('p', { id: 'prediction-held' }, this.heldText()));
       box.appendChild(element('p', { class: 'lesson-muted' }, LESSON.predictWaiting));
       return;
@@ -121,12 +152,7 @@ export class LessonView {
   }
 
   heldText() {
-    const p = this.mode.prediction;
-    const parts = [];
-    if (p.v1 !== null) parts.push('V1 = ' + p.v1 + ' ml');
-    if (p.v2 !== null) parts.push('V2 = ' + p.v2 + ' ml');
-    if (p.step !== null) parts.push('Schritt ' + p.step);
-    return LESSON.predictHeld(parts);
+    return predictionHeld(this.page.mode.prediction);
   }
 
   predictionForm(box) {
@@ -163,14 +189,14 @@ export class LessonView {
         at.focus();
         return;
       }
-      this.mode.enter(values);
+      this.actions.enterPrediction(values);
       document.getElementById('run-step')?.focus();
     });
     box.appendChild(form);
   }
 
   result(box) {
-    const check = predictionCheck(this.engine, this.mode.prediction);
+    const check = this.page.check;
     const table = element('table', { class: 'predict-result', id: 'predict-result' });
     table.appendChild(element('caption', {}, LESSON.resultTitle));
     const head = element('tr');
@@ -195,3 +221,9 @@ export class LessonView {
     box.appendChild(element('p', { id: 'predict-explanation' }, sentence));
   }
 }
+
+export const lessonView = {
+  key: 'lesson', title: LESSON.lessonView, heading: LESSON.lessonView, headingShown: true, shortcut: '6',
+  least: LEAST_VIEW_EM,
+  create: (section, page) => new LessonView(section, page),
+};

@@ -3,6 +3,7 @@
 // pipettes, the step, the step of equilibrium and the phase.
 
 import { TEXTS } from '../texts.js';
+import { LEAST_VIEW_EM } from '../layout.js';
 
 // A caption's short part stays in a narrow view, its long part goes.
 function cell(parent, kind, label, unit, colour = '') {
@@ -63,19 +64,27 @@ export class ReadoutsView {
     this.phase = cell(last, 'phase', TEXTS.currentPhase, '');
     grid.appendChild(last);
     section.appendChild(grid);
+    // While the class's prediction is awaited, the planned steps are out of
+    // the page altogether, not merely made invisible.
+    this.plannedBox = this.planned.closest('.readout');
+    this.plannedPlace = document.createComment(TEXTS.plannedSteps);
   }
 
-  reset(state) {
-    this.update(state);
-  }
-
-  update(state) {
-    this.v1.textContent = state.v1Text;
-    this.v2.textContent = state.v2Text;
-    this.vs1.textContent = state.vs1Text;
-    this.vs2.textContent = state.vs2Text;
-    this.step.textContent = String(state.step);
-    this.planned.textContent = String(state.plannedAtLayout);
-    this.phase.textContent = phaseText(state);
+  update({ run, mode }) {
+    this.v1.textContent = run.v1Text;
+    this.v2.textContent = run.v2Text;
+    this.vs1.textContent = run.vs1Text;
+    this.vs2.textContent = run.vs2Text;
+    this.step.textContent = String(run.step);
+    this.planned.textContent = String(run.plannedAtLayout);
+    this.phase.textContent = phaseText(run);
+    if (mode.hiding && this.plannedBox.isConnected) this.plannedBox.replaceWith(this.plannedPlace);
+    else if (!mode.hiding && this.plannedPlace.isConnected) this.plannedPlace.replaceWith(this.plannedBox);
   }
 }
+
+export const readoutsView = {
+  key: 'readouts', title: TEXTS.readoutsView, heading: TEXTS.readoutsHeading, shortcut: '2',
+  least: LEAST_VIEW_EM,
+  create: (section) => new ReadoutsView(section),
+};

@@ -5,6 +5,7 @@
 import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear } from '../svg.js';
 import { hold } from '../busy.js';
+import { LEAST_VIEW_EM } from '../layout.js';
 
 // The tub's inner width stands for this many mm, so that the widest
 // pipette (50 mm radius) takes up 43 % of it.
@@ -17,6 +18,15 @@ function placeOf(state) {
   return state.phase === 1 ? 'ownDown' : 'otherUp';
 }
 
+// What the pipettes took up when they dipped, as a fraction of each tub's
+// fill: while they are carried, the levels of the step before (its row is
+// the table's last until the step is done).
+function dipOf(run, rows) {
+  const last = rows[rows.length - 1];
+  if (placeOf(run) !== 'otherUp' || run.phase !== 2 || !last) return [0, 0];
+  return [last.v1Ml / run.max, last.v2Ml / run.max];
+}
+
 export class SceneView {
   constructor(section) {
     this.state = null;
@@ -26,21 +36,23 @@ export class SceneView {
       (w, h, f) => this.draw(w, h, f));
   }
 
-  reset(state) {
-    this.state = state;
-    this.dip = [0, 0];
-    this.picture.redraw();
-  }
-
-  update(state) {
-    // What a disturbance poured stays in the picture until the next phase.
-    if (this.pour && this.state && state.phase !== this.state.phase) {
-      this.pour = null;
-      this.state = state;
+  update({ run, rows, pour }, { redraw }) {
+    if (redraw) {
+      this.state = run;
+      this.dip = dipOf(run, rows);
+      // A disturbance as it happens: what it poured stays in the picture
+      // until the next phase.
+      this.pour = pour;
       this.picture.redraw();
       return;
     }
-    this.state = state;
+    if (this.pour && this.state && run.phase !== this.state.phase) {
+      this.pour = null;
+      this.state = run;
+      this.picture.redraw();
+      return;
+    }
+    this.state = run;
     if (!this.parts) return;
     this.place(false);
   }
@@ -103,13 +115,8 @@ export class SceneView {
     if (this.pour) this.drawPour(svg, f);
   }
 
-  // A disturbance as it happens: a stream into the tub (or out of it, up)
-  // and the amount over it, "+100 ml" or "−300 ml".
-  showPour(tub, ml) {
-    this.pour = { tub, ml };
-    this.picture.redraw();
-  }
-
+  // A stream into the tub (or out of it, up) and the amount over it,
+  // "+100 ml" or "−300 ml".
   drawPour(svg, f) {
     const { centres, tubTop, tubBottom, liquidH } = this.geometry;
     const i = this.pour.tub - 1;
@@ -192,3 +199,9 @@ export class SceneView {
     }));
   }
 }
+
+export const sceneView = {
+  key: 'scene', title: TEXTS.sceneView, heading: TEXTS.sceneHeading, shortcut: '3',
+  least: LEAST_VIEW_EM,
+  create: (section) => new SceneView(section),
+};

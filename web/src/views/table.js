@@ -2,6 +2,7 @@
 // Tabelle: every step of the run, the calculator's columns.
 
 import { TEXTS } from '../texts.js';
+import { LEAST_VIEW_EM } from '../layout.js';
 
 const COLUMNS = [
   { key: 'step', head: 'Schritt' },
@@ -72,13 +73,17 @@ export class TableView {
     return tr;
   }
 
-  reset(state, rows) {
-    this.body.textContent = '';
-    this.current = null;
-    this.update(state, rows);
+  update({ rows }, { redraw, since }) {
+    if (redraw) {
+      this.body.textContent = '';
+      this.current = null;
+      this.append(rows);
+    } else {
+      this.append(rows.slice(since));
+    }
   }
 
-  update(state, rows) {
+  append(rows) {
     if (rows.length === 0) return;
     const fragment = document.createDocumentFragment();
     let last = null;
@@ -104,3 +109,9 @@ export class TableView {
     });
   }
 }
+
+export const tableView = {
+  key: 'table', title: TEXTS.tableView, heading: TEXTS.tableHeading, shortcut: '5',
+  least: LEAST_VIEW_EM,
+  create: (section) => new TableView(section),
+};

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's one state, read from the engine after each of its calls: the
+// run (WebRun's state), every row of the run as laid out now, what the
+// pipettes carried in each step, the lesson's figures, the prediction mode
+// with the prediction set against the run's end, and the last runs for
+// "Vergleich". The views draw from it alone.
+
+import { RunHistory } from './lesson/history.js';
+
+export const ENDED = new Set(['equilibrium', 'noEquilibrium', 'blockDone']);
+
+export class PageState {
+  constructor(engine, mode) {
+    this.engine = engine;
+    this.mode = mode;
+    this.history = new RunHistory();
+    this.current = null;
+  }
+
+  // Reads the engine after a call. Returns what changed: `layout` when the
+  // run was laid out anew, `since` the index of its first new row, `redraw`
+  // when every view draws again. `pour` is a disturbance just poured.
+  read({ redraw = false, pour = null } = {}) {
+    const run = this.engine.state();
+    const last = this.current;
+    const layout = !last || run.layout !== last.run.layout || run.rows < last.rows.length;
+    const since = layout ? 0 : last.rows.length;
+    const rows = layout ? [] : last.rows;
+    const flows = layout ? [] : last.flows;
+    if (run.rows > since) {
+      rows.push(...this.engine.rowsFrom(since));
+      flows.push(...this.engine.flowsFrom(since));
+    }
+    const lesson = this.engine.lesson();
+    const change = { layout, since, redraw: layout || redraw };
+    this.history.take(rows, change, lesson.name);
+    this.current = {
+      run, rows, flows, lesson, pour,
+      mode: this.mode,
+      check: this.mode.prediction && ENDED.has(run.status) ? this.engine.predictionCheck(this.mode.prediction) : null,
+      history: this.history,
+    };
+    return change;
+  }
+}
