@@ -58,7 +58,9 @@ export function ticks(top, count) {
   if (!(top > 0)) return [0];
   const raw = top / count;
   const power = Math.pow(10, Math.floor(Math.log10(raw)));
-  const step = [1, 2, 5, 10].map((f) => f * power).find((s) => s >= raw) || raw;
+  let step = [1, 2, 5, 10].map((f) => f * power).find((s) => s >= raw) || raw;
+  // A step beyond the top would leave 0 alone on the axis (48 ml in two).
+  if (step > top) step = 2 * power;
   const values = [];
   for (let v = 0; v <= top + step * 1e-9; v += step) values.push(Math.round(v * 1e6) / 1e6);
   return values;

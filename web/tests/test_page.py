@@ -365,6 +365,66 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.message(), text)
                 self.close_message()
 
+    # --- diagram ---------------------------------------------------------
+
+    # Each curve's points as (step, ml), read back through the diagram's own
+    # axes: every grid line's value stands beside it, so the two scales are
+    # what the class reads off them.
+    CURVES = r"""
+    const svg = document.querySelector('#view-diagram svg.picture');
+    const grid = [...svg.querySelector('.diagram-grid').children];
+    const xs = [], ys = [];
+    for (let i = 0; i + 1 < grid.length; i++) {
+      const [line, text] = [grid[i], grid[i + 1]];
+      if (line.tagName !== 'line' || text.tagName !== 'text') continue;
+      const value = Number(text.textContent.replace(',', '.'));
+      if (line.getAttribute('y1') === line.getAttribute('y2')) ys.push([value, Number(line.getAttribute('y1'))]);
+      else xs.push([value, Number(line.getAttribute('x1'))]);
+    }
+    const fit = (pairs) => {
+      const [[v0, p0], [v1, p1]] = [pairs[0], pairs[pairs.length - 1]];
+      return (p) => v0 + (p - p0) * (v1 - v0) / (p1 - p0);
+    };
+    const [step, ml] = [fit(xs), fit(ys)];
+    const curve = (name) => svg.querySelector('.' + name).getAttribute('points').trim().split(' ')
+      .map((p) => p.split(',').map(Number)).map(([x, y]) => [step(x), ml(y)]);
+    return { v1: curve('curve-v1'), v2: curve('curve-v2'),
+      stepsPerPixel: Math.abs(step(1) - step(0)), mlPerPixel: Math.abs(ml(1) - ml(0)) };
+    """
+
+    def assert_curves_are_rows(self, rows):
+        """The diagram's V1 and V2 curves: one point per row of the table
+        (step, V1, V2 as its texts say), in order."""
+        curves = self.driver.execute_script(self.CURVES)
+        for key, column in (("v1", 1), ("v2", 2)):
+            points = curves[key]
+            self.assertEqual(len(points), len(rows), key + ": a point for each row")
+            for (step, ml), row in zip(points, rows):
+                text = row[column]
+                decimals = len(text.partition(",")[2])
+                # A point is written to a tenth of a pixel, a row's volume
+                # rounded to its decimals.
+                tolerance = curves["mlPerPixel"] * 0.06 + 0.5 * 10 ** -decimals
+                self.assertAlmostEqual(step, int(row[0]), delta=curves["stepsPerPixel"] * 0.06,
+                                       msg="%s at row %s" % (key, row))
+                self.assertAlmostEqual(ml, float(text.replace(",", ".")), delta=tolerance,
+                                       msg="%s at row %s" % (key, row))
+
+    def test_diagram_curves_are_the_tables_rows(self):
+        self.keys("4")
+        # In an order whose inputs, typed one by one, are never refused.
+        for parameters in ((1000, 0, 50, 45, 2), (500, 300, 5, 20, 1), (1000, 0, 50, 50, 2),
+                           (951, 0, 50, 50, 0), (100, 900, 20, 45, 0)):
+            with self.subTest(parameters=parameters):
+                self.enter_parameters(*parameters)
+                # Half way through a step, then at the end.
+                for _ in range(5):
+                    self.click("run-step")
+                table = [line.split(";") for line in native_table(*parameters).decode().strip().split("\n")[1:]]
+                self.assert_curves_are_rows(table[:2])
+                self.run_to_end_quickly()
+                self.assert_curves_are_rows(table)
+
     # --- scene -----------------------------------------------------------
 
     def test_pipettes_are_drawn_to_scale(self):
