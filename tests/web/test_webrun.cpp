@@ -49,6 +49,17 @@ TEST(WebRun, ARunThatNeverSettlesEndsAtStep999WithoutEquilibrium) {
     EXPECT_EQ(run.Status(), RunStatus::NoEquilibrium);
 }
 
+// The desktop's "Schritte bis Gleichgewicht" for a run that never settles.
+TEST(WebRun, ARunThatNeverSettlesShowsNoStepOfEquilibrium) {
+    WebRun run;
+    ASSERT_EQ(run.Prepare({1000, 1, 45, 45}, 0), "");
+    EXPECT_EQ(run.Display().readouts.planned, "---");
+    EXPECT_NE(run.StateJson().find("\"planned\":\"---\""), std::string::npos);
+    PhasesToEnd(run);
+    EXPECT_EQ(run.Status(), RunStatus::NoEquilibrium);
+    EXPECT_EQ(run.Display().readouts.planned, "---");
+}
+
 TEST(WebRun, RefusedParametersAnswerEveryStepRequestWithTheirMessage) {
     WebRun run;
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
@@ -172,6 +183,108 @@ TEST(WebRun, TheStateCarriesTheEnginesRecordAndWhatTheCallDid) {
     json = run.StateJson();
     EXPECT_TRUE(Has(json, "\"banner\":\"Gleichgewicht erreicht \""));
     EXPECT_TRUE(Has(json, "\"phase\":\" GG erreicht !\""));
+}
+
+// The name of the shown table tells every table apart and never comes from
+// a text the inputs refused.
+TEST(WebRun, TheTablesFileNameIsMadeFromTheShownRun) {
+    struct Case {
+        const char* what;
+        void (*act)(WebRun&);
+        const char* name;
+    };
+    const Case cases[] = {
+        {"prepared",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+         },
+         "lumtaris-1000-0-50-45.csv"},
+        {"ended",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+         },
+         "lumtaris-1000-0-50-45.csv"},
+        {"other decimals",
+         [](WebRun& run) {
+             run.Prepare({500, 300, 5, 20}, 0);
+         },
+         "lumtaris-500-300-5-20-nk0.csv"},
+        {"refused after a run",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+             run.Prepare({500, 500, 20, 20}, 2);
+         },
+         "lumtaris-1000-0-50-45.csv"},
+        {"under way",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             for (int i = 0; i < 7; ++i)
+                 run.StepPhase();
+         },
+         "lumtaris-1000-0-50-45-bis2.csv"},
+        {"continued",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+             run.Continue(10);
+             run.RunToEnd();
+         },
+         "lumtaris-1000-0-50-45-bis26.csv"},
+        {"continued, then started anew",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+             run.Continue(10);
+             run.RunToEnd();
+             run.RunToEnd();
+         },
+         "lumtaris-1000-0-50-45.csv"},
+        {"disturbed twice",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+             run.Disturb(1, 100);
+             run.RunToEnd();
+             run.Disturb(2, -50);
+             run.RunToEnd();
+         },
+         "lumtaris-1000-0-50-45-w1+100-w2-50.csv"},
+        {"disturbed, on its way",
+         [](WebRun& run) {
+             run.Prepare({1000, 0, 50, 45}, 2);
+             run.RunToEnd();
+             run.Disturb(1, 100);
+             run.StepPhase();
+             run.StepPhase();
+             run.StepPhase();
+         },
+         "lumtaris-1000-0-50-45-w1+100-bis17.csv"},
+    };
+    for (const Case& c : cases) {
+        WebRun run;
+        c.act(run);
+        EXPECT_EQ(run.TableFileName(), c.name) << c.what;
+        EXPECT_NE(run.StateJson().find(std::string("\"tableFileName\":\"") + c.name + '"'),
+                  std::string::npos)
+            << c.what;
+    }
+}
+
+// Ten disturbances of a thousand ml and the last step still make a name
+// that every browser saves.
+TEST(WebRun, TheLongestTableFileNameStaysShort) {
+    WebRun run;
+    ASSERT_EQ(run.Prepare({1000, 999, 50, 45}, 0), "");
+    run.RunToEnd();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(run.Disturb(1 + i % 2, 1000)) << i;
+        run.RunToEnd();
+    }
+    run.Continue(100);
+    run.StepPhase();
+    EXPECT_LE(run.TableFileName().size(), 128u) << run.TableFileName();
 }
 
 // What the page offers beside the run: the desktop's lists and bounds.

@@ -10,6 +10,7 @@
 #include "web/engine/Json.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace lumtaris::web {
@@ -214,6 +215,9 @@ std::string WebRun::Prepare(const RunParameters& parameters, std::int32_t decima
         run_.PrepareRun();
     prepared_ = true;
     run_.ShowStoppedInterval();
+    if (std::find(happened_.begin(), happened_.end(), RunHappening::ParametersRefused) ==
+        happened_.end())
+        std::copy(std::begin(inputs_), std::end(inputs_), std::begin(tableInputs_));
     return TakeMessage();
 }
 
@@ -277,6 +281,8 @@ std::string WebRun::Continue(std::int32_t steps) {
     // Refused by the step bound: the dialog is left by "ABBRECHEN".
     if (dialog_.Choice() != ContinuationChoice::Weiterfuehren)
         dialog_.Abbruch_BtClick();
+    else
+        continued_ = true;
     return TakeMessage();
 }
 
@@ -338,11 +344,13 @@ void WebRun::Changed(const RunDisplay& d) {
         break;
     case RunHappening::RunPlanned:
         ended_ = false;
+        continued_ = false;
         ++layouts_;
         plannedAtLayout_ = d.state.PlannedSteps;
         break;
     case RunHappening::RunStarted:
         ended_ = false;
+        continued_ = false;
         ++layouts_;
         break;
     case RunHappening::PhaseDone:
@@ -384,6 +392,27 @@ std::string WebRun::TableText() const {
     return RunTableText(Steps(), options_.Nachkommastellen);
 }
 
+// Each table its own name, so that a browser that replaces a file of the
+// same name never replaces another table: the run's parameters, the
+// decimals where they are not the default, each disturbance ("w1+100": tub
+// 1, +100 ml) and, for a run under way or continued, the last step it
+// shows ("bis26"). Made from whole numbers within their bounds only, it
+// stays far below what any browser or file system takes.
+std::string WebRun::TableFileName() const {
+    std::string name = "lumtaris";
+    for (const std::string& input : tableInputs_)
+        name += '-' + input;
+    if (options_.Nachkommastellen != kInputDefaults.decimals)
+        name += "-nk" + std::to_string(options_.Nachkommastellen);
+    for (const StepRecord& row : Steps())
+        if (row.isDisturbance())
+            name += "-w" + std::to_string(row.event.Tub) + (row.event.Ml < 0 ? '-' : '+') +
+                    std::to_string(row.event.Ml < 0 ? -row.event.Ml : row.event.Ml);
+    if (!Steps().empty() && (continued_ || Status() == RunStatus::Running))
+        name += "-bis" + std::to_string(Steps().back().step);
+    return name + ".csv";
+}
+
 std::string WebRun::StateJson() const {
     const std::int32_t d = options_.Nachkommastellen;
     std::string out;
@@ -404,6 +433,7 @@ std::string WebRun::StateJson() const {
         o.Bool("timerEnabled", timerEnabled_);
         o.Int("interval", timerInterval_);
         o.Int("position", position_);
+        o.Text("tableFileName", TableFileName());
         const RunDisplay& display = run_.Display();
         o.Text("automatikCaption", display.buttons.automatikCaption);
         o.Bool("inputsEnabled", display.buttons.inputsEnabled);

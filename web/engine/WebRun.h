@@ -93,6 +93,8 @@ public:
     const std::vector<StepRecord>& Steps() const { return run_.StepsDone(); }
     // The shown steps as lumtaris-tabelle prints them.
     std::string TableText() const;
+    // The name the shown table is saved under (see WebRun.cpp).
+    std::string TableFileName() const;
     // What the page shows of the run: the engine's record as it stands, and
     // what the last call did (see WebRun.cpp).
     const RunDisplay& Display() const { return run_.Display(); }
@@ -146,6 +148,11 @@ private:
     RunControl run_;
     ContinuationControl dialog_;
     std::string inputs_[4];
+    // The inputs of the run whose table is shown: a refused preparation
+    // leaves that run and its table.
+    std::string tableInputs_[4];
+    // The shown run was continued beyond its end.
+    bool continued_ = false;
     bool prepared_ = false;
     bool ended_ = false;
     RunEnding ending_ = RunEnding::Equilibrium;
