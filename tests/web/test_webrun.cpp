@@ -287,6 +287,57 @@ TEST(WebRun, TheLongestTableFileNameStaysShort) {
     EXPECT_LE(run.TableFileName().size(), 128u) << run.TableFileName();
 }
 
+// The volume's exit check says what the desktop says, and quotes a text too
+// long to read by its start.
+TEST(WebRun, AVolumesMessageQuotesALongTextByItsStart) {
+    const std::string digits(5000, '7');
+    const std::string quoted = std::string(32, '7') + "…";
+    struct Case {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"500", R"({"fault":"","keepText":false})"},
+        {"1.5e3", R"({"fault":"'1.5e3' ist kein gültiger Integerwert","keepText":true})"},
+        {"1001", R"({"fault":")" + std::string(kVolumeOutOfRange) + R"(","keepText":false})"},
+        {"", R"({"fault":")" + std::string(kVolumeMissing) + R"(","keepText":false})"},
+        {std::string(40, '9'), "{\"fault\":\"'" + std::string(40, '9') +
+                                   "' ist kein gültiger Integerwert\",\"keepText\":true}"},
+        {digits,
+         "{\"fault\":\"'" + quoted + "' ist kein gültiger Integerwert\",\"keepText\":true}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VolumeEntryJson(c.text), c.json) << c.text.substr(0, 50);
+    // A long text is cut between characters, never inside one.
+    EXPECT_EQ(QuotedInMessage(std::string(31, '1') + "ä" + std::string(20, '1')),
+              std::string(31, '1') + "ä…");
+}
+
+// The disturbance's amount takes what the desktop's spin box takes: whole ml
+// with a sign; the bounds are checked with the tub's content.
+TEST(WebRun, TheDisturbanceAmountIsWholeMlWithASign) {
+    struct Case {
+        const char* text;
+        std::string json;
+    } cases[] = {
+        {"100", R"({"ml":100})"},
+        {"+100", R"({"ml":100})"},
+        {" -50 ", R"({"ml":-50})"},
+        {"0", R"({"ml":0})"},
+        {"99999999999", R"({"ml":2147483647})"},
+        {"-99999999999", R"({"ml":-2147483647})"},
+        {"1,5", R"({"fault":"'1,5' ist kein gültiger Integerwert"})"},
+        {"1.5", R"({"fault":"'1.5' ist kein gültiger Integerwert"})"},
+        {"0x10", R"({"fault":"'0x10' ist kein gültiger Integerwert"})"},
+        {"1e2", R"({"fault":"'1e2' ist kein gültiger Integerwert"})"},
+        {"+-5", R"({"fault":"'+-5' ist kein gültiger Integerwert"})"},
+        {"-", R"({"fault":"'-' ist kein gültiger Integerwert"})"},
+        {"", R"({"fault":"'' ist kein gültiger Integerwert"})"},
+        {"١٠", R"({"fault":"'١٠' ist kein gültiger Integerwert"})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DisturbanceAmountJson(c.text), c.json) << c.text;
+}
+
 // What the page offers beside the run: the desktop's lists and bounds.
 TEST(WebRun, TheFixedListsAreTheDesktops) {
     const std::string lists = ListsJson();

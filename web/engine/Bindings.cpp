@@ -89,6 +89,16 @@ EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry_fault(const char* text) {
     return Kept(checkText, lumtaris::VolumeEntryFault(text));
 }
 
+// {"fault", "keepText"} of a volume input's exit check (VolumeEntryJson).
+EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry(const char* text) {
+    return Kept(checkText, lumtaris::web::VolumeEntryJson(text));
+}
+
+// The disturbance dialog's amount: {"ml"} or {"fault"} (DisturbanceAmountJson).
+EMSCRIPTEN_KEEPALIVE const char* lt_disturbance_amount(const char* text) {
+    return Kept(checkText, lumtaris::web::DisturbanceAmountJson(text));
+}
+
 } // extern "C"
 
 namespace lumtaris::web {

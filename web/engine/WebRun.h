@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumtaris::web {
@@ -35,6 +36,23 @@ enum class PhaseReadout : std::uint8_t {
     NoEquilibrium,
     ParameterQuery,
 };
+
+// A text the user gave, as a message quotes it: whole up to 40 characters,
+// a longer one (a paste of thousands of digits) by its first 32 and "…".
+std::string QuotedInMessage(std::string_view text);
+
+// The exit check of a volume input for the page, as one JSON object: the
+// desktop's message ("fault", empty where the text passes) with the text
+// quoted by QuotedInMessage, and whether the desktop leaves the text in
+// the input for the user to mend ("keepText": the whole-number conversion
+// refused it) rather than emptying it.
+std::string VolumeEntryJson(std::string_view text);
+
+// The amount of the disturbance dialog as the desktop's spin box takes it:
+// whole ml with an optional sign, blanks around. As JSON: {"ml": n} (a
+// number beyond the 32-bit range held at its end, for the bounds' check to
+// refuse) or {"fault": the desktop's conversion message}.
+std::string DisturbanceAmountJson(std::string_view text);
 
 // The engine's fixed lists for the page, as one JSON object: the ready-made
 // parameter sets, the radius list, the continuation steps, the inputs'
