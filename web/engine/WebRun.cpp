@@ -10,6 +10,7 @@
 #include "web/engine/Json.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <stdexcept>
 
@@ -513,6 +514,64 @@ void WebRun::AppendDisplay(std::string& out) const {
     }
     rows += ']';
     o.Text("abortQuestion", std::string(d.abortQuestion));
+}
+
+std::string QuotedInMessage(std::string_view text) {
+    constexpr std::size_t kWhole = 40;
+    constexpr std::size_t kShown = 32;
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A UTF-8 continuation byte belongs to the character before it.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == kShown)
+            cut = i;
+        if (++characters > kWhole)
+            return std::string(text.substr(0, cut)) + "…";
+    }
+    return std::string(text);
+}
+
+std::string VolumeEntryJson(std::string_view text) {
+    const bool notWhole = CheckVolumeEntry(text).verdict == VolumeEntry::NotWhole;
+    std::string out;
+    {
+        JsonObject o(out);
+        o.Text("fault", notWhole
+                            ? ConversionFaultText(ConversionKind::Integer, QuotedInMessage(text))
+                            : VolumeEntryFault(text));
+        o.Bool("keepText", notWhole);
+    }
+    return out;
+}
+
+std::string DisturbanceAmountJson(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::string_view rest = text;
+    while (!rest.empty() && blank(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && blank(rest.back()))
+        rest.remove_suffix(1);
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+'))
+        rest.remove_prefix(1);
+    const bool digits = !rest.empty() && std::all_of(rest.begin(), rest.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    std::string out;
+    {
+        JsonObject o(out);
+        if (!digits) {
+            o.Text("fault", ConversionFaultText(ConversionKind::Integer, QuotedInMessage(text)));
+        } else {
+            constexpr std::int64_t kEnd = INT32_MAX;
+            std::int64_t ml = 0;
+            for (const char c : rest)
+                ml = std::min(kEnd, ml * 10 + (c - '0'));
+            o.Int("ml", negative ? -ml : ml);
+        }
+    }
+    return out;
 }
 
 // `readyMadeSets` (caption, v1, v2, rs1, rs2 as the inputs take them),
