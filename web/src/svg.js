@@ -97,3 +97,38 @@ export function drawAxes(svg, box, axes) {
   });
   return { x, y };
 }
+
+// A text made smaller where it is wider than `room`.
+export function fitText(element, room, f) {
+  const width = element.getComputedTextLength();
+  if (width > room) element.setAttribute('font-size', (f * room / width).toFixed(2));
+}
+
+// The box a line of text of `f` px takes around its baseline point (x, y),
+// anchored at its start, middle or end, `width` wide.
+export function textBox(x, y, width, f, anchor = 'start') {
+  const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
+  return { left, right: left + width, top: y - f * 0.95, bottom: y + f * 0.3 };
+}
+
+export function boxesOverlap(a, b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+function inside(box, bounds) {
+  return box.left >= bounds.left && box.right <= bounds.right && box.top >= bounds.top && box.bottom <= bounds.bottom;
+}
+
+// Labels placed so that none covers another or an obstacle (a curve's
+// marker): each label, in their order, takes the first of its candidate
+// places (each { x, y, anchor, box }) whose box lies within `bounds` and is
+// free; a label that finds none is left out. Returns the place of each, or
+// null for those left out.
+export function placeLabels(labels, obstacles, bounds) {
+  const taken = [...obstacles];
+  return labels.map((candidates) => {
+    const place = candidates.find((c) => inside(c.box, bounds) && !taken.some((box) => boxesOverlap(c.box, box)));
+    if (place) taken.push(place.box);
+    return place || null;
+  });
+}
