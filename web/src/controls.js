@@ -3,7 +3,7 @@
 // desktop: "Einzelschritt", "Automatik" with its interval, "Abbruch /
 // Zurücksetzen", and "Weiterführen" by a chosen number of steps.
 
-import { TEXTS, CONTINUE_CHOICES, CONTINUE_DEFAULT } from './texts.js';
+import { TEXTS } from './texts.js';
 
 function button(id, text, key, className = '') {
   const b = document.createElement('button');
@@ -19,7 +19,8 @@ function button(id, text, key, className = '') {
 }
 
 export class RunControls {
-  constructor(bar, actions) {
+  // `lists` the engine's: the continuation's steps and the one preselected.
+  constructor(bar, actions, { continuationSteps, preselectedSteps }) {
     this.step = button('run-step', TEXTS.singleStep, 'E', 'primary');
     this.automatic = button('run-automatic', '', 'A');
     this.slower = button('interval-up', '+', '');
@@ -34,13 +35,13 @@ export class RunControls {
     this.continueSteps.id = 'continue-steps';
     this.continueSteps.title = TEXTS.continueSteps;
     this.continueSteps.setAttribute('aria-label', TEXTS.continueSteps);
-    for (const c of CONTINUE_CHOICES) {
+    for (const c of continuationSteps) {
       const o = document.createElement('option');
       o.value = c;
       o.textContent = c;
       this.continueSteps.appendChild(o);
     }
-    this.continueSteps.value = CONTINUE_DEFAULT;
+    this.continueSteps.value = preselectedSteps;
     const interval = document.createElement('div');
     interval.className = 'group';
     interval.append(this.automatic, this.faster, this.slower);

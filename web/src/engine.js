@@ -63,9 +63,17 @@ export class Engine {
     return this.text(this.module._lt_continue(steps));
   }
 
-  // { status, step, phase, planned, rows, v1Text, ..., v1, ... } (see WebRun.cpp)
+  // { status, step, phase, planned, rows, v1Text, ..., v1, ..., display } (see
+  // WebRun.cpp): display is the engine's record of all the run shows, its
+  // texts as the desktop writes them (RunDisplay).
   state() {
     return JSON.parse(this.text(this.module._lt_state()));
+  }
+
+  // The fixed lists: { readyMadeSets, radii, continuationSteps,
+  // preselectedSteps, defaults, bounds } (FixedLists.h).
+  lists() {
+    return JSON.parse(this.text(this.module._lt_lists()));
   }
 
   rowsFrom(index) {
@@ -81,8 +89,17 @@ export class Engine {
     return this.withText((p) => this.module._lt_volume_typing_fault(p), text);
   }
 
-  volumeEntryFault(text) {
-    return this.withText((p) => this.module._lt_volume_entry_fault(p), text);
+  // A volume's check when its input is left: { fault, keepText }, the
+  // message ('' where it passes) and whether the desktop keeps the refused
+  // text for the user to mend (one its whole-number conversion cannot read).
+  volumeEntry(text) {
+    return JSON.parse(this.withText((p) => this.module._lt_volume_entry(p), text));
+  }
+
+  // The disturbance dialog's amount as the desktop's spin box reads it:
+  // { ml } (whole ml) or { fault } (the desktop's message).
+  disturbanceAmount(text) {
+    return JSON.parse(this.withText((p) => this.module._lt_disturbance_amount(p), text));
   }
 
   // The lesson tools' figures of the shown run, made by the engine

@@ -3,7 +3,7 @@
 // run control, the keys, the full screen and the CSV download.
 /* global createLumtarisEngine -- defined by the engine's script, before the page's own */
 
-import { TEXTS, DEFAULTS } from './texts.js';
+import { TEXTS } from './texts.js';
 import { loadEngine } from './engine.js';
 import { hold, untilDrawn } from './busy.js';
 import { dialogOpen } from './dialogs.js';
@@ -15,6 +15,11 @@ import { ViewSet } from './viewset.js';
 import { VIEWS } from './views/index.js';
 import { PredictMode } from './lesson/mode.js';
 import { Lesson } from './lesson/setup.js';
+
+// The engine's defaults as the inputs' texts.
+function startValues(defaults) {
+  return Object.fromEntries(Object.entries(defaults).map(([key, value]) => [key, String(value)]));
+}
 
 function byId(id) {
   return document.getElementById(id);
@@ -103,26 +108,27 @@ async function start() {
   const actions = {
     parametersChanged: () => run.prepare(),
     volumeTypingFault: (text) => engine.volumeTypingFault(text),
-    volumeEntryFault: (text) => engine.volumeEntryFault(text),
+    volumeEntry: (text) => engine.volumeEntry(text),
     disturb: () => lesson.disturb(),
     togglePredict: () => lesson.togglePredict(),
     enterPrediction: (prediction) => mode.enter(prediction),
     print: () => lesson.print(),
   };
+  const lists = engine.lists();
   const viewKeys = VIEWS[0].shortcut + '–' + VIEWS[VIEWS.length - 1].shortcut;
-  const views = new ViewSet(byId('views'), VIEWS, { actions, viewKeys });
+  const views = new ViewSet(byId('views'), VIEWS, { actions, lists, viewKeys });
   const controls = new RunControls(byId('run-bar'), {
     step: () => run.singleStep(),
     automatic: () => run.toggleAutomatic(),
     interval: (direction) => run.changeInterval(direction),
     abort: () => run.abort(),
     continueBy: (steps) => run.continueBy(steps),
-  });
+  }, lists);
   const run = new RunController(engine, new PageState(engine, mode), views, controls);
   const layout = new Layout(byId('views'), byId('view-toggles'), VIEWS, (shown) => views.show(shown));
   lesson.attach(run, layout, views);
   const inputs = views.get('inputs');
-  inputs.setValues(DEFAULTS);
+  inputs.setValues(startValues(lists.defaults));
   await run.prepare();
   byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));
   setUpKeys(run, layout, setUpFullScreen(byId('full-screen')));

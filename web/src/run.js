@@ -7,7 +7,6 @@
 // interval's steps) are all the engine's; the page only asks its questions
 // before the engine needs the answers.
 
-import { TEXTS } from './texts.js';
 import { showMessage, askQuestion, dialogOpen } from './dialogs.js';
 import { untilDrawn } from './busy.js';
 import { ENDED } from './state.js';
@@ -46,7 +45,7 @@ export class RunController {
     if (this.gate && !this.gate()) return false;
     const pending = this.inputs.pendingFault();
     if (pending) {
-      await this.inputs.refuse(pending.input, pending.fault);
+      await this.inputs.refuse(pending.input, pending.entry);
       return false;
     }
     return true;
@@ -98,8 +97,8 @@ export class RunController {
 
   // "Abbruch / Zurücksetzen": the question first; no tick comes while it is open.
   async abort() {
-    if (!this.run.abortEnabled || dialogOpen()) return;
-    const confirmed = await askQuestion(TEXTS.abortQuestion);
+    if (!this.run.display.buttons.abortEnabled || dialogOpen()) return;
+    const confirmed = await askQuestion(this.run.display.abortQuestion);
     this.engine.abort(confirmed);
     this.publish();
   }
@@ -131,9 +130,9 @@ export class RunController {
     else this.views.update(page, change);
     const run = page.run;
     this.controls.show({
-      caption: run.automatikCaption,
+      caption: run.display.buttons.automatikCaption,
       automaticOn: run.timerEnabled,
-      abortEnabled: run.abortEnabled,
+      abortEnabled: run.display.buttons.abortEnabled,
       continueEnabled: ENDED.has(run.status),
     });
     this.followTimer();

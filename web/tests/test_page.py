@@ -85,11 +85,11 @@ def native_table(*args):
     return subprocess.run([TABELLE, *map(str, args)], check=True, capture_output=True).stdout
 
 
-def engine_text(header, name):
-    """A text constant of the run engine, as the desktop shows it."""
+def engine_text(key):
+    """A text of the engine's German catalog (texts/engine/de.po), by its key."""
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    with open(os.path.join(top, header), encoding="utf-8") as f:
-        return re.search(name + r'\s*=\s*"([^"]*)"', f.read()).group(1)
+    with open(os.path.join(top, "texts", "engine", "de.po"), encoding="utf-8") as f:
+        return re.search(r'msgctxt "' + re.escape(key) + r'"\nmsgid "[^\n]*"\nmsgstr "([^\n]*)"', f.read()).group(1)
 
 
 def native_refusal(*args):
@@ -298,7 +298,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.readout("step"), "999")
         self.click("run-continue")
         self.assertEqual(self.message(),
-                         engine_text("simulation/core/EngineTexts.h", "kStepLimitMessage"))
+                         engine_text("run.step-limit"))
         self.close_message()
 
     def test_continued_run_goes_on_by_the_chosen_steps(self):

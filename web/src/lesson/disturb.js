@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's dialog "Störung des Gleichgewichts": a tub, an amount in
 // whole ml (negative takes liquid out), OK and Abbrechen. Its bounds are
-// the engine's: -1000 to +1000 ml, and no more out of a tub than it holds.
+// the engine's: its least and most amount, and no more out of a tub than
+// it holds.
 
 import { LESSON } from './texts.js';
 import { openModal, closeDialog } from '../dialogs.js';

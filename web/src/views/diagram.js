@@ -63,10 +63,9 @@ export class DiagramView {
       mostMlTicks: 8, mostStepTicks: 12, gridClass: 'diagram-grid', yTitleX: f * 1.1,
     });
     this.drawLegend(svg, left, f);
-    if (run.status === 'equilibrium' || run.status === 'noEquilibrium') {
-      const text = run.status === 'equilibrium' ? TEXTS.equilibriumBanner : TEXTS.noEquilibriumBanner(run.step);
-      svgText(svg, left + plotW, f * 1.2, text.trim(), { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
-    }
+    // The engine's banner at the run's end.
+    const banner = run.display.banner.trim();
+    if (banner) svgText(svg, left + plotW, f * 1.2, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
     if (this.marks) {
       const g = svgElement('g', { class: 'diagram-marks' }, svg);
       const plot = { x, y, f, top, plotH, lastStep };

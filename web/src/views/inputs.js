@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Grunddaten-Eingabe: the four parameters, the decimals and the five
-// ready-made sets. The checks and their messages are the desktop's, made by
-// the engine; this view only shows them and keeps the focus where the
-// desktop keeps it.
+// Grunddaten-Eingabe: the four parameters, the decimals and the ready-made
+// sets. The lists, the bounds, the checks and their messages are the
+// engine's; this view only shows them and keeps the focus where the desktop
+// keeps it.
 
-import { TEXTS, PARAMETER_SETS, RADII } from '../texts.js';
+import { TEXTS } from '../texts.js';
 import { showMessage } from '../dialogs.js';
 
 function element(name, attributes = {}, text = '') {
@@ -39,16 +39,19 @@ function select(id, values, hint) {
 
 export class InputsView {
   // actions.parametersChanged(): a parameter was changed and accepted;
-  // actions.volumeTypingFault(text), volumeEntryFault(text): the engine's
-  // checks of a volume while it is typed and when it is left.
-  constructor(section, actions) {
+  // actions.volumeTypingFault(text), volumeEntry(text): the engine's checks
+  // of a volume while it is typed and when it is left; `lists` the engine's
+  // fixed lists.
+  constructor(section, actions, { radii, readyMadeSets, bounds }) {
     this.actions = actions;
     this.onParameters = () => actions.parametersChanged();
-    this.v1 = volumeInput('input-v1', TEXTS.volumeHint);
-    this.v2 = volumeInput('input-v2', TEXTS.volumeHint);
-    this.rs1 = select('input-rs1', RADII, TEXTS.radiusHint);
-    this.rs2 = select('input-rs2', RADII, TEXTS.radiusHint);
-    this.decimals = select('input-decimals', ['0', '1', '2'], TEXTS.decimals);
+    this.v1 = volumeInput('input-v1', TEXTS.volumeHint(bounds.volumeMl));
+    this.v2 = volumeInput('input-v2', TEXTS.volumeHint(bounds.volumeMl));
+    this.rs1 = select('input-rs1', radii, TEXTS.radiusHint);
+    this.rs2 = select('input-rs2', radii, TEXTS.radiusHint);
+    const [fewest, most] = bounds.decimals;
+    const places = Array.from({ length: most - fewest + 1 }, (_, i) => String(fewest + i));
+    this.decimals = select('input-decimals', places, TEXTS.decimals);
     const inputs = element('div', { class: 'inputs' });
     inputs.append(
       field(TEXTS.v1Input, this.v1, 'ml'),
@@ -61,7 +64,7 @@ export class InputsView {
     decimals.append(element('label', { for: this.decimals.id }, TEXTS.decimals + ':'), this.decimals);
     const sets = element('fieldset', { class: 'sets' });
     sets.appendChild(element('legend', {}, TEXTS.parameterSets));
-    this.setButtons = PARAMETER_SETS.map((set) => {
+    this.setButtons = readyMadeSets.map((set) => {
       const b = element('button', { type: 'button', 'data-set': set.caption }, set.caption);
       b.addEventListener('click', () => this.applySet(set));
       sets.appendChild(b);
@@ -108,8 +111,8 @@ export class InputsView {
   // A volume that does not pass the check on leaving the input, or ''.
   pendingFault() {
     for (const input of [this.v1, this.v2]) {
-      const fault = this.actions.volumeEntryFault(input.value);
-      if (fault) return { input, fault };
+      const entry = this.actions.volumeEntry(input.value);
+      if (entry.fault) return { input, entry };
     }
     return null;
   }
@@ -119,8 +122,8 @@ export class InputsView {
     this.onParameters();
   }
 
-  update(state) {
-    this.setLocked(!state.run.inputsEnabled);
+  update({ run }) {
+    this.setLocked(!run.display.buttons.inputsEnabled);
   }
 
   setLocked(locked) {
@@ -141,22 +144,22 @@ export class InputsView {
 
   async checkEntry(input) {
     if (this.refusing === input) return;
-    const fault = this.actions.volumeEntryFault(input.value);
-    if (!fault) {
+    const entry = this.actions.volumeEntry(input.value);
+    if (!entry.fault) {
       this.accepted[input === this.v1 ? 'v1' : 'v2'] = input.value;
       this.onParameters();
       return;
     }
-    await this.refuse(input, fault);
+    await this.refuse(input, entry);
   }
 
   // The desktop empties a refused volume, except a text its whole-number
   // conversion cannot read, which stays for the user to mend.
-  async refuse(input, fault) {
+  async refuse(input, { fault, keepText }) {
     this.refusing = input;
     await showMessage(fault);
     this.refusing = null;
-    if (!fault.endsWith('ist kein gültiger Integerwert')) input.value = '';
+    if (!keepText) input.value = '';
     input.focus();
   }
 }
@@ -165,5 +168,5 @@ export const inputsView = {
   key: 'inputs', title: TEXTS.inputsView, heading: TEXTS.inputsHeading, shortcut: '1',
   // A strip across the top, as high as its controls.
   least: null,
-  create: (section, page) => new InputsView(section, page.actions),
+  create: (section, page) => new InputsView(section, page.actions, page.lists),
 };

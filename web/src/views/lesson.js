@@ -65,9 +65,13 @@ function keysLine(viewKeys) {
 
 export class LessonView {
   // actions: disturb(), togglePredict(), enterPrediction(values), print();
-  // viewKeys: the keys of the views, "1–8".
-  constructor(section, { actions, viewKeys }) {
+  // lists: the engine's fixed lists, for the bounds; viewKeys: the keys of
+  // the views, "1–8".
+  constructor(section, { actions, lists, viewKeys }) {
     this.actions = actions;
+    // A tub can end with all the liquid there is; a run ends by the step bound.
+    this.mostMl = 2 * lists.bounds.volumeMl[1];
+    this.lastStep = lists.bounds.stepLimit;
     this.page = null;
     // The view scrolls when the window gives it less room than it needs.
     const body = element('div', { class: 'scroll-box lesson-body', tabindex: '0', role: 'group', 'aria-labelledby': 'heading-lesson' });
@@ -176,12 +180,15 @@ export class LessonView {
     form.append(fields, fault);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
-      const values = { v1: wholeNumber(v1.value, 0, 2000), v2: wholeNumber(v2.value, 0, 2000), step: wholeNumber(step.value, 1, 999) };
+      const values = {
+        v1: wholeNumber(v1.value, 0, this.mostMl), v2: wholeNumber(v2.value, 0, this.mostMl),
+        step: wholeNumber(step.value, 1, this.lastStep),
+      };
       let problem = '';
       let at = null;
-      if (values.v1 === undefined) [problem, at] = [LESSON.predictVolumeFault, v1];
-      else if (values.v2 === undefined) [problem, at] = [LESSON.predictVolumeFault, v2];
-      else if (values.step === undefined) [problem, at] = [LESSON.predictStepFault, step];
+      if (values.v1 === undefined) [problem, at] = [LESSON.predictVolumeFault(this.mostMl), v1];
+      else if (values.v2 === undefined) [problem, at] = [LESSON.predictVolumeFault(this.mostMl), v2];
+      else if (values.step === undefined) [problem, at] = [LESSON.predictStepFault(this.lastStep), step];
       else if (values.v1 === null && values.v2 === null && values.step === null) [problem, at] = [LESSON.predictNothing, v1];
       if (problem) {
         fault.textContent = problem;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Anzeigen: the big readouts of the desktop's first page: both tubs, both
-// pipettes, the step, the step of equilibrium and the phase.
+// pipettes, the step, the step of equilibrium and the phase, as the engine
+// writes them.
 
 import { TEXTS } from '../texts.js';
 import { LEAST_VIEW_EM } from '../layout.js';
@@ -38,15 +39,11 @@ function cell(parent, kind, label, unit, colour = '') {
   return number;
 }
 
-// The phase readout's text for the engine's readout.
-export function phaseText(state) {
-  switch (state.readout) {
-    case 'equilibrium': return TEXTS.phase.equilibrium;
-    case 'noEquilibrium': return TEXTS.phase.noEquilibrium;
-    case 'query': return TEXTS.parameterQuery;
-    case 'start': return TEXTS.phase.start;
-    default: return TEXTS.phase[state.readout];
-  }
+// The engine's readouts are padded with leading blanks so that they line
+// up in the desktop's fixed-pitch fields; here each number stands in a box
+// of its own. The phase keeps its blanks, which belong to its text.
+function number(text) {
+  return text.trim();
 }
 
 export class ReadoutsView {
@@ -71,13 +68,14 @@ export class ReadoutsView {
   }
 
   update({ run, mode }) {
-    this.v1.textContent = run.v1Text;
-    this.v2.textContent = run.v2Text;
-    this.vs1.textContent = run.vs1Text;
-    this.vs2.textContent = run.vs2Text;
-    this.step.textContent = String(run.step);
-    this.planned.textContent = String(run.plannedAtLayout);
-    this.phase.textContent = phaseText(run);
+    const texts = run.display.readouts;
+    this.v1.textContent = number(texts.v1);
+    this.v2.textContent = number(texts.v2);
+    this.vs1.textContent = number(texts.vs1);
+    this.vs2.textContent = number(texts.vs2);
+    this.step.textContent = number(texts.step);
+    this.planned.textContent = number(texts.planned);
+    this.phase.textContent = texts.phase;
     if (mode.hiding && this.plannedBox.isConnected) this.plannedBox.replaceWith(this.plannedPlace);
     else if (!mode.hiding && this.plannedPlace.isConnected) this.plannedPlace.replaceWith(this.plannedBox);
   }

@@ -18,6 +18,17 @@ function placeOf(state) {
   return state.phase === 1 ? 'ownDown' : 'otherUp';
 }
 
+// The engine's title of the scene's last picture ("Startsituation",
+// "Eintauchen", "Nach Anheben und Vertauschen", "Nach Umfüllen"): while the
+// run halts, the start picture's; else that of the phase. Its blanks place
+// it in the desktop's picture.
+const TITLES = new Set(['startTitle', 'title', 'swapTitle', 'swapSubtitle']);
+
+export function sceneTitle({ scene }) {
+  const captions = scene.start.length ? scene.start : scene.phase;
+  return captions.filter((c) => TITLES.has(c.place)).map((c) => c.text.trim()).join(' ');
+}
+
 // What the pipettes took up when they dipped, as a fraction of each tub's
 // fill: while they are carried, the levels of the step before (its row is
 // the table's last until the step is done).
@@ -145,8 +156,7 @@ export class SceneView {
     if (where === 'ownDown') this.dip = [s.v1 / s.max, s.v2 / s.max];
     const carrying = where === 'ownDown' || (s.phase === 2 && where === 'otherUp');
     const fractions = [s.v1 / s.max, s.v2 / s.max];
-    const caption = where === 'ownUp' ? TEXTS.scenePhase.start : TEXTS.scenePhase[s.phase];
-    phase.textContent = caption + ' · ' + TEXTS.stepNo + ': ' + s.step;
+    phase.textContent = sceneTitle(s.display) + ' · ' + TEXTS.stepNo + ': ' + s.step;
     for (let i = 0; i < 2; i += 1) {
       const fillTransform = 'scaleY(' + Math.max(0, Math.min(1, fractions[i])).toFixed(4) + ')';
       const tubOf = where === 'otherUp' ? 1 - i : i;
