@@ -57,7 +57,7 @@ constexpr double kColumnRight[] = {50, 140, 230, 320, 410};
 constexpr qsizetype kEventColumn = 3;
 QStringList ColumnHeaders() {
     QStringList headers;
-    for (const char* column : kRunTableColumns)
+    for (const EngineString& column : kRunTableColumns)
         headers << QString::fromUtf8(column);
     return headers;
 }

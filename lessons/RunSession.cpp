@@ -3,6 +3,7 @@
 
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/engine/EngineText.h"
 
 #include <algorithm>
 
@@ -25,10 +26,12 @@ EndedRun MakeEndedRun(const std::vector<StepRecord>& steps, const SimulationStat
 }
 
 std::string RunName(const RunParameters& p, bool disturbed) {
-    std::string name = std::to_string(p.v1Ml) + " / " + std::to_string(p.v2Ml) + " ml, " +
-                       std::to_string(p.rs1Mm) + " / " + std::to_string(p.rs2Mm) + " mm";
+    std::string name = EngineText("session.run-name", {{"v1", std::to_string(p.v1Ml)},
+                                                       {"v2", std::to_string(p.v2Ml)},
+                                                       {"rs1", std::to_string(p.rs1Mm)},
+                                                       {"rs2", std::to_string(p.rs2Mm)}});
     if (disturbed)
-        name += " + Störung";
+        return EngineText("session.disturbed", {{"name", name}});
     return name;
 }
 
@@ -64,14 +67,16 @@ std::string RunLabel(const EndedRun& run) {
 std::string RunListText(const EndedRun& run) {
     const std::optional<std::int32_t> step = EquilibriumStep(run.steps, run.decimals);
     const std::int32_t last = run.steps.empty() ? 0 : run.steps.back().step;
-    std::string text = RunLabel(run) + ": ";
-    if (step)
-        text += "GG bei Schritt " + std::to_string(*step);
-    else
-        text += "kein GG bis Schritt " + std::to_string(last);
-    if (step && last != *step)
-        text += ", " + std::to_string(last) + " Schritte";
-    return text;
+    const std::string name = RunLabel(run);
+    if (!step)
+        return EngineText("session.no-equilibrium",
+                          {{"name", name}, {"step", std::to_string(last)}});
+    const std::string text =
+        EngineText("session.equilibrium-at", {{"name", name}, {"step", std::to_string(*step)}});
+    if (last == *step)
+        return text;
+    return EnginePlural("session.steps", static_cast<std::uint64_t>(last),
+                        {{"text", text}, {"steps", std::to_string(last)}});
 }
 
 std::uint64_t RunSession::Add(EndedRun run) {
@@ -173,7 +178,9 @@ void RunSession::relabel() {
         const bool shared = std::any_of(runs_.begin(), runs_.end(), [&](const EndedRun& other) {
             return other.id != run.id && RunName(other.parameters, other.disturbed) == name;
         });
-        run.label = shared ? name + " (" + std::to_string(run.number) + ")" : name;
+        run.label = shared ? EngineText("session.numbered",
+                                        {{"name", name}, {"number", std::to_string(run.number)}})
+                           : name;
     }
 }
 

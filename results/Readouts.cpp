@@ -3,8 +3,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
-#include "simulation/core/EngineTexts.h"
 #include "simulation/run/DisplayTexts.h"
+#include "texts/engine/EngineText.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -113,11 +113,11 @@ std::optional<QString> PhaseText(PhaseCode code) {
 }
 
 QString ParameterQueryText() {
-    return QString::fromUtf8(texts::kParameterQuery);
+    return QString::fromUtf8(EngineText("readout.parameter-query"));
 }
 
 QString NoEquilibriumStepText() {
-    return QString::fromUtf8(texts::kNoEquilibriumStep);
+    return QString::fromUtf8(EngineText("readout.no-equilibrium-step"));
 }
 
 ReadoutPanel::ReadoutPanel(QWidget* page) {

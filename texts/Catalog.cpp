@@ -12,10 +12,14 @@ std::string& currentLanguage() {
     return code;
 }
 
+// Counts the choices of language; 0 is no catalog's cache.
+std::uint32_t choice = 1;
+
 } // namespace
 
 void SetLanguage(std::string_view code) {
     currentLanguage() = std::string(code);
+    ++choice;
 }
 
 std::string_view CurrentLanguage() {
@@ -23,11 +27,15 @@ std::string_view CurrentLanguage() {
 }
 
 const CompiledLanguage& LanguageOf(const CompiledCatalog& catalog) {
+    if (catalog.chosenFor == choice)
+        return *catalog.chosen;
     const std::string_view code = currentLanguage();
+    catalog.chosen = &catalog.languages.front();
     for (const CompiledLanguage& language : catalog.languages)
         if (language.code == code)
-            return language;
-    return catalog.languages.front();
+            catalog.chosen = &language;
+    catalog.chosenFor = choice;
+    return *catalog.chosen;
 }
 
 std::string_view TextOf(const CompiledCatalog& catalog, std::size_t key) {

@@ -24,6 +24,10 @@ struct CompiledLanguage {
 struct CompiledCatalog {
     std::span<const std::string_view> keys;
     std::span<const CompiledLanguage> languages; // German first
+    // The language last looked up and the choice of language it was found
+    // for: a lookup costs an index, not a search, until SetLanguage.
+    mutable const CompiledLanguage* chosen = nullptr;
+    mutable std::uint32_t chosenFor = 0;
 };
 
 // The language of every catalog, chosen once at start; German until then and

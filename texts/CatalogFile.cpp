@@ -55,22 +55,21 @@ std::string listed(const std::set<std::string>& names) {
     return out.empty() ? "none" : out;
 }
 
-void checkPlaceholders(const CatalogFile& file, const PoEntry& entry,
-                       std::vector<std::string>& problems) {
+std::vector<std::string> textsOf(const PoEntry& entry) {
     std::vector<std::string> texts = germanSources(entry);
     texts.insert(texts.end(), entry.strings.begin(), entry.strings.end());
-    bool any = false;
-    for (const std::string& text : texts) {
+    return texts;
+}
+
+void checkPlaceholders(const CatalogFile& file, const PoEntry& entry,
+                       std::vector<std::string>& problems) {
+    for (const std::string& text : textsOf(entry)) {
         const Placeholders found = FindPlaceholders(text);
         if (!found.fault.empty()) {
             problems.push_back(where(file, entry) + keyOf(entry) + ": " + found.fault);
             return;
         }
-        any = any || !found.names.empty();
     }
-    if (any && !entry.HasFlag("python-brace-format"))
-        problems.push_back(where(file, entry) + keyOf(entry) +
-                           " has placeholders: flag it \"#, python-brace-format\"");
 }
 
 } // namespace
@@ -121,6 +120,20 @@ std::vector<std::string> FileProblems(const CatalogFile& file) {
                                "the catalog's Plural-Forms " +
                                std::to_string(file.plural.FormCount()));
         checkPlaceholders(file, entry, problems);
+    }
+    return problems;
+}
+
+std::vector<std::string> ToolProblems(const CatalogFile& file) {
+    std::vector<std::string> problems;
+    for (const PoEntry& entry : file.po.entries) {
+        const std::vector<std::string> texts = textsOf(entry);
+        const bool named = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+            return !FindPlaceholders(text).names.empty();
+        });
+        if (named && !entry.HasFlag("python-brace-format"))
+            problems.push_back(where(file, entry) + keyOf(entry) +
+                               " has placeholders: flag it \"#, python-brace-format\"");
     }
     return problems;
 }

@@ -27,13 +27,17 @@ struct CatalogFile {
 // Reads a .po file; a file that cannot be read has a fault in po.errors.
 CatalogFile ReadCatalogFile(const std::string& path);
 
-// What keeps a file from being a catalog: faults of its reading, an entry
-// without a key (msgctxt) or with a key twice, a key outside [a-z0-9._-], a
-// header whose Language is not the file's, a plural rule that cannot be read,
-// plural forms other than the rule's count, a malformed placeholder, a
-// placeholder in an entry not flagged python-brace-format (so that Poedit and
-// Weblate check it).
+// What keeps a file from being a catalog, and stops the build: faults of its
+// reading, an entry without a key (msgctxt) or with a key twice, a key outside
+// [a-z0-9._-], a header whose Language is not the file's, a plural rule that
+// cannot be read, plural forms other than the rule's count, a malformed
+// placeholder.
 std::vector<std::string> FileProblems(const CatalogFile& file);
+
+// What keeps the translators' tools from checking a file: a placeholder in an
+// entry not flagged python-brace-format, which Poedit, Weblate and msgfmt
+// then take for plain text.
+std::vector<std::string> ToolProblems(const CatalogFile& file);
 
 // What a translation lacks against the German catalog or has beyond it: a
 // key missing or extra, a text not translated, a msgid that is not the

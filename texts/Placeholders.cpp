@@ -22,10 +22,18 @@ std::size_t nameAt(std::string_view text) {
     return end < text.size() && text[end] == '}' ? end - 1 : 0;
 }
 
-template <typename Values> std::string fill(std::string_view text, const Values& values) {
-    std::string out;
-    out.reserve(text.size() + 16);
+template <typename Values>
+void fill(std::string& out, std::string_view text, const Values& values) {
+    out.clear();
     for (std::size_t i = 0; i < text.size();) {
+        // Up to the next brace the text is taken as it is.
+        std::size_t brace = i;
+        while (brace < text.size() && text[brace] != '{' && text[brace] != '}')
+            ++brace;
+        out.append(text.data() + i, brace - i);
+        i = brace;
+        if (i == text.size())
+            break;
         const std::string_view rest = text.substr(i);
         if (rest.substr(0, 2) == "{{" || rest.substr(0, 2) == "}}") {
             out += rest[0];
@@ -47,7 +55,6 @@ template <typename Values> std::string fill(std::string_view text, const Values&
         out += rest[0];
         ++i;
     }
-    return out;
 }
 
 } // namespace
@@ -75,11 +82,20 @@ Placeholders FindPlaceholders(std::string_view text) {
 }
 
 std::string FillPlaceholders(std::string_view text, std::initializer_list<Fill> values) {
-    return fill(text, values);
+    std::string out;
+    fill(out, text, values);
+    return out;
 }
 
 std::string FillPlaceholders(std::string_view text, const std::vector<Fill>& values) {
-    return fill(text, values);
+    std::string out;
+    fill(out, text, values);
+    return out;
+}
+
+void FillPlaceholdersInto(std::string& out, std::string_view text,
+                          std::initializer_list<Fill> values) {
+    fill(out, text, values);
 }
 
 } // namespace lumtaris::texts

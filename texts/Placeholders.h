@@ -27,5 +27,8 @@ using Fill = std::pair<std::string_view, std::string_view>;
 // without a value is left as it stands, so that the fault shows.
 std::string FillPlaceholders(std::string_view text, std::initializer_list<Fill> values);
 std::string FillPlaceholders(std::string_view text, const std::vector<Fill>& values);
+// The same into `out`, over the storage it has (a replay fills thousands).
+void FillPlaceholdersInto(std::string& out, std::string_view text,
+                          std::initializer_list<Fill> values);
 
 } // namespace lumtaris::texts

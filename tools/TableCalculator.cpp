@@ -9,6 +9,7 @@
 #include "simulation/core/Real48.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/engine/EngineText.h"
 
 #include <cctype>
 #include <cstdint>
@@ -19,39 +20,8 @@ namespace lumtaris {
 namespace {
 
 constexpr const char* kProgram = "lumtaris-tabelle";
-constexpr const char* kUsageLine = "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D] [--stoerung W:ML] …";
 constexpr const char* kDisturbanceOption = "--stoerung";
 constexpr std::int32_t kDefaultDecimals = 2;
-
-constexpr const char* kHelp =
-    "Aufruf: lumtaris-tabelle V1 V2 RS1 RS2 [D] [--stoerung W:ML] …\n"
-    "\n"
-    "Berechnet einen Lumtaris-Durchlauf genau wie das Hauptprogramm bis zum\n"
-    "Gleichgewicht und gibt ihn als CSV-Tabelle für Tabellenkalkulationen aus\n"
-    "(Trennzeichen Semikolon, Dezimalkomma): eine Zeile je Schritt mit beiden\n"
-    "Wannenvolumen nach dem Schritt und den Mengen, die die Stechheber in dem\n"
-    "Schritt getragen haben.\n"
-    "\n"
-    "  V1, V2    Volumen in Wanne 1 und Wanne 2 in ml, ganze Zahl von 0 bis 1000\n"
-    "  RS1, RS2  Radius von Stechheber 1 und Stechheber 2 in mm, ganze Zahl von 5 bis 50\n"
-    "  D         Nachkommastellen, 0 bis 2 (ohne Angabe 2)\n"
-    "  --stoerung W:ML\n"
-    "            Störung des Gleichgewichts: Wanne W (1 oder 2) erhält im\n"
-    "            Gleichgewicht ML ganze ml (-1000 bis +1000, nicht 0; negativ\n"
-    "            entnimmt), danach läuft der Durchlauf bis zum neuen Gleichgewicht.\n"
-    "            Bis zu 10 Mal; jede Störung gilt im Gleichgewicht nach der\n"
-    "            vorigen. Die Tabelle erhält dann die Spalte \"Ereignis\" und\n"
-    "            nach dem Schritt jeder Störung eine Zeile mit den Volumen danach.\n"
-    "\n"
-    "Beispiel: lumtaris-tabelle 1000 0 50 45 > tabelle.csv\n"
-    "          lumtaris-tabelle 1000 0 50 45 2 --stoerung 1:+100 > gestoert.csv\n"
-    "\n"
-    "Rückgabewert: 0 nach Ausgabe der Tabelle, 2 bei fehlerhafter Eingabe oder\n"
-    "einer Störung, die nicht möglich ist, 1 wenn die Tabelle nicht geschrieben\n"
-    "werden konnte.\n"
-    "\n"
-    "Lumtaris ist freie Software unter der GNU General Public License,\n"
-    "Version 3 oder später (GPL-3.0-or-later).\n";
 
 struct Argument {
     const char* name;
@@ -65,13 +35,18 @@ constexpr Argument kArguments[] = {
 };
 
 std::string RangeMessage(const Argument& a, std::int32_t value) {
-    const std::string unit = a.unit != nullptr ? std::string(" ") + a.unit : std::string();
+    const std::string given = std::to_string(value);
+    const std::string lowest = std::to_string(a.range.lowest);
+    const std::string highest = std::to_string(a.range.highest);
     if (a.unit == nullptr)
-        return std::string(a.name) + ": Nachkommastellen nur von " +
-               std::to_string(a.range.lowest) + " bis " + std::to_string(a.range.highest) +
-               " möglich (angegeben: " + std::to_string(value) + ").";
-    return std::string(a.name) + ": " + std::to_string(value) + unit + " liegt nicht zwischen " +
-           std::to_string(a.range.lowest) + " und " + std::to_string(a.range.highest) + unit + ".";
+        return EngineText(
+            "calculator.decimals-out-of-range",
+            {{"name", a.name}, {"lowest", lowest}, {"highest", highest}, {"value", given}});
+    return EngineText("calculator.out-of-range", {{"name", a.name},
+                                                  {"value", given},
+                                                  {"unit", a.unit},
+                                                  {"lowest", lowest},
+                                                  {"highest", highest}});
 }
 
 // "-x", "--xyz": a leading minus before a digit is a negative number.
@@ -139,13 +114,15 @@ std::optional<std::int32_t> ArgumentNumber(std::string text) {
 int BadInput(std::ostream& err, const std::string& message, bool withUsage) {
     err << kProgram << ": " << message << '\n';
     if (withUsage)
-        err << kUsageLine << '\n' << "Hilfe: " << kProgram << " --help\n";
+        err << EngineText("calculator.usage") << '\n'
+            << EngineText("calculator.see-help", {{"program", kProgram}}) << '\n';
     return kCalculatorBadInput;
 }
 
 std::string DisturbanceName(std::size_t index, const DisturbanceRequest& d) {
-    return "Störung " + std::to_string(index + 1) + " (Wanne " + std::to_string(d.tub) + " " +
-           DisturbanceAmountText(d.ml) + ")";
+    return EngineText("calculator.disturbance",
+                      {{"number", std::to_string(index + 1)},
+                       {"what", DisturbanceWhatText(Disturbance{0, d.tub, d.ml})}});
 }
 
 // "W:ML", W 1 or 2, ML a whole number from -1000 to +1000 but not 0.
@@ -166,13 +143,15 @@ std::string RunFault(const RunRecord& run, const std::vector<DisturbanceRequest>
     const auto index = static_cast<std::size_t>(run.disturbancesApplied);
     const DisturbanceRequest& d = disturbances[index];
     const StepRecord& last = run.steps.back();
+    const std::string step = std::to_string(last.step);
     if (run.end == RunEnd::DisturbanceUnreached)
-        return DisturbanceName(index, d) +
-               " wird nicht erreicht: der Durchlauf endet bei Schritt " +
-               std::to_string(last.step) + ".";
-    return DisturbanceName(index, d) + " ist nicht möglich: Wanne " + std::to_string(d.tub) +
-           " enthält im Gleichgewicht bei Schritt " + std::to_string(last.step) + " nur " +
-           VolumeText(d.tub == 1 ? last.V1 : last.V2, decimals) + " ml.";
+        return EngineText("calculator.disturbance-unreached",
+                          {{"disturbance", DisturbanceName(index, d)}, {"step", step}});
+    return EngineText("calculator.disturbance-impossible",
+                      {{"disturbance", DisturbanceName(index, d)},
+                       {"tub", std::to_string(d.tub)},
+                       {"step", step},
+                       {"volume", VolumeText(d.tub == 1 ? last.V1 : last.V2, decimals)}});
 }
 
 } // namespace
@@ -180,12 +159,17 @@ std::string RunFault(const RunRecord& run, const std::vector<DisturbanceRequest>
 int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h" || a == "--version") {
-            out << (a == "--version" ? std::string(kProgramVersionText) + "\n" : kHelp);
+            const bool version = a == "--version";
+            out << (version ? std::string(kProgramVersionText) + "\n"
+                            : std::string(EngineText("calculator.usage")) + "\n\n" +
+                                  std::string(EngineText("calculator.help")));
             out.flush();
             if (out)
                 return kCalculatorOk;
-            err << kProgram << ": " << (a == "--version" ? "Die Version" : "Die Hilfe")
-                << " konnte nicht geschrieben werden.\n";
+            err << kProgram << ": "
+                << (version ? EngineText("calculator.version-not-written")
+                            : EngineText("calculator.help-not-written"))
+                << '\n';
             return kCalculatorOutputFailed;
         }
     }
@@ -194,41 +178,47 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != kDisturbanceOption) {
             if (LooksLikeAnOption(args[i]))
-                return BadInput(err, "Unbekannte Option: " + Shown(args[i]), true);
+                return BadInput(
+                    err, EngineText("calculator.unknown-option", {{"argument", Shown(args[i])}}),
+                    true);
             positional.push_back(args[i]);
             continue;
         }
         if (i + 1 == args.size())
-            return BadInput(err, std::string(kDisturbanceOption) + ": der Wert W:ML fehlt.", true);
+            return BadInput(
+                err,
+                EngineText("calculator.option-value-missing", {{"option", kDisturbanceOption}}),
+                true);
         const std::string& text = args[++i];
         const std::optional<DisturbanceRequest> d = ParseDisturbance(text);
         if (!d)
             return BadInput(err,
-                            std::string(kDisturbanceOption) + ": '" + Shown(text) +
-                                "' ist keine Störung W:ML (W 1 oder 2, ML ganze ml von -1000 "
-                                "bis +1000, nicht 0).",
+                            EngineText("calculator.not-a-disturbance",
+                                       {{"option", kDisturbanceOption}, {"text", Shown(text)}}),
                             true);
         if (disturbances.size() == static_cast<std::size_t>(kMaxDisturbances))
             return BadInput(err,
-                            std::string(kDisturbanceOption) + ": höchstens " +
-                                std::to_string(kMaxDisturbances) + " Störungen möglich.",
+                            EngineText("calculator.too-many-disturbances",
+                                       {{"option", kDisturbanceOption},
+                                        {"count", std::to_string(kMaxDisturbances)}}),
                             false);
         disturbances.push_back(*d);
     }
     if (positional.size() < 4 || positional.size() > 5)
-        return BadInput(err,
-                        "Falsche Anzahl von Argumenten: 4 oder 5 erwartet, " +
-                            std::to_string(positional.size()) + " angegeben.",
-                        true);
+        return BadInput(
+            err,
+            EngineText("calculator.argument-count", {{"count", std::to_string(positional.size())}}),
+            true);
 
     std::int32_t values[5] = {0, 0, 0, 0, kDefaultDecimals};
     for (std::size_t i = 0; i < positional.size(); ++i) {
         const Argument& a = kArguments[i];
         const std::optional<std::int32_t> value = ArgumentNumber(positional[i]);
         if (!value)
-            return BadInput(
-                err, std::string(a.name) + ": '" + Shown(positional[i]) + "' ist keine ganze Zahl.",
-                true);
+            return BadInput(err,
+                            EngineText("calculator.not-a-number",
+                                       {{"name", a.name}, {"text", Shown(positional[i])}}),
+                            true);
         if (!a.range.contains(*value))
             return BadInput(err, RangeMessage(a, *value), false);
         values[i] = *value;
@@ -249,11 +239,12 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     out << RunTableText(run.steps, decimals);
     out.flush();
     if (!out) {
-        err << kProgram << ": Die Tabelle konnte nicht geschrieben werden.\n";
+        err << kProgram << ": " << EngineText("calculator.table-not-written") << '\n';
         return kCalculatorOutputFailed;
     }
     if (!run.reachedEquilibrium)
-        err << "Gleichgewicht bis Schritt " << kStepLimit << " nicht erreicht.\n";
+        err << EngineText("calculator.no-equilibrium", {{"step", std::to_string(kStepLimit)}})
+            << '\n';
     return kCalculatorOk;
 }
 

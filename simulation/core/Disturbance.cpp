@@ -2,6 +2,7 @@
 #include "simulation/core/Disturbance.h"
 
 #include "simulation/core/TransferModel.h"
+#include "texts/engine/EngineText.h"
 
 namespace lumtaris {
 
@@ -72,19 +73,23 @@ std::int32_t WholeMlInTub(const SimulationState& s, std::int32_t tub) {
 }
 
 std::string DisturbanceAmountText(std::int32_t ml) {
-    return (ml < 0 ? "-" : "+") + std::to_string(ml < 0 ? -ml : ml) + " ml";
+    const std::string amount = std::to_string(ml < 0 ? -ml : ml);
+    return ml < 0 ? EngineText("disturbance.removed", {{"ml", amount}})
+                  : EngineText("disturbance.poured", {{"ml", amount}});
 }
 
 std::string DisturbanceWhatText(const Disturbance& d) {
-    return "Wanne " + std::to_string(d.Tub) + " " + DisturbanceAmountText(d.Ml);
+    return EngineText("disturbance.what",
+                      {{"tub", std::to_string(d.Tub)}, {"amount", DisturbanceAmountText(d.Ml)}});
 }
 
 std::string DisturbanceEventText(const Disturbance& d) {
-    return "Störung: " + DisturbanceWhatText(d);
+    return EngineText("disturbance.event", {{"what", DisturbanceWhatText(d)}});
 }
 
 std::string DisturbanceAtStepText(std::int32_t step, const Disturbance& d) {
-    return "Störung bei Schritt " + std::to_string(step) + ": " + DisturbanceWhatText(d);
+    return EngineText("disturbance.at-step",
+                      {{"step", std::to_string(step)}, {"what", DisturbanceWhatText(d)}});
 }
 
 } // namespace lumtaris

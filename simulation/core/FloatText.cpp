@@ -2,6 +2,7 @@
 #include "simulation/core/FloatText.h"
 
 #include "simulation/core/WideInt.h"
+#include "texts/engine/EngineText.h"
 
 #include <algorithm>
 #include <vector>
@@ -210,7 +211,7 @@ std::string FixedText(Extended value, std::int32_t decimals) {
             text += digitAt(i);
     }
     if (places > 0) {
-        text += ',';
+        text += DecimalSeparator();
         for (int i = 0; i < places; ++i)
             text += digitAt(point + i);
     }

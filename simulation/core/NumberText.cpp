@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/core/NumberText.h"
 
-#include "simulation/core/EngineTexts.h"
+#include "texts/engine/EngineText.h"
 
 namespace lumtaris {
 
@@ -61,7 +61,9 @@ bool IsNumberSyntax(std::string_view text) {
 }
 
 std::string ConversionFaultText(ConversionKind kind, std::string_view text) {
-    return FillIn(kind == ConversionKind::Integer ? texts::kNotAnInteger : texts::kNotAReal, text);
+    return kind == ConversionKind::Integer
+               ? EngineText("conversion.not-an-integer", {{"text", text}})
+               : EngineText("conversion.not-a-real", {{"text", text}});
 }
 
 } // namespace lumtaris

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "simulation/core/EngineTexts.h"
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
+#include "texts/engine/EngineText.h"
 
 #include <optional>
 #include <string_view>
 
 namespace lumtaris {
 
-inline constexpr std::string_view kIdenticalParametersText = texts::kIdenticalParameters;
-inline constexpr std::string_view kNoLiquidText = texts::kNoLiquid;
+inline constexpr EngineString kIdenticalParametersText{"parameters.identical"};
+inline constexpr EngineString kNoLiquidText{"parameters.no-liquid"};
 
 // The plausibility check of a run's parameters (exact comparisons of the
 // stored reals): the text of the message that refuses them, or none when

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "simulation/core/EngineTexts.h"
+#include "texts/engine/EngineText.h"
 
 #include <array>
 #include <cstddef>
@@ -40,18 +40,18 @@ constexpr std::array<std::int32_t, kRadiusListSize> RadiusListMm() {
 // A ready-made parameter set (the setup dialog's "Grundtypen"): its name
 // and the texts the four inputs take, volumes in ml, radii in mm.
 struct ReadyMadeSet {
-    std::string_view caption;
+    EngineString caption;
     std::string_view v1;
     std::string_view v2;
     std::string_view rs1;
     std::string_view rs2;
 };
 inline constexpr std::array<ReadyMadeSet, 5> kReadyMadeSets{{
-    {texts::kSetConverging, "1000", "0", "20", "25"},
-    {texts::kSetMerging, "1000", "0", "20", "20"},
-    {texts::kSetCrossing, "1000", "0", "20", "10"},
-    {texts::kSetOscillating, "1000", "0", "50", "50"},
-    {texts::kSetDiverging, "500", "300", "5", "20"},
+    {"sets.converging", "1000", "0", "20", "25"},
+    {"sets.merging", "1000", "0", "20", "20"},
+    {"sets.crossing", "1000", "0", "20", "10"},
+    {"sets.oscillating", "1000", "0", "50", "50"},
+    {"sets.diverging", "500", "300", "5", "20"},
 }};
 
 } // namespace lumtaris

@@ -52,26 +52,31 @@ RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
 }
 
 std::string RunTableHeader() {
+    const std::string_view separator = EngineText("csv.field-separator");
     std::string header;
-    for (const char* column : kRunTableColumns)
-        header += (header.empty() ? "" : ";") + std::string(column);
+    for (const EngineString& column : kRunTableColumns) {
+        if (!header.empty())
+            header += separator;
+        header += column;
+    }
     return header;
 }
 
 std::string RunTableLine(std::int32_t step, Real48 v1, Real48 v2, Real48 vs1, Real48 vs2,
                          std::int32_t decimals) {
+    const std::string_view separator = EngineText("csv.field-separator");
     std::string line = std::to_string(step);
-    line += ';';
+    line += separator;
     line += VolumeText(v1, decimals);
-    line += ';';
+    line += separator;
     line += VolumeText(v2, decimals);
-    line += ';';
+    line += separator;
     if (step != 0) {
         line += VolumeText(vs1, decimals);
-        line += ';';
+        line += separator;
         line += VolumeText(vs2, decimals);
     } else {
-        line += ';';
+        line += separator;
     }
     return line;
 }
@@ -81,14 +86,17 @@ std::string RunTableLine(const StepRecord& record, std::int32_t decimals) {
 }
 
 std::string DisturbedRunTableHeader() {
-    return RunTableHeader() + ';' + kRunTableEventColumn;
+    return RunTableHeader() + std::string(EngineText("csv.field-separator")) +
+           std::string(kRunTableEventColumn);
 }
 
 std::string DisturbedRunTableLine(const StepRecord& record, std::int32_t decimals) {
+    const std::string separator(EngineText("csv.field-separator"));
     if (!record.isDisturbance())
-        return RunTableLine(record, decimals) + ';';
-    return std::to_string(record.step) + ';' + VolumeText(record.V1, decimals) + ';' +
-           VolumeText(record.V2, decimals) + ";;;" + DisturbanceEventText(record.event);
+        return RunTableLine(record, decimals) + separator;
+    return std::to_string(record.step) + separator + VolumeText(record.V1, decimals) + separator +
+           VolumeText(record.V2, decimals) + separator + separator + separator +
+           DisturbanceEventText(record.event);
 }
 
 std::string RunTableText(const std::vector<StepRecord>& steps, std::int32_t decimals) {

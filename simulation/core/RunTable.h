@@ -4,6 +4,7 @@
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/engine/EngineText.h"
 
 #include <array>
 #include <cstdint>
@@ -65,13 +66,14 @@ RunRecord ComputeRun(const RunParameters& parameters, std::int32_t decimals,
 
 // The table's columns as its header names them, in every form it takes (the
 // CSV, the printed report); a table with a disturbance line adds the event.
-inline constexpr std::array<const char*, 5> kRunTableColumns = {"Schritt", "V1 (ml)", "V2 (ml)",
-                                                                "VS1 (ml)", "VS2 (ml)"};
-inline constexpr const char* kRunTableEventColumn = "Ereignis";
+inline constexpr std::array<EngineString, 5> kRunTableColumns = {
+    "table.step", "table.v1", "table.v2", "table.vs1", "table.vs2"};
+inline constexpr EngineString kRunTableEventColumn{"table.event"};
 
-// The table as CSV for German spreadsheets: fields separated by ';', volumes
-// in ml as VolumeText gives them. Lines carry no line end. A table with a
-// disturbance line has a sixth column, "Ereignis", empty on step lines.
+// The table as CSV for the language's spreadsheets: fields separated by the
+// engine catalog's csv.field-separator (';' in German), volumes in ml as
+// VolumeText gives them. Lines carry no line end. A table with a disturbance
+// line has a sixth column, "Ereignis", empty on step lines.
 std::string RunTableHeader();
 std::string DisturbedRunTableHeader();
 // Step 0 leaves both pipette fields empty.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "simulation/core/EngineTexts.h"
 #include "simulation/run/RunControl.h"
 #include "simulation/run/RunPorts.h"
+#include "texts/engine/EngineText.h"
 
 #include <array>
 #include <string_view>
@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 17> kFurtherStepsEntries{
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "15", "20", "25", "30", "40", "50", "100"};
 inline constexpr int kPreselectedStepsEntry = 4;
 
-inline constexpr std::string_view kStepLimitMessage = texts::kStepLimitMessage;
+inline constexpr EngineString kStepLimitMessage{"run.step-limit"};
 
 // What the continuation dialog TForm5 does; its handlers of the same names
 // call these methods. The button that closed the dialog is its answer.

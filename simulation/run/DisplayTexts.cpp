@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/run/DisplayTexts.h"
 
-#include "simulation/core/EngineTexts.h"
 #include "simulation/core/TransferModel.h"
 
 namespace lumtaris {
@@ -30,10 +29,9 @@ public:
     void Put(CaptionColour colour, CaptionPlace place, std::string_view text) {
         Put(colour, place).assign(text);
     }
-    // "%1" of `pattern` replaced by `value`.
-    void Put(CaptionColour colour, CaptionPlace place, std::string_view pattern,
-             std::string_view value) {
-        FillInto(Put(colour, place), pattern, value);
+    // The text of `key` with its placeholder filled.
+    void Put(CaptionColour colour, CaptionPlace place, EngineKey key, texts::Fill value) {
+        EngineTextInto(Put(colour, place), key, {value});
     }
 
 private:
@@ -42,7 +40,7 @@ private:
 };
 
 void PutStep(CaptionWriter& out, CaptionColour colour, std::int32_t step) {
-    out.Put(colour, CaptionPlace::Step, texts::kSceneStep, std::to_string(step));
+    out.Put(colour, CaptionPlace::Step, "scene.step", {"step", std::to_string(step)});
 }
 
 } // namespace
@@ -77,17 +75,17 @@ std::optional<std::string> StepReadoutText(std::int32_t number) {
 std::optional<std::string_view> PhaseReadoutText(PhaseCode code) {
     switch (code) {
     case PhaseCode::Dipped:
-        return texts::kPhaseDipped;
+        return EngineText("readout.phase.dipped");
     case PhaseCode::Lifted:
-        return texts::kPhaseLifted;
+        return EngineText("readout.phase.lifted");
     case PhaseCode::Emptied:
-        return texts::kPhaseEmptied;
+        return EngineText("readout.phase.emptied");
     case PhaseCode::Equilibrium:
-        return texts::kPhaseEquilibrium;
+        return EngineText("readout.phase.equilibrium");
     case PhaseCode::Start:
-        return texts::kPhaseStart;
+        return EngineText("readout.phase.start");
     case PhaseCode::NoEquilibrium:
-        return texts::kPhaseNoEquilibrium;
+        return EngineText("readout.phase.no-equilibrium");
     }
     return std::nullopt;
 }
@@ -95,16 +93,16 @@ std::optional<std::string_view> PhaseReadoutText(PhaseCode code) {
 std::optional<std::string> PlannedStepsReadoutText(const SimulationState& s) {
     // A run that never settles has no step of equilibrium to show.
     if (!s.PlannedEquilibrium)
-        return std::string(texts::kNoEquilibriumStep);
+        return std::string(EngineText("readout.no-equilibrium-step"));
     return StepReadoutText(s.PlannedSteps);
 }
 
 std::string EndBannerText(RunEnding how, std::int32_t stepNo) {
     switch (how) {
     case RunEnding::Equilibrium:
-        return std::string(texts::kEquilibriumBanner);
+        return std::string(EngineText("banner.equilibrium"));
     case RunEnding::NoEquilibrium:
-        return FillIn(texts::kNoEquilibriumBanner, std::to_string(stepNo));
+        return EngineText("banner.no-equilibrium", {{"step", std::to_string(stepNo)}});
     case RunEnding::ContinuationBlock:
         break;
     }
@@ -112,15 +110,15 @@ std::string EndBannerText(RunEnding how, std::int32_t stepNo) {
 }
 
 std::string AutomatikStoppedCaption(int interval) {
-    return FillIn(texts::kAutomatikStopped, std::to_string(interval));
+    return EngineText("run.automatic-stopped", {{"interval", std::to_string(interval)}});
 }
 
 std::string AutomatikRunningCaption(int interval) {
-    return FillIn(texts::kAutomatikRunning, std::to_string(interval));
+    return EngineText("run.automatic-running", {{"interval", std::to_string(interval)}});
 }
 
 std::string StepCaption(std::int32_t step) {
-    return FillIn(texts::kSceneStep, std::to_string(step));
+    return EngineText("scene.step", {{"step", std::to_string(step)}});
 }
 
 StateVolumeTexts VolumeTextsOf(const SimulationState& s, std::int32_t decimals) {
@@ -143,16 +141,16 @@ void FillPhaseCaptions(std::vector<SceneCaption>& captions, const SimulationStat
     using P = CaptionPlace;
     CaptionWriter out(captions);
     const auto tub1 = [&] {
-        out.Put(C::Lime, P::Tub1Label, texts::kSceneV1);
-        out.Put(C::Lime, P::Tub1Volume, texts::kSceneVolume, volumes.v1);
+        out.Put(C::Lime, P::Tub1Label, EngineText("scene.v1"));
+        out.Put(C::Lime, P::Tub1Volume, "scene.volume", {"volume", volumes.v1});
     };
     const auto tub2 = [&] {
-        out.Put(C::Red, P::Tub2Label, texts::kSceneV2);
-        out.Put(C::Red, P::Tub2Volume, texts::kSceneVolume, volumes.v2);
+        out.Put(C::Red, P::Tub2Label, EngineText("scene.v2"));
+        out.Put(C::Red, P::Tub2Volume, "scene.volume", {"volume", volumes.v2});
     };
     switch (phase) {
     case 1:
-        out.Put(C::Fuchsia, P::Title, texts::kSceneDipped);
+        out.Put(C::Fuchsia, P::Title, EngineText("scene.dipped"));
         PutStep(out, C::Fuchsia, s.StepNo);
         tub1();
         tub2();
@@ -164,18 +162,18 @@ void FillPhaseCaptions(std::vector<SceneCaption>& captions, const SimulationStat
                 out.Put(C::Fuchsia, caption.place, caption.text);
         }
         PutStep(out, C::Fuchsia, s.StepNo);
-        out.Put(C::Lime, P::TopRight, texts::kSceneVS1, volumes.vs1);
+        out.Put(C::Lime, P::TopRight, "scene.vs1", {"volume", volumes.vs1});
         tub1();
-        out.Put(C::Red, P::TopLeft, texts::kSceneVS2, volumes.vs2);
+        out.Put(C::Red, P::TopLeft, "scene.vs2", {"volume", volumes.vs2});
         tub2();
         break;
     case 3:
-        out.Put(C::Fuchsia, P::Title, texts::kSceneEmptied);
+        out.Put(C::Fuchsia, P::Title, EngineText("scene.emptied"));
         PutStep(out, C::Fuchsia, s.StepNo);
         tub1();
-        out.Put(C::Lime, P::TopRight, texts::kSceneRadius, radii.rs1);
+        out.Put(C::Lime, P::TopRight, "scene.radius", {"radius", radii.rs1});
         tub2();
-        out.Put(C::Red, P::TopLeft, texts::kSceneRadius, radii.rs2);
+        out.Put(C::Red, P::TopLeft, "scene.radius", {"radius", radii.rs2});
         break;
     default:
         break;
@@ -195,14 +193,14 @@ void FillStartCaptions(std::vector<SceneCaption>& captions, const SimulationStat
     using P = CaptionPlace;
     CaptionWriter out(captions);
     // Before the first swap each pipette hangs over its own tub.
-    out.Put(C::Black, P::StartTitle, texts::kSceneStart);
+    out.Put(C::Black, P::StartTitle, EngineText("scene.start"));
     PutStep(out, C::Black, s.StepNo);
-    out.Put(C::Black, P::Tub1Label, texts::kSceneV1);
-    out.Put(C::Black, P::Tub1Volume, texts::kSceneVolume, volumes.v1);
-    out.Put(C::Black, P::TopRight, texts::kSceneRadius, radii.rs2);
-    out.Put(C::Black, P::Tub2Label, texts::kSceneV2);
-    out.Put(C::Black, P::Tub2Volume, texts::kSceneVolume, volumes.v2);
-    out.Put(C::Black, P::TopLeft, texts::kSceneRadius, radii.rs1);
+    out.Put(C::Black, P::Tub1Label, EngineText("scene.v1"));
+    out.Put(C::Black, P::Tub1Volume, "scene.volume", {"volume", volumes.v1});
+    out.Put(C::Black, P::TopRight, "scene.radius", {"radius", radii.rs2});
+    out.Put(C::Black, P::Tub2Label, EngineText("scene.v2"));
+    out.Put(C::Black, P::Tub2Volume, "scene.volume", {"volume", volumes.v2});
+    out.Put(C::Black, P::TopLeft, "scene.radius", {"radius", radii.rs1});
 }
 
 } // namespace lumtaris

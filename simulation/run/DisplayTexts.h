@@ -5,6 +5,7 @@
 #include "simulation/core/Real48.h"
 #include "simulation/core/SimulationState.h"
 #include "simulation/run/RunDisplay.h"
+#include "texts/engine/EngineText.h"
 
 #include <array>
 #include <cstdint>
@@ -15,8 +16,8 @@
 
 namespace lumtaris {
 
-// How the record's texts are made from the run (UTF-8, the texts of
-// EngineTexts.h). std::nullopt: the readout keeps the text it has, for its
+// How the record's texts are made from the run (UTF-8, the texts of the
+// engine's catalog, texts/engine). std::nullopt: the readout keeps the text it has, for its
 // field only pads with leading blanks and never cuts.
 
 // A volume (mm³) as VolumeText padded with leading blanks to D + 5
@@ -58,12 +59,12 @@ std::string StepCaption(std::int32_t step);
 
 struct FixedCaption {
     CaptionPlace place;
-    std::string_view text;
+    EngineString text;
 };
 // Phase 2: written at once without animation, at the swap's last frame with it.
 inline constexpr std::array<FixedCaption, 2> kSwapCaptions{{
-    {CaptionPlace::SwapTitle, texts::kSceneLifted},
-    {CaptionPlace::SwapSubtitle, texts::kSceneSwapped},
+    {CaptionPlace::SwapTitle, "scene.lifted"},
+    {CaptionPlace::SwapSubtitle, "scene.swapped"},
 }};
 
 // The volume texts (VolumeText) of the tubs and the pipettes of a state,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/run/InputConversion.h"
 
+#include "texts/engine/EngineText.h"
+
 #include <cstdint>
 
 namespace lumtaris {
@@ -49,8 +51,9 @@ std::optional<Extended> ParseRealText(std::string_view text) {
             ++exponent;
         }
     }
-    if (i < n && text[i] == ',') {
-        ++i;
+    const std::string_view separator = DecimalSeparator();
+    if (i < n && text.substr(i, separator.size()) == separator) {
+        i += separator.size();
         for (; isDigit(i); ++i, ++digits) {
             if (kept < kMantissaDigits) {
                 mantissa = mantissa * 10 + (text[i] - '0');

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "simulation/core/EngineTexts.h"
+#include "texts/engine/EngineText.h"
 
 #include <cstdint>
 #include <string>
@@ -10,9 +10,9 @@
 namespace lumtaris {
 
 // What the volume inputs answer, in every front end (UTF-8).
-inline constexpr std::string_view kVolumeNotANumber = texts::kVolumeNotANumber;
-inline constexpr std::string_view kVolumeMissing = texts::kVolumeMissing;
-inline constexpr std::string_view kVolumeOutOfRange = texts::kVolumeOutOfRange;
+inline constexpr EngineString kVolumeNotANumber{"volume.not-a-number"};
+inline constexpr EngineString kVolumeMissing{"volume.missing"};
+inline constexpr EngineString kVolumeOutOfRange{"volume.out-of-range"};
 
 // The change check of a volume input, at every change of its text: an empty
 // text passes unjudged, one that is no number (IsNumberSyntax) is refused

@@ -6,6 +6,7 @@
 #include "simulation/core/ParameterCheck.h"
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/InputConversion.h"
+#include "texts/engine/EngineText.h"
 
 #include <algorithm>
 #include <optional>
@@ -155,7 +156,7 @@ bool RunControl::CheckParameters() {
 
 void RunControl::PrepareRun() {
     if (CheckParameters()) {
-        display_.readouts.phase = texts::kParameterQuery;
+        display_.readouts.phase = EngineText("readout.parameter-query");
         notify(RunHappening::ParametersRefused);
         return;
     }

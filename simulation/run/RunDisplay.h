@@ -2,9 +2,9 @@
 #pragma once
 
 #include "settings/ProgramOptions.h"
-#include "simulation/core/EngineTexts.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/SimulationState.h"
+#include "texts/engine/EngineText.h"
 
 #include <cstdint>
 #include <string>
@@ -123,7 +123,7 @@ struct RunDisplay {
     bool tableAnew = false;
     std::vector<StepRecord> rowsAdded;
     // The question "Abbruch / Zurücksetzen" asks before it aborts.
-    std::string_view abortQuestion = texts::kAbortQuestion;
+    std::string_view abortQuestion = EngineText("run.abort-question");
     // The run record and the options right after what happened, for the
     // pictures that are drawn to scale.
     SimulationState state;

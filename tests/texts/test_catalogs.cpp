@@ -75,6 +75,7 @@ TEST(Catalogs, EveryCatalogHasEveryGermanKeyWithItsPlaceholders) {
                 continue;
             const CatalogFile translation = ReadCatalogFile(file.path().string());
             EXPECT_EQ(joined(FileProblems(translation)), "");
+            EXPECT_EQ(joined(ToolProblems(translation)), "");
             EXPECT_EQ(joined(ProblemsAgainstGerman(german, translation)), "");
         }
     }
@@ -134,7 +135,7 @@ TEST(Catalogs, TheGermanCatalogsTextIsItsMsgid) {
               "de.po:4: \"tub\": the German catalog's msgstr must be its msgid\n");
 }
 
-TEST(Catalogs, NamesWhatKeepsAFileFromBeingACatalog) {
+TEST(Catalogs, NamesWhatKeepsAFileFromBeingACatalogOrFromItsTools) {
     struct Case {
         const char* name;
         const char* body;
@@ -149,9 +150,6 @@ TEST(Catalogs, NamesWhatKeepsAFileFromBeingACatalog) {
          "de.po:8: \"tub\" stands twice\n"},
         {"a key with a capital", "msgctxt \"Tub\"\nmsgid \"Wanne\"\nmsgstr \"Wanne\"\n",
          "de.po:4: \"Tub\": a key is written with a-z, 0-9, \".\", \"_\" and \"-\"\n"},
-        {"placeholders unflagged",
-         "msgctxt \"s\"\nmsgid \"Schritt {step}\"\nmsgstr \"Schritt {step}\"\n",
-         "de.po:4: \"s\" has placeholders: flag it \"#, python-brace-format\"\n"},
         {"a single brace",
          "#, python-brace-format\nmsgctxt \"s\"\nmsgid \"Schritt {step\"\nmsgstr \"Schritt "
          "{step\"\n",
@@ -164,6 +162,12 @@ TEST(Catalogs, NamesWhatKeepsAFileFromBeingACatalog) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(joined(FileProblems(catalog("de", c.body))), c.expected) << c.name;
+
+    const CatalogFile unflagged =
+        catalog("de", "msgctxt \"s\"\nmsgid \"Schritt {step}\"\nmsgstr \"Schritt {step}\"\n");
+    EXPECT_EQ(joined(FileProblems(unflagged)), "");
+    EXPECT_EQ(joined(ToolProblems(unflagged)),
+              "de.po:4: \"s\" has placeholders: flag it \"#, python-brace-format\"\n");
 
     CatalogFile misnamed = catalog("de", "");
     misnamed.language = "en";

@@ -3,9 +3,8 @@
 // numbers before the catalogs: a decimal comma, groups of three with a point.
 #include "texts/engine/EngineText.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 

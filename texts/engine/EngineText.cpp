@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "texts/engine/EngineText.h"
 
+#include <ostream>
+
 namespace lumtaris {
 
 std::string_view EngineText(EngineKey key) {
@@ -9,6 +11,14 @@ std::string_view EngineText(EngineKey key) {
 
 std::string EngineText(EngineKey key, std::initializer_list<texts::Fill> values) {
     return texts::FillPlaceholders(EngineText(key), values);
+}
+
+void EngineTextInto(std::string& text, EngineKey key, std::initializer_list<texts::Fill> values) {
+    texts::FillPlaceholdersInto(text, EngineText(key), values);
+}
+
+std::ostream& operator<<(std::ostream& out, const EngineString& constant) {
+    return out << std::string_view(constant);
 }
 
 std::string EnginePlural(EngineKey key, std::uint64_t n,

@@ -4,8 +4,10 @@
 #include "texts/Placeholders.h"
 #include "texts/engine/EngineCatalog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,31 @@ using texts::EngineKey;
 // German catalog lacks does not compile.
 std::string_view EngineText(EngineKey key);
 std::string EngineText(EngineKey key, std::initializer_list<texts::Fill> values);
+// The same into `text`, over the storage it has.
+void EngineTextInto(std::string& text, EngineKey key, std::initializer_list<texts::Fill> values);
 // The form of a text with plural forms that the language uses for n.
 std::string EnginePlural(EngineKey key, std::uint64_t n, std::initializer_list<texts::Fill> values);
+
+// A constant text of the engine's catalog that looks itself up whenever it is
+// used, so that it speaks the language chosen at start rather than the one of
+// the moment the constant was made. It reads as a std::string_view.
+class EngineString {
+public:
+    consteval EngineString(const char* key) : key_(key) {}
+    operator std::string_view() const { return EngineText(key_); }
+    // A range of chars, as Qt's byte array views and std::string take it.
+    const char* data() const { return EngineText(key_).data(); }
+    std::size_t size() const { return EngineText(key_).size(); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
+    friend bool operator==(std::string_view text, const EngineString& constant) {
+        return text == std::string_view(constant);
+    }
+    friend std::ostream& operator<<(std::ostream& out, const EngineString& constant);
+
+private:
+    EngineKey key_;
+};
 
 // What separates a number's integer digits from its decimals in the
 // program's language ("," in German).

@@ -2,7 +2,7 @@
 // The lesson tools' part of the engine's interface to the page (see
 // Bindings.cpp for the run's part): texts stay valid until the next call of
 // the same function.
-#include "simulation/core/EngineTexts.h"
+#include "texts/engine/EngineText.h"
 #include "web/engine/WebLesson.h"
 #include "web/engine/WebRun.h"
 
@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* lt_prediction_check(int v1Ml, int v2Ml, int ste
 EMSCRIPTEN_KEEPALIVE const char* lt_disturb(int tub, int ml) {
     return Kept(checkText, lumtaris::web::PageRun().Disturb(tub, ml)
                                ? std::string()
-                               : std::string(lumtaris::texts::kDisturbanceRefused));
+                               : std::string(lumtaris::EngineText("run.disturbance-refused")));
 }
 
 } // extern "C"
