@@ -23,6 +23,8 @@ import test_lesson  # noqa: E402
 import test_page  # noqa: E402
 import webkit  # noqa: E402
 
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PAGE = TABELLE = None
@@ -143,6 +145,33 @@ class WebKitTest(unittest.TestCase):
         self.assertEqual(self.shown_table(),
                          [row[:3] + [row[5]] if row[5] else row[:5] for row in rows])
         self.assertEqual(self.downloaded_csv()[1], table)
+
+    # --- keys ------------------------------------------------------------
+
+    def test_no_shortcut_acts_while_a_field_has_the_focus(self):
+        self.show_views("inputs", "readouts")
+        views = self.js("return [...document.querySelectorAll('.view')].filter((v) => !v.hidden).map((v) => v.id)")
+        field = self.by_id("input-v1")
+        field.click()
+        self.js("arguments[0].select()", field)
+        # Digits and a run's key typed into the field: no view, no step; the
+        # letter gets the desktop's refusal, as on the desktop.
+        field.send_keys("53e")
+        self.idle()
+        self.assertTrue(self.dialog_open("message-dialog"))
+        self.click("message-ok")
+        self.assertEqual(self.js("return [...document.querySelectorAll('.view')].filter((v) => !v.hidden).map((v) => v.id)"),
+                         views)
+        self.assertEqual(self.readout("step"), "0")
+        self.assertEqual(self.driver.switch_to.active_element, field)
+        field.send_keys("53")
+        # Escape leaves the field, and the keys act again.
+        field.send_keys(Keys.ESCAPE)
+        self.idle()
+        self.assertNotEqual(self.driver.switch_to.active_element, field)
+        self.driver.find_element(By.TAG_NAME, "body").send_keys("e")
+        self.idle()
+        self.assertEqual([self.readout("step"), field.get_attribute("value")], ["1", "53"])
 
     # --- the policy ------------------------------------------------------
 

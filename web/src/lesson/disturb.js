@@ -2,7 +2,9 @@
 // The desktop's dialog "Störung des Gleichgewichts": a tub, an amount in
 // whole ml (negative takes liquid out), OK and Abbrechen. Its bounds are
 // the engine's: its least and most amount, and no more out of a tub than
-// it holds.
+// it holds. The amount is read as the desktop's spin box reads it, by the
+// engine: "1,5" or "0x10" is refused with the desktop's message, not read
+// as some other number.
 
 import { LESSON } from './texts.js';
 import { openModal, closeDialog } from '../dialogs.js';
@@ -33,7 +35,9 @@ export class DisturbanceDialog {
     });
     const amount = element('div', { class: 'field inline' });
     amount.appendChild(element('label', { for: 'disturb-amount' }, LESSON.disturbAmount));
-    this.amount = element('input', { type: 'number', id: 'disturb-amount', step: String(STEP_ML), inputmode: 'numeric', 'aria-describedby': 'disturb-fault' });
+    // A text field: a number field would hand over nothing, or some other
+    // number, for what it cannot read. The arrows step as the spin box does.
+    this.amount = element('input', { type: 'text', id: 'disturb-amount', autocomplete: 'off', spellcheck: 'false', 'aria-describedby': 'disturb-fault' });
     const unit = element('span', { 'aria-hidden': 'true' }, 'ml');
     amount.append(this.amount, unit);
     const explanation = element('p', { id: 'disturb-explanation' }, LESSON.disturbExplanation);
@@ -50,6 +54,9 @@ export class DisturbanceDialog {
       if (event.key === 'Enter') {
         event.preventDefault();
         this.ok.click();
+      } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        this.stepBy(event.key === 'ArrowUp' ? STEP_ML : -STEP_ML);
       }
     });
   }
@@ -59,15 +66,31 @@ export class DisturbanceDialog {
   }
 
   tubChosen() {
-    this.amount.min = String(-this.held[this.tub() - 1]);
+    this.check();
+  }
+
+  // The least amount: the bound, or all the chosen tub holds.
+  least() {
+    return Math.max(this.bounds.min, -this.held[this.tub() - 1]);
+  }
+
+  // Whole ml with the sign always written, as the desktop's spin box shows them.
+  show(ml) {
+    this.amount.value = (ml > 0 ? '+' : '') + String(ml);
+  }
+
+  stepBy(ml) {
+    const read = this.readAmount(this.amount.value);
+    if (read.fault !== undefined) return;
+    this.show(Math.min(this.bounds.max, Math.max(this.least(), read.ml + ml)));
     this.check();
   }
 
   // The fault of the amount as it stands, or ''.
   fault_() {
-    const text = this.amount.value.trim();
-    const ml = Number(text);
-    if (text === '' || !Number.isInteger(ml)) return LESSON.disturbRange(this.bounds.min, this.bounds.max);
+    const read = this.readAmount(this.amount.value);
+    if (read.fault !== undefined) return read.fault;
+    const { ml } = read;
     if (ml === 0) return LESSON.disturbZero;
     if (ml > this.bounds.max || ml < this.bounds.min) return LESSON.disturbRange(this.bounds.min, this.bounds.max);
     if (-ml > this.held[this.tub() - 1]) return LESSON.disturbTooMuch(this.tub(), this.held[this.tub() - 1]);
@@ -82,18 +105,19 @@ export class DisturbanceDialog {
     return fault === '';
   }
 
-  // Resolves with { tub, ml } or null; `held` the whole ml each tub holds.
-  async ask({ held1, held2, disturbMin, disturbMax }) {
+  // Resolves with { tub, ml } or null; `held` the whole ml each tub holds,
+  // `readAmount(text)` the engine's reading of the amount ({ ml } or { fault }).
+  async ask({ held1, held2, disturbMin, disturbMax }, readAmount) {
     this.held = [held1, held2];
     this.bounds = { min: disturbMin, max: disturbMax };
-    this.amount.max = String(disturbMax);
+    this.readAmount = readAmount;
     this.tubInputs[0].checked = true;
-    this.amount.value = String(DEFAULT_ML);
+    this.show(DEFAULT_ML);
     this.tubChosen();
     let answer = null;
     const ok = () => {
       if (!this.check()) return;
-      answer = { tub: this.tub(), ml: Number(this.amount.value) };
+      answer = { tub: this.tub(), ml: this.readAmount(this.amount.value).ml };
       closeDialog(this.dialog);
     };
     const cancel = () => closeDialog(this.dialog);

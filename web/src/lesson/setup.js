@@ -9,6 +9,7 @@ import { Announcer } from './announcer.js';
 import { DisturbanceDialog } from './disturb.js';
 import { Handout } from './handout.js';
 import { showMessage, dialogOpen } from '../dialogs.js';
+import { isShortcut } from '../shortcuts.js';
 
 function byId(id) {
   return document.getElementById(id);
@@ -39,10 +40,7 @@ export class Lesson {
     this.fitTitle();
     this.markKeys();
     document.addEventListener('keydown', (event) => {
-      if (event.ctrlKey || event.metaKey || event.altKey || dialogOpen()) return;
-      const t = event.target;
-      if (t instanceof HTMLInputElement || t instanceof HTMLSelectElement || t instanceof HTMLTextAreaElement) return;
-      if (this.handleKey(event)) event.preventDefault();
+      if (isShortcut(event) && this.handleKey(event)) event.preventDefault();
     });
   }
 
@@ -106,9 +104,13 @@ export class Lesson {
   async disturb() {
     if (dialogOpen() || !this.run) return;
     const figures = this.run.state.current.lesson;
-    // As the desktop's menu item: nothing to do where it is greyed.
-    if (!figures.canDisturb) return;
-    const answer = await this.dialog.ask(figures);
+    // As the desktop's menu item: nothing to do where it is greyed, but
+    // the key says why when the run has had all its disturbances.
+    if (!figures.canDisturb) {
+      if (figures.disturbances >= figures.disturbancesMax) await showMessage(LESSON.disturbancesUsedUp(figures.disturbancesMax));
+      return;
+    }
+    const answer = await this.dialog.ask(figures, (text) => this.run.engine.disturbanceAmount(text));
     if (!answer) return;
     const fault = this.run.disturb(answer.tub, answer.ml);
     if (fault) await showMessage(fault);

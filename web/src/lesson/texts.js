@@ -26,6 +26,7 @@ export const LESSON = {
   disturbZero: 'Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen.',
   disturbTooMuch: (tub, held) => 'Aus Wanne ' + tub + ' können höchstens ' + held + ' ml entnommen werden.',
   disturbRange: (min, max) => 'Die Menge muss zwischen ' + min + ' und ' + max + ' ml liegen.',
+  disturbancesUsedUp: (max) => 'Höchstens ' + max + ' Störungen je Versuch: dieser Versuch hat sie alle. Für eine weitere Störung den Versuch neu starten.',
   disturbOk: 'OK',
   disturbCancel: 'Abbrechen',
   disturbanceMark: (what) => 'Störung: ' + what,

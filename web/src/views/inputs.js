@@ -6,6 +6,7 @@
 
 import { TEXTS } from '../texts.js';
 import { showMessage } from '../dialogs.js';
+import { isTextField, holdKeysFor, releaseKeys } from '../shortcuts.js';
 
 function element(name, attributes = {}, text = '') {
   const e = document.createElement(name);
@@ -127,8 +128,13 @@ export class InputsView {
   }
 
   setLocked(locked) {
-    for (const c of [this.v1, this.v2, this.rs1, this.rs2, this.decimals, ...this.setButtons])
+    const focused = document.activeElement;
+    for (const c of [this.v1, this.v2, this.rs1, this.rs2, this.decimals, ...this.setButtons]) {
+      if (c.disabled === locked) continue;
+      if (locked && c === focused && isTextField(c)) holdKeysFor(c);
       c.disabled = locked;
+      if (!locked) releaseKeys(c);
+    }
   }
 
   async checkTyping(input) {

@@ -100,6 +100,9 @@ export class LessonView {
     this.disturbButton.addEventListener('click', () => actions.disturb());
     row.appendChild(this.disturbButton);
     section.appendChild(row);
+    // Why the button is greyed when the run has had all its disturbances.
+    this.disturbNote = element('p', { class: 'lesson-hint', id: 'lesson-disturb-note', hidden: '' });
+    section.appendChild(this.disturbNote);
     this.predictBox = element('div', { class: 'lesson-predict', id: 'lesson-predict' });
     section.appendChild(this.predictBox);
   }
@@ -113,10 +116,25 @@ export class LessonView {
     if (this.k.textContent !== lesson.k) this.k.textContent = lesson.k;
     if (this.q.textContent !== lesson.q) this.q.textContent = lesson.q;
     if (this.disturbButton.disabled !== !lesson.canDisturb) this.disturbButton.disabled = !lesson.canDisturb;
+    this.showDisturbancesUsedUp(lesson);
     const pressed = String(mode.on);
     if (this.predictButton.getAttribute('aria-pressed') !== pressed) this.predictButton.setAttribute('aria-pressed', pressed);
     if (redraw) this.showForecast();
     if (redraw || !before || before.status !== run.status || before.step === 0 || run.step === 0) this.showPrediction();
+  }
+
+  showDisturbancesUsedUp({ disturbances, disturbancesMax }) {
+    const note = disturbances >= disturbancesMax ? LESSON.disturbancesUsedUp(disturbancesMax) : '';
+    if (this.disturbNote.textContent === note) return;
+    this.disturbNote.textContent = note;
+    this.disturbNote.hidden = !note;
+    if (note) {
+      this.disturbButton.title = note;
+      this.disturbButton.setAttribute('aria-describedby', this.disturbNote.id);
+    } else {
+      this.disturbButton.removeAttribute('title');
+      this.disturbButton.removeAttribute('aria-describedby');
+    }
   }
 
   // V1∞ and V2∞ of the latest piece (after the last disturbance); kept out
