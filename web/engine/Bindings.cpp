@@ -85,10 +85,6 @@ EMSCRIPTEN_KEEPALIVE const char* lt_volume_typing_fault(const char* text) {
     return Kept(checkText, lumtaris::VolumeTypingFault(text));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry_fault(const char* text) {
-    return Kept(checkText, lumtaris::VolumeEntryFault(text));
-}
-
 // {"fault", "keepText"} of a volume input's exit check (VolumeEntryJson).
 EMSCRIPTEN_KEEPALIVE const char* lt_volume_entry(const char* text) {
     return Kept(checkText, lumtaris::web::VolumeEntryJson(text));
