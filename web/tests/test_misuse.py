@@ -24,6 +24,15 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 NOT_WHOLE = "' ist kein gültiger Integerwert"
 
+# The message's text within its dialog, and the dialog within the window.
+MESSAGE_INSIDE = """
+const d = document.getElementById('message-dialog').getBoundingClientRect();
+const t = document.getElementById('message-text');
+const r = t.getBoundingClientRect();
+return d.left >= 0 && d.right <= innerWidth && r.left >= d.left && r.right <= d.right
+  && t.scrollWidth <= t.clientWidth;
+"""
+
 
 class MisuseTest(unittest.TestCase):
     by_id = test_page.PageTest.by_id
@@ -148,13 +157,14 @@ class MisuseTest(unittest.TestCase):
             with self.subTest(text=text[:20]):
                 self.paste("input-v1", text)
                 self.assertEqual(self.message(), fault)
-                inside = self.js(
-                    "const d = document.getElementById('message-dialog').getBoundingClientRect();"
-                    "const t = document.getElementById('message-text');"
-                    "const r = t.getBoundingClientRect();"
-                    "return r.left >= d.left && r.right <= d.right && t.scrollWidth <= t.clientWidth;")
-                self.assertTrue(inside)
+                self.assertTrue(self.js(MESSAGE_INSIDE))
                 self.close_message()
+        # In a phone's width the whole 40 digits break inside the dialog.
+        self.paste("input-v1", "8" * 40)
+        browser.resize(self.driver, 360, 640)
+        self.assertEqual(self.message(), "'" + "8" * 40 + NOT_WHOLE)
+        self.assertTrue(self.js(MESSAGE_INSIDE))
+        self.close_message()
 
     # --- the disturbance -------------------------------------------------
 
