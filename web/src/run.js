@@ -10,6 +10,7 @@
 import { showMessage, askQuestion, dialogOpen } from './dialogs.js';
 import { untilDrawn } from './busy.js';
 import { ENDED } from './state.js';
+import { Pace } from './pace.js';
 
 export class RunController {
   // `state` the page's state (state.js), `views` the views (viewset.js),
@@ -20,7 +21,11 @@ export class RunController {
     this.views = views;
     this.inputs = views.get('inputs');
     this.controls = controls;
-    this.timer = 0;
+    this.pace = new Pace({
+      now: () => performance.now(),
+      setTimeout: (callback, delay) => setTimeout(callback, delay),
+      clearTimeout: (handle) => clearTimeout(handle),
+    });
     // Each called with the page's state and what changed, after every call.
     this.listeners = [];
     // A check that may stop a step request (the prediction mode's).
@@ -69,30 +74,26 @@ export class RunController {
   }
 
   // The page's timer runs while the engine's is enabled, one tick per
-  // interval; a question holds it.
+  // interval, each due an interval after the one before (pace.js); a
+  // question holds it.
   followTimer() {
     if (!this.run.timerEnabled) {
-      if (this.timer) clearTimeout(this.timer);
-      this.timer = 0;
+      this.pace.stop();
       return;
     }
-    if (this.timer) return;
-    this.timer = setTimeout(() => {
-      this.timer = 0;
+    this.pace.next(this.run.interval, () => {
       if (dialogOpen()) {
         this.followTimer();
         return;
       }
       this.engine.tick();
       this.publish();
-    }, this.run.interval);
+    });
   }
 
   changeInterval(direction) {
     this.engine.interval(direction);
     this.publish();
-    document.documentElement.style.setProperty('--phase-duration',
-      Math.min(600, Math.round(this.run.interval * 0.7)) + 'ms');
   }
 
   // "Abbruch / Zurücksetzen": the question first; no tick comes while it is open.

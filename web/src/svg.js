@@ -98,10 +98,13 @@ export function drawAxes(svg, box, axes) {
   return { x, y };
 }
 
-// A text made smaller where it is wider than `room`.
-export function fitText(element, room, f) {
+// The page's smallest text, in px (style.css's --font-base).
+export const SMALLEST_TEXT_PX = 18;
+
+// A text made smaller where it is wider than `room`, but not below `least` px.
+export function fitText(element, room, f, least = 0) {
   const width = element.getComputedTextLength();
-  if (width > room) element.setAttribute('font-size', (f * room / width).toFixed(2));
+  if (width > room) element.setAttribute('font-size', Math.max(least, f * room / width).toFixed(2));
 }
 
 // The box a line of text of `f` px takes around its baseline point (x, y),
@@ -119,15 +122,17 @@ function inside(box, bounds) {
   return box.left >= bounds.left && box.right <= bounds.right && box.top >= bounds.top && box.bottom <= bounds.bottom;
 }
 
-// Labels placed so that none covers another or an obstacle (a curve's
-// marker): each label, in their order, takes the first of its candidate
-// places (each { x, y, anchor, box }) whose box lies within `bounds` and is
-// free; a label that finds none is left out. Returns the place of each, or
-// null for those left out.
+// Labels placed so that none covers another: each label, in their order,
+// takes the first of its candidate places (each { x, y, anchor, box }) whose
+// box lies within `bounds` and is free of the labels placed before it and
+// of the obstacles (a curve's markers), else the first free of the labels
+// alone (the caller then leaves out the markers it covers); a label that
+// finds neither is left out. Returns the place of each, or null.
 export function placeLabels(labels, obstacles, bounds) {
-  const taken = [...obstacles];
+  const taken = [];
+  const free = (c, boxes) => inside(c.box, bounds) && !boxes.some((box) => boxesOverlap(c.box, box));
   return labels.map((candidates) => {
-    const place = candidates.find((c) => inside(c.box, bounds) && !taken.some((box) => boxesOverlap(c.box, box)));
+    const place = candidates.find((c) => free(c, taken) && free(c, obstacles)) || candidates.find((c) => free(c, taken));
     if (place) taken.push(place.box);
     return place || null;
   });

@@ -2,9 +2,10 @@
 // What the diagram draws over its grid for the lesson: the predicted
 // equilibrium as dotted lines piece by piece (a disturbance starts a new
 // piece), the latest piece's values at the plot's right end, and each
-// disturbance as a mark at its step with what it poured or took out.
+// disturbance as a mark at its step with what it poured or took out; the
+// diagram places the labels so that none covers another or a marker.
 
-import { svgElement, svgText } from '../svg.js';
+import { svgElement } from '../svg.js';
 import { LESSON } from './texts.js';
 
 // The engine's pieces { from, v1, v2, v1Text, v2Text } as segments of the
@@ -43,7 +44,12 @@ export function forecastBaselines(yV1, yV2, f, top, bottom) {
 
 const LINES = [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]];
 
+// The dotted lines of each piece; returns the labels of the latest piece's
+// lines, to be placed with the diagram's other labels (svg.js placeLabels):
+// each first where forecastBaselines puts it, else further left along its
+// line, above or below it.
 export function drawForecast(g, forecast, { x, y, f, top, plotH, lastStep }) {
+  const labels = [];
   for (const segment of forecastSegments(forecast, lastStep)) {
     for (const [key, colour] of LINES) {
       svgElement('line', { x1: x(segment.from), x2: x(segment.to), y1: y(segment[key]), y2: y(segment[key]), stroke: colour, 'stroke-width': 2, 'stroke-dasharray': '1 5', 'stroke-linecap': 'round', class: 'diagram-forecast diagram-forecast-' + key }, g);
@@ -51,15 +57,41 @@ export function drawForecast(g, forecast, { x, y, f, top, plotH, lastStep }) {
     if (!segment.last) continue;
     const at = forecastBaselines(y(segment.v1), y(segment.v2), f, top, top + plotH);
     LINES.forEach(([key, , label], k) => {
-      svgText(g, x(segment.to) - f * 0.3, at[k], label + ' = ' + segment[key + 'Text'] + ' ml', { 'text-anchor': 'end', class: 'diagram-forecast-text' });
+      const line = y(segment[key]);
+      const right = x(segment.to) - f * 0.3;
+      const from = x(segment.from);
+      labels.push({
+        text: label + ' = ' + segment[key + 'Text'] + ' ml', className: 'diagram-forecast-text',
+        places: (width) => {
+          const places = [{ x: right, y: at[k] }];
+          for (let end = right; end - width >= from; end -= f * 1.5) places.push({ x: end, y: line - f * 0.4 }, { x: end, y: line + f * 1.1 });
+          return places.map((p) => ({ ...p, anchor: 'end' }));
+        },
+      });
     });
   }
+  return labels;
 }
 
+// Each disturbance's mark at its step; returns the labels of what it poured
+// or took out, to be placed with the others: at the plot's foot beside the
+// mark, else stacked above.
 export function drawDisturbances(g, rows, { x, f, top, plotH }) {
+  const labels = [];
   for (const r of rows) {
     if (!r.event) continue;
-    svgElement('line', { x1: x(r.step), x2: x(r.step), y1: top, y2: top + plotH, stroke: 'var(--c-text)', 'stroke-width': 2, 'stroke-dasharray': '2 4', class: 'diagram-disturbance' }, g);
-    svgText(g, x(r.step) + f * 0.3, top + plotH - f * 0.5, r.event.replace(/^Störung: Wanne \d /, ''), { class: 'diagram-disturbance-text', 'font-weight': 700 });
+    const at = x(r.step);
+    svgElement('line', { x1: at, x2: at, y1: top, y2: top + plotH, stroke: 'var(--c-text)', 'stroke-width': 2, 'stroke-dasharray': '2 4', class: 'diagram-disturbance' }, g);
+    labels.push({
+      text: r.event.replace(/^Störung: Wanne \d /, ''), className: 'diagram-disturbance-text', bold: true,
+      places: () => {
+        const places = [];
+        for (let baseline = top + plotH - f * 0.5; baseline - f >= top; baseline -= f * 1.3) {
+          places.push({ x: at + f * 0.3, y: baseline, anchor: 'start' }, { x: at - f * 0.3, y: baseline, anchor: 'end' });
+        }
+        return places;
+      },
+    });
   }
+  return labels;
 }

@@ -5,7 +5,7 @@
 // piece by piece and each disturbance at its step.
 
 import { TEXTS } from '../texts.js';
-import { createPicture, svgElement, svgText, clear, drawAxes } from '../svg.js';
+import { createPicture, svgElement, svgText, clear, drawAxes, textBox, boxesOverlap, placeLabels, fitText, SMALLEST_TEXT_PX } from '../svg.js';
 import { axisSteps } from '../lesson/chart.js';
 import { drawForecast, drawDisturbances } from '../lesson/forecast.js';
 import { LEAST_VIEW_EM } from '../layout.js';
@@ -13,6 +13,9 @@ import { LEAST_VIEW_EM } from '../layout.js';
 function point(row) {
   return { step: row.step, v1: row.v1Ml, v2: row.v2Ml };
 }
+
+// Beyond this many points the markers would run into each other.
+const MOST_MARKERS = 60;
 
 export class DiagramView {
   // Without `marks` (the worksheet's copy) neither the predicted
@@ -32,11 +35,9 @@ export class DiagramView {
     else for (const r of rows.slice(since)) this.points.push(point(r));
     const frame = this.frame;
     if (redraw || !frame || !before || before.planned !== run.planned || before.status !== run.status ||
-        frame.lastStep !== axisSteps(run, page.mode)) {
+        frame.lastStep !== axisSteps(run, page.mode) || !this.appendPoints(since)) {
       this.picture.redraw();
-      return;
     }
-    if (rows.length > since) this.drawCurves(frame);
   }
 
   // Steps on x from 0 to the run's planned end, ml on y from 0 to the
@@ -49,7 +50,7 @@ export class DiagramView {
     const f = fontPx;
     const left = f * 4.6;
     const right = f * 1.2;
-    const top = f * (this.legendFits(width, f) ? 3.4 : 4.8);
+    const top = f * (this.legendFits(width, f) ? 3.6 : 5.0);
     const bottom = f * 3.6;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
@@ -65,16 +66,55 @@ export class DiagramView {
     this.drawLegend(svg, left, f);
     // The engine's banner at the run's end.
     const banner = run.display.banner.trim();
-    if (banner) svgText(svg, left + plotW, f * 1.2, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
+    if (banner) fitText(svgText(svg, left + plotW, f * 1.2, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' }), left + plotW - f * 0.3, f, SMALLEST_TEXT_PX);
+    this.frame = { x, y, f, lastStep };
+    this.labels = [];
+    let labels = [];
     if (this.marks) {
       const g = svgElement('g', { class: 'diagram-marks' }, svg);
       const plot = { x, y, f, top, plotH, lastStep };
-      drawDisturbances(g, rows, plot);
-      if (!mode.hiding) drawForecast(g, lesson.forecast, plot);
+      labels = drawDisturbances(g, rows, plot);
+      // The disturbances' labels first: the forecast's have more places.
+      if (!mode.hiding) labels = [...labels, ...drawForecast(g, lesson.forecast, plot)];
+      this.labels = this.placeLabels(g, labels, { left, right: left + plotW, top, bottom: top + plotH });
     }
     this.curves = svgElement('g', { class: 'diagram-curves' }, svg);
-    this.frame = { x, y, f, lastStep };
     this.drawCurves(this.frame);
+  }
+
+  // The forecast's and the disturbances' labels where they cover no other
+  // label, and no marker of the curves where a place is free of them: the
+  // markers under a label are left out (drawMarkers). Returns the boxes of
+  // those placed.
+  placeLabels(g, labels, bounds) {
+    const f = this.frame.f;
+    const texts = labels.map((label) => svgText(g, 0, 0, label.text, { class: label.className, ...(label.bold ? { 'font-weight': 700 } : {}) }));
+    const candidates = labels.map((label, i) => {
+      const width = texts[i].getComputedTextLength();
+      return label.places(width).map((p) => ({ ...p, box: textBox(p.x, p.y, width, f, p.anchor) }));
+    });
+    const obstacles = this.markersShown() ? this.points.flatMap((p) => this.markerBoxes(p)) : [];
+    const placed = placeLabels(candidates, obstacles, bounds);
+    return placed.flatMap((place, i) => {
+      if (!place) {
+        texts[i].remove();
+        return [];
+      }
+      texts[i].setAttribute('x', place.x.toFixed(1));
+      texts[i].setAttribute('y', place.y.toFixed(1));
+      texts[i].setAttribute('text-anchor', place.anchor);
+      return [place.box];
+    });
+  }
+
+  markersShown() {
+    return this.points.length <= MOST_MARKERS;
+  }
+
+  markerBoxes(p) {
+    const { x, y, f } = this.frame;
+    const r = f * 0.28 + this.stroke * 0.35;
+    return [p.v1, p.v2].map((v) => ({ left: x(p.step) - r, right: x(p.step) + r, top: y(v) - r, bottom: y(v) + r }));
   }
 
   // Both entries of the legend side by side, or one below the other in a
@@ -85,7 +125,7 @@ export class DiagramView {
 
   drawLegend(svg, left, f) {
     const side = this.legendFits(this.picture.size().width, f);
-    let y = f * 2.3;
+    let y = f * 2.5;
     const entries = [
       { text: TEXTS.diagramV1, colour: 'var(--c-v1)', dash: 'none', marker: 'circle' },
       { text: TEXTS.diagramV2, colour: 'var(--c-v2)', dash: (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), marker: 'square' },
@@ -109,18 +149,46 @@ export class DiagramView {
     return svgElement('rect', { x: cx - r, y: cy - r, width: 2 * r, height: 2 * r, fill: colour }, parent);
   }
 
-  drawCurves({ x, y, f }) {
+  drawCurves({ x, y }) {
     clear(this.curves);
     const line = (key) => this.points.map((p) => x(p.step).toFixed(1) + ',' + y(p[key]).toFixed(1)).join(' ');
-    svgElement('polyline', { points: line('v1'), fill: 'none', stroke: 'var(--c-v1)', 'stroke-width': this.stroke, 'stroke-linejoin': 'round', class: 'curve-v1' }, this.curves);
-    svgElement('polyline', { points: line('v2'), fill: 'none', stroke: 'var(--c-v2)', 'stroke-width': this.stroke, 'stroke-dasharray': (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), 'stroke-linejoin': 'round', class: 'curve-v2' }, this.curves);
-    // Markers while they stay apart.
-    if (this.points.length <= 60) {
-      for (const p of this.points) {
-        this.marker(this.curves, 'circle', x(p.step), y(p.v1), f * 0.28, 'var(--c-v1)');
-        this.marker(this.curves, 'square', x(p.step), y(p.v2), f * 0.25, 'var(--c-v2)');
-      }
+    this.lines = [
+      svgElement('polyline', { points: line('v1'), fill: 'none', stroke: 'var(--c-v1)', 'stroke-width': this.stroke, 'stroke-linejoin': 'round', class: 'curve-v1' }, this.curves),
+      svgElement('polyline', { points: line('v2'), fill: 'none', stroke: 'var(--c-v2)', 'stroke-width': this.stroke, 'stroke-dasharray': (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), 'stroke-linejoin': 'round', class: 'curve-v2' }, this.curves),
+    ];
+    this.drawn = this.points.length;
+    if (this.markersShown()) for (const p of this.points) this.drawMarkers(p);
+  }
+
+  // Markers while they stay apart, none under a label.
+  drawMarkers(p) {
+    const { x, y, f } = this.frame;
+    const [v1, v2] = this.markerBoxes(p).map((m) => !this.labels.some((box) => boxesOverlap(m, box)));
+    if (v1) this.marker(this.curves, 'circle', x(p.step), y(p.v1), f * 0.28, 'var(--c-v1)');
+    if (v2) this.marker(this.curves, 'square', x(p.step), y(p.v2), f * 0.25, 'var(--c-v2)');
+  }
+
+  // The rows from `since` on added to both lines as they stand, without
+  // writing the lines anew; false where the picture must be drawn again
+  // (the markers go).
+  appendPoints(since) {
+    if (!this.lines || this.drawn !== since) return false;
+    const added = this.points.slice(since);
+    if (!added.length) return true;
+    if (this.drawn <= MOST_MARKERS && !this.markersShown()) return false;
+    const { x, y } = this.frame;
+    const svg = this.picture.svg;
+    for (const p of added) {
+      ['v1', 'v2'].forEach((key, i) => {
+        const point = svg.createSVGPoint();
+        point.x = Math.round(x(p.step) * 10) / 10;
+        point.y = Math.round(y(p[key]) * 10) / 10;
+        this.lines[i].points.appendItem(point);
+      });
+      if (this.markersShown()) this.drawMarkers(p);
     }
+    this.drawn = this.points.length;
+    return true;
   }
 }
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lumtaris-Simulation: the two tubs and the two pipettes, drawn to scale
-// from the pipettes' radii, moved through the three phases of a step.
+// from the pipettes' radii, moved through the three phases of a step as the
+// choreography has them (scene/choreography.js), frame by frame; a
+// disturbance poured from a beaker of its own. The captions stand in one
+// line above the tubs and three short ones under each.
 
 import { TEXTS } from '../texts.js';
-import { createPicture, svgElement, svgText, clear } from '../svg.js';
+import { createPicture, svgElement, svgText, clear, fitText, SMALLEST_TEXT_PX } from '../svg.js';
 import { hold } from '../busy.js';
 import { LEAST_VIEW_EM } from '../layout.js';
-
-// The tub's inner width stands for this many mm, so that the widest
-// pipette (50 mm radius) takes up 43 % of it.
-const TUB_WIDTH_MM = 230;
+import { sceneGeometry } from '../scene/geometry.js';
+import { pose, startPose, phaseDuration, disturbance } from '../scene/choreography.js';
 
 // Where a pipette is in each phase: over its own tub before the first dip,
 // dipped into its own tub, or lifted over the other tub.
@@ -29,185 +30,340 @@ export function sceneTitle({ scene }) {
   return captions.filter((c) => TITLES.has(c.place)).map((c) => c.text.trim()).join(' ');
 }
 
-// What the pipettes took up when they dipped, as a fraction of each tub's
-// fill: while they are carried, the levels of the step before (its row is
-// the table's last until the step is done).
-function dipOf(run, rows) {
+const COLOURS = ['var(--c-v1)', 'var(--c-v2)'];
+// Phases kept waiting for the one drawn to come to its end.
+const MOST_WAITING = 3;
+const LIQUIDS = ['var(--c-v1-liquid)', 'var(--c-v2-liquid)'];
+
+function reducedMotion() {
+  return window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+// What the tubs held when the pipettes dipped this step, in ml: in the
+// dipping phase the tubs' volumes, later the table's last row (the step
+// before is the last until the step is done).
+function dippedMl(run, rows) {
   const last = rows[rows.length - 1];
-  if (placeOf(run) !== 'otherUp' || run.phase !== 2 || !last) return [0, 0];
-  return [last.v1Ml / run.max, last.v2Ml / run.max];
+  if (run.phase === 1 || !last) return [run.v1, run.v2];
+  return [last.v1Ml, last.v2Ml];
+}
+
+function phaseKey(run) {
+  return placeOf(run) === 'ownUp' ? 'start' : run.step + '.' + run.phase;
+}
+
+function set(element, attributes) {
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, typeof value === 'number' ? value.toFixed(2) : value);
 }
 
 export class SceneView {
   constructor(section) {
-    this.state = null;
-    this.dip = [0, 0];
+    this.run = null;
+    // The motion drawn, and those that wait for it to end.
+    this.motion = null;
+    this.waiting = [];
+    this.t = 1;
+    this.frame = 0;
+    this.release = null;
+    // A disturbance as it is poured; it stays in the picture until the
+    // next phase.
     this.pour = null;
+    this.dippedMl = [0, 0];
     this.picture = createPicture(section, 'Bild der Wannen und Stechheber',
       (w, h, f) => this.draw(w, h, f));
   }
 
   update({ run, rows, pour }, { redraw }) {
-    if (redraw) {
-      this.state = run;
-      this.dip = dipOf(run, rows);
-      // A disturbance as it happens: what it poured stays in the picture
-      // until the next phase.
-      this.pour = pour;
+    const before = this.run;
+    this.run = run;
+    if (run.phase === 1) this.dippedMl = [run.v1, run.v2];
+    // A run's first step lays it out anew: its dip moves from the start.
+    const firstDip = before && this.parts && placeOf(before) === 'ownUp' && run.step === 1 && run.phase === 1;
+    if ((redraw && !firstDip) || !before || !this.parts) {
+      this.stop();
+      this.dippedMl = dippedMl(run, rows);
+      this.motion = this.restingMotion(run);
+      this.pour = pour ? this.pourOf(before || run, run, pour) : null;
       this.picture.redraw();
       return;
     }
-    if (this.pour && this.state && run.phase !== this.state.phase) {
-      this.pour = null;
-      this.state = run;
-      this.picture.redraw();
+    if (pour) {
+      this.pour = this.pourOf(before, run, pour);
+      this.pour.duration = phaseDuration(Infinity, { reducedMotion: reducedMotion() });
+      this.pour.t = this.pour.duration > 0 ? 0 : 1;
+      this.showCaptions(this.placeShown());
+      this.animate();
       return;
     }
-    this.state = run;
-    if (!this.parts) return;
-    this.place(false);
+    if (phaseKey(run) === phaseKey(before)) {
+      this.showCaptions(this.placeShown());
+      if (!this.frame) this.drawPose();
+      return;
+    }
+    const interval = run.timerEnabled ? run.interval : Infinity;
+    const motion = {
+      phase: run.phase, first: placeOf(before) === 'ownUp',
+      beforeMl: [before.v1, before.v2], afterMl: [run.v1, run.v2], dippedMl: this.dippedMl,
+      duration: phaseDuration(interval, { reducedMotion: reducedMotion() }),
+      arrived: performance.now(),
+      run,
+    };
+    if (motion.duration === 0 || !this.motion || (this.t >= 1 && !this.waiting.length)) {
+      this.waiting = [];
+      this.begin(motion);
+    } else {
+      this.waiting.push(motion);
+    }
+    // A picture that gets no frames (a tab in the background) skips the
+    // phases it could not show.
+    if (this.waiting.length > MOST_WAITING) this.waiting.splice(0, this.waiting.length - MOST_WAITING);
+    this.animate();
+  }
+
+  // A phase at its end, as a view shown anew or a run laid out draws it.
+  restingMotion(run) {
+    if (placeOf(run) === 'ownUp') return { phase: 0, run };
+    const now = [run.v1, run.v2];
+    return { phase: run.phase, run, beforeMl: now, afterMl: now, dippedMl: this.dippedMl, duration: 0 };
+  }
+
+  pourOf(before, run, { tub, ml }) {
+    const i = tub - 1;
+    const ml0 = [before.v1, before.v2][i];
+    const ml1 = [run.v1, run.v2][i];
+    return { tub, ml, beforeMl: ml0, afterMl: ml1, start: performance.now(), duration: 0, t: 1 };
+  }
+
+  begin(motion) {
+    this.motion = motion;
+    this.start = motion.arrived || performance.now();
+    this.t = motion.duration === 0 ? 1 : 0;
+    this.pour = null;
+    this.showCaptions(this.placeShown());
+  }
+
+  // The tubs' volumes in ml as the picture's levels.
+  levels(ml) {
+    const g = this.geometry;
+    const most = Math.max(1, this.run.max);
+    const height = g ? g.liquidHeight : 1;
+    const deepest = g ? g.tubBottom - g.tubTop - g.floorGap : Infinity;
+    return ml.map((v) => Math.min(deepest, Math.max(0, v) / most * height));
+  }
+
+  // Frame by frame until both the phase and a disturbance have come to
+  // their end; the page is busy meanwhile.
+  animate() {
+    if (this.frame) return;
+    if (!this.release) this.release = hold();
+    this.frame = requestAnimationFrame((now) => this.onFrame(now));
+  }
+
+  onFrame(now) {
+    this.frame = 0;
+    // The phase before has been drawn at its end: the next one goes on
+    // from the time it came, so that a late frame does not hold it back.
+    if (this.t >= 1 && this.waiting.length) this.begin(this.waiting.shift());
+    if (this.t < 1) this.t = Math.min(1, Math.max(0, (now - this.start) / this.motion.duration));
+    const pour = this.pour;
+    if (pour && pour.t < 1) pour.t = pour.duration > 0 ? Math.min(1, Math.max(0, (now - pour.start) / pour.duration)) : 1;
+    this.drawPose();
+    if (this.t < 1 || this.waiting.length || (pour && pour.t < 1)) {
+      this.frame = requestAnimationFrame((next) => this.onFrame(next));
+      return;
+    }
+    this.done();
+  }
+
+  done() {
+    if (this.release) this.release();
+    this.release = null;
+  }
+
+  stop() {
+    if (this.frame) cancelAnimationFrame(this.frame);
+    this.frame = 0;
+    this.waiting = [];
+    this.t = 1;
+    this.done();
+  }
+
+  // Where the pipettes hang for the captions: over the own tubs until they
+  // are lifted and swapped.
+  placeShown() {
+    const run = this.motion ? this.motion.run : this.run;
+    return placeOf(run);
   }
 
   draw(width, height, f) {
     const svg = this.picture.svg;
     clear(svg);
     this.parts = null;
-    if (!this.state) return;
-    const topText = f * 1.8;
-    const bottomText = f * 6.8;
-    const middle = Math.max(20, height - topText - bottomText - f);
-    const tubW = Math.max(20, Math.min(width * 0.38, middle / 2.3 / 0.6));
-    const tubH = tubW * 0.6;
-    const tubBottom = topText + f * 0.5 + middle;
-    const tubTop = tubBottom - tubH;
-    const centres = [width * 0.25, width * 0.75];
-    const mm = tubW / TUB_WIDTH_MM;
-    const pipetteH = tubH * 1.12;
-    const lift = tubH * 0.12;
-    const liquidH = tubH * 0.92;
-    this.geometry = { centres, tubTop, tubBottom, pipetteH, lift, liquidH };
-
-    const phase = svgText(svg, width / 2, f * 1.3, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase' });
-    phase.style.setProperty('fill', 'var(--c-phase)');
+    this.fitted = new Map();
+    if (!this.run) return;
+    const g = sceneGeometry(width, height, f, [this.run.rs1, this.run.rs2]);
+    this.geometry = g;
+    const title = svgText(svg, width / 2, f * 1.3, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase scene-caption' });
+    title.style.setProperty('fill', 'var(--c-phase)');
     const tubs = [];
+    const captionsY = g.tubBottom + g.wall + f * 1.15;
     for (let i = 0; i < 2; i += 1) {
-      const colour = i === 0 ? 'var(--c-v1)' : 'var(--c-v2)';
-      const liquid = i === 0 ? 'var(--c-v1-liquid)' : 'var(--c-v2-liquid)';
-      const left = centres[i] - tubW / 2;
-      const fill = svgElement('rect', { x: left, y: tubBottom - liquidH, width: tubW, height: liquidH, fill: liquid, class: 'scene-liquid' }, svg);
-      fill.style.transformOrigin = '0px ' + tubBottom + 'px';
-      svgElement('path', {
-        d: 'M' + left + ' ' + tubTop + ' V' + tubBottom + ' H' + (left + tubW) + ' V' + tubTop,
-        fill: 'none', stroke: colour, 'stroke-width': Math.max(5, f * 0.25), 'stroke-linejoin': 'round',
-      }, svg);
-      const textColour = colour;
-      const name = svgText(svg, centres[i], tubBottom + f * 1.4, i === 0 ? TEXTS.tub1 : TEXTS.tub2, { 'text-anchor': 'middle', 'font-weight': 700, fill: textColour });
-      const volume = svgText(svg, centres[i], tubBottom + f * 2.7, '', { 'text-anchor': 'middle', fill: textColour, class: 'scene-volume' });
-      const pipetteName = svgText(svg, centres[i], tubBottom + f * 4.0, '', { 'text-anchor': 'middle', 'font-weight': 700 });
-      const pipetteRadius = svgText(svg, centres[i], tubBottom + f * 5.3, '', { 'text-anchor': 'middle' });
-      const pipetteLoad = svgText(svg, centres[i], tubBottom + f * 6.6, '', { 'text-anchor': 'middle' });
-      tubs.push({ fill, name, volume, pipetteName, pipetteRadius, pipetteLoad });
+      const left = g.centres[i] - g.innerWidth / 2;
+      const liquid = svgElement('rect', { x: left, width: g.innerWidth, y: g.tubBottom, height: 0, fill: LIQUIDS[i], class: 'scene-liquid', 'data-tub': i + 1 }, svg);
+      const walls = svgElement('g', { class: 'scene-tub', 'data-tub': i + 1, fill: COLOURS[i] }, svg);
+      for (const r of [
+        { x: left - g.wall, y: g.tubTop, width: g.wall, height: g.tubBottom - g.tubTop + g.wall },
+        { x: left + g.innerWidth, y: g.tubTop, width: g.wall, height: g.tubBottom - g.tubTop + g.wall },
+        { x: left, y: g.tubBottom, width: g.innerWidth, height: g.wall },
+      ]) svgElement('rect', { ...r, class: 'scene-wall' }, walls);
+      const tubLine = svgText(svg, g.centres[i], captionsY, '', { 'text-anchor': 'middle', 'font-weight': 700, fill: COLOURS[i], class: 'scene-volume scene-caption' });
+      const pipetteLine = svgText(svg, g.centres[i], captionsY + f * 1.3, '', { 'text-anchor': 'middle', class: 'scene-pipette-caption scene-caption' });
+      const loadLine = svgText(svg, g.centres[i], captionsY + f * 2.6, '', { 'text-anchor': 'middle', class: 'scene-load scene-caption' });
+      tubs.push({ liquid, tubLine, pipetteLine, loadLine });
     }
+    const streams = [0, 1].map((i) => svgElement('rect', { class: 'scene-stream', fill: LIQUIDS[i], 'data-pipette': i + 1, width: 0, height: 0 }, svg));
     const pipettes = [];
     for (let i = 0; i < 2; i += 1) {
-      const colour = i === 0 ? 'var(--c-v1)' : 'var(--c-v2)';
-      const radius = i === 0 ? this.state.rs1 : this.state.rs2;
-      const w = 2 * radius * mm;
-      const group = svgElement('g', { class: 'scene-pipette', 'data-pipette': i + 1, 'data-width': w.toFixed(2) }, svg);
-      const content = svgElement('rect', { x: -w / 2, y: pipetteH - liquidH, width: w, height: liquidH, class: 'scene-liquid' }, group);
-      content.style.transformOrigin = '0px ' + pipetteH + 'px';
-      svgElement('rect', { x: -w / 2, y: 0, width: w, height: pipetteH, fill: 'none', stroke: colour, 'stroke-width': Math.max(3, f * 0.14) }, group);
-      svgElement('line', { x1: 0, x2: 0, y1: -f * 0.8, y2: 0, stroke: colour, 'stroke-width': Math.max(3, f * 0.14) }, group);
-      svgElement('circle', { cx: 0, cy: -f * 0.8, r: Math.max(4, f * 0.25), fill: colour }, group);
+      const { width: w, height: h } = g.pipettes[i];
+      const outer = svgElement('g', { class: 'scene-pipette', 'data-pipette': i + 1, 'data-width': w.toFixed(2) }, svg);
+      const group = svgElement('g', {}, outer);
+      const content = svgElement('rect', { x: -w / 2, width: w, y: 0, height: 0, fill: LIQUIDS[i], class: 'scene-pipette-liquid' }, group);
+      const stroke = Math.max(2, Math.min(f * 0.14, w / 4));
+      svgElement('rect', { x: -w / 2, y: -h, width: w, height: h, fill: 'none', stroke: COLOURS[i], 'stroke-width': stroke, class: 'scene-pipette-tube' }, group);
+      svgElement('line', { x1: 0, x2: 0, y1: -h - g.handle * 0.7, y2: -h, stroke: COLOURS[i], 'stroke-width': Math.max(3, f * 0.14) }, group);
+      svgElement('circle', { cx: 0, cy: -h - g.handle * 0.7, r: Math.max(4, f * 0.25), fill: COLOURS[i] }, group);
       pipettes.push({ group, content });
     }
-    this.parts = { phase, tubs, pipettes };
-    this.place(true);
-    if (this.pour) this.drawPour(svg, f);
+    this.parts = { title, tubs, streams, pipettes, beaker: null };
+    this.showCaptions(this.placeShown());
+    this.drawPose();
   }
 
-  // A stream into the tub (or out of it, up) and the amount over it,
-  // "+100 ml" or "−300 ml".
-  drawPour(svg, f) {
-    const { centres, tubTop, tubBottom, liquidH } = this.geometry;
-    const i = this.pour.tub - 1;
-    const x = centres[i];
-    const fraction = Math.max(0, Math.min(1, (i === 0 ? this.state.v1 : this.state.v2) / this.state.max));
-    const surface = tubBottom - liquidH * fraction;
-    const pouring = this.pour.ml > 0;
-    const g = svgElement('g', { class: 'scene-pour', 'data-tub': this.pour.tub }, svg);
-    const streamTop = tubTop - f * 2.2;
-    svgElement('rect', { x: x - f * 0.35, y: streamTop, width: f * 0.7, height: Math.max(1, surface - streamTop), class: 'scene-pour-stream', fill: i === 0 ? 'var(--c-v1-liquid)' : 'var(--c-v2-liquid)', stroke: i === 0 ? 'var(--c-v1)' : 'var(--c-v2)', 'stroke-width': 2 }, g);
-    // The arrow points the way the liquid goes.
-    const tip = pouring ? surface - f * 0.2 : streamTop - f * 0.2;
-    const back = pouring ? tip - f * 0.9 : tip + f * 0.9;
-    svgElement('path', { d: 'M' + (x - f * 0.7) + ' ' + back + ' L' + x + ' ' + tip + ' L' + (x + f * 0.7) + ' ' + back + ' Z', fill: 'var(--c-text)' }, g);
-    const amount = (pouring ? '+' : '−') + Math.abs(this.pour.ml) + ' ml';
-    svgText(g, x + f * 1.0, streamTop + f * 0.9, amount, { 'font-weight': 700, class: 'scene-pour-text' });
-  }
-
-  // Puts the pipettes and liquids where the state has them; the CSS
-  // transitions animate the change unless `instantly`.
-  place(instantly) {
-    const s = this.state;
+  // The scene at the motion's moment t.
+  drawPose() {
+    if (!this.parts) return;
     const g = this.geometry;
-    const { phase, tubs, pipettes } = this.parts;
-    const where = placeOf(s);
-    if (where === 'ownDown') this.dip = [s.v1 / s.max, s.v2 / s.max];
-    const carrying = where === 'ownDown' || (s.phase === 2 && where === 'otherUp');
-    const fractions = [s.v1 / s.max, s.v2 / s.max];
-    phase.textContent = sceneTitle(s.display) + ' · ' + TEXTS.stepNo + ': ' + s.step;
+    const m = this.motion;
+    // The motion's volumes become levels of the picture as it is now.
+    const shot = !m || !m.phase
+      ? startPose(g, this.levels([this.run.v1, this.run.v2]))
+      : pose(g, { phase: m.phase, first: m.first, before: this.levels(m.beforeMl), after: this.levels(m.afterMl), dipped: this.levels(m.dippedMl) }, this.t);
+    const { tubs, pipettes, streams } = this.parts;
     for (let i = 0; i < 2; i += 1) {
-      const fillTransform = 'scaleY(' + Math.max(0, Math.min(1, fractions[i])).toFixed(4) + ')';
-      const tubOf = where === 'otherUp' ? 1 - i : i;
-      const x = g.centres[tubOf];
-      const y = where === 'ownDown' ? g.tubBottom - 3 - g.pipetteH : g.tubTop - g.lift - g.pipetteH;
-      const load = carrying ? this.dip[i] : 0;
-      for (const [el, transform] of [
-        [tubs[i].fill, fillTransform],
-        [pipettes[i].group, 'translate(' + x.toFixed(1) + 'px, ' + y.toFixed(1) + 'px)'],
-        [pipettes[i].content, 'scaleY(' + Math.max(0, Math.min(1, load)).toFixed(4) + ')'],
-      ]) {
-        if (instantly) el.style.transition = 'none';
-        el.style.transform = transform;
-      }
-      pipettes[i].content.style.setProperty('fill', i === 0 ? 'var(--c-v1-liquid)' : 'var(--c-v2-liquid)');
-      tubs[i].volume.textContent = 'V' + (i + 1) + ' = ' + (i === 0 ? s.v1Text : s.v2Text) + ' ml';
-      // The pipette over this tub, and what it carries.
-      const over = where === 'otherUp' ? 1 - i : i;
-      const pipetteColour = over === 0 ? 'var(--c-v1)' : 'var(--c-v2)';
-      tubs[i].pipetteName.textContent = over === 0 ? TEXTS.pipette1 : TEXTS.pipette2;
-      tubs[i].pipetteRadius.textContent = TEXTS.radius(over === 0 ? s.rs1 : s.rs2);
-      for (const t of [tubs[i].pipetteName, tubs[i].pipetteRadius, tubs[i].pipetteLoad]) t.style.setProperty('fill', pipetteColour);
-      tubs[i].pipetteLoad.textContent = carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : '';
+      const p = shot.pipettes[i];
+      pipettes[i].group.setAttribute('transform', 'translate(' + p.x.toFixed(2) + ' ' + p.tip.toFixed(2) + ')');
+      set(pipettes[i].content, { y: -p.liquid, height: p.liquid });
+      const level = shot.tubs[i].level;
+      set(tubs[i].liquid, { y: g.tubBottom - level, height: level });
+      const stream = shot.streams.find((s) => s.from === i + 1);
+      if (stream) set(streams[i], { x: stream.x - stream.width / 2, y: stream.top, width: stream.width, height: Math.max(0, stream.bottom - stream.top) });
+      else set(streams[i], { width: 0, height: 0 });
     }
-    if (instantly) this.animateAgainAfterNextFrame();
-    else this.busyWhileMoving();
+    this.drawBeaker();
+    // Which phase the picture shows, for the tests that follow it frame by frame.
+    this.picture.svg.dataset.phase = m && m.phase ? m.run.step + '.' + m.phase : 'start';
   }
 
-  // The page is busy until the moves just started have ended: they are
-  // made once the next frame has brought the style up to date.
-  busyWhileMoving() {
-    const release = hold();
-    requestAnimationFrame(() => setTimeout(() => {
-      const moves = this.picture.svg.getAnimations({ subtree: true });
-      Promise.allSettled(moves.map((m) => m.finished)).then(release);
-    }, 0));
+  // The disturbance's beaker with its amount over it ("+100 ml",
+  // "−300 ml"), made as it comes and taken away with it.
+  makeBeaker(pour) {
+    const svg = this.picture.svg;
+    const f = this.geometry.f;
+    const group = svgElement('g', { class: 'scene-pour', 'data-tub': pour.tub }, svg);
+    const body = svgElement('g', {}, group);
+    const liquid = svgElement('rect', { fill: LIQUIDS[pour.tub - 1], class: 'scene-beaker-liquid' }, body);
+    const glass = svgElement('path', { fill: 'none', stroke: 'var(--c-text)', 'stroke-width': Math.max(2, f * 0.12), 'stroke-linejoin': 'round', class: 'scene-beaker' }, body);
+    const stream = svgElement('rect', { fill: LIQUIDS[pour.tub - 1], class: 'scene-pour-stream' }, group);
+    const amount = svgText(group, 0, 0, (pour.ml > 0 ? '+' : '−') + Math.abs(pour.ml) + ' ml', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-pour-text scene-caption' });
+    return { pour, group, body, liquid, glass, stream, amount };
   }
 
-  // The instant change is drawn in the next frame and the one after it
-  // animates again. Flushing the style at once would lay the whole page out
-  // here, in the middle of a step.
-  animateAgainAfterNextFrame() {
-    if (this.restoring) return;
-    this.restoring = true;
-    const release = hold();
-    requestAnimationFrame(() => requestAnimationFrame(() => {
-      this.restoring = false;
-      release();
-      for (const el of this.picture.svg.querySelectorAll('.scene-liquid, .scene-pipette')) el.style.transition = '';
-    }));
+  drawBeaker() {
+    const pour = this.pour;
+    let b = this.parts.beaker;
+    if (b && b.pour !== pour) {
+      b.group.remove();
+      b = this.parts.beaker = null;
+    }
+    if (!pour) return;
+    if (!b) b = this.parts.beaker = this.makeBeaker(pour);
+    const g = this.geometry;
+    const [before, after] = this.levels([pour.beforeMl, pour.afterMl]);
+    const shot = disturbance(g, { tub: pour.tub, ml: pour.ml, before, after }, pour.t);
+    const { x, y, width, height, angle, pivot, fill } = shot.beaker;
+    b.body.setAttribute('transform', 'rotate(' + angle.toFixed(2) + ' ' + pivot.x.toFixed(2) + ' ' + pivot.y.toFixed(2) + ')');
+    const left = x - width / 2;
+    b.glass.setAttribute('d', 'M' + left.toFixed(2) + ' ' + (y - height).toFixed(2) + ' V' + y.toFixed(2) + ' H' + (left + width).toFixed(2) + ' V' + (y - height).toFixed(2));
+    const liquid = height * 0.8 * fill;
+    set(b.liquid, { x: left, y: y - liquid, width, height: liquid });
+    const s = shot.stream;
+    if (s) set(b.stream, { x: s.x - s.width / 2, y: s.top, width: s.width, height: Math.max(0, s.bottom - s.top) });
+    else set(b.stream, { width: 0, height: 0 });
+    // The amount over the beaker where it stands upright.
+    set(b.amount, { x, y: g.tubTop - g.margin - height - g.f * 0.3 });
+    // The tub's level follows the beaker.
+    set(this.parts.tubs[pour.tub - 1].liquid, { y: g.tubBottom - shot.tub.level, height: shot.tub.level });
   }
+
+  // The title above, and under each tub its volume and the pipette over it
+  // with what it carries.
+  showCaptions(where) {
+    if (!this.parts) return;
+    const s = this.run;
+    const { title, tubs } = this.parts;
+    const phaseTitle = sceneTitle(s.display);
+    const carrying = where === 'ownDown' || (s.phase === 2 && where === 'otherUp');
+    for (let i = 0; i < 2; i += 1) {
+      const over = where === 'otherUp' ? 1 - i : i;
+      const volume = 'V' + (i + 1) + ' = ' + (i === 0 ? s.v1Text : s.v2Text) + ' ml';
+      const radius = TEXTS.radius(over === 0 ? s.rs1 : s.rs2);
+      const half = this.half(i);
+      this.fit(tubs[i].tubLine, [(i === 0 ? TEXTS.tub1 : TEXTS.tub2) + ': ' + volume, volume], half);
+      this.fit(tubs[i].pipetteLine, [(over === 0 ? TEXTS.pipette1 : TEXTS.pipette2) + ', ' + radius, radius], half);
+      this.fit(tubs[i].loadLine, [carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : ''], half);
+      for (const line of [tubs[i].pipetteLine, tubs[i].loadLine]) line.style.setProperty('fill', COLOURS[over]);
+    }
+    const width = this.picture.size().width;
+    this.fit(title, [phaseTitle + ' · ' + TEXTS.stepNo + ': ' + s.step, phaseTitle + ' · ' + s.step], { centre: width / 2, from: 0, to: width });
+  }
+
+  // The picture's half on the side of tub i: its captions stay in it,
+  // centred under the tub where they can.
+  half(i) {
+    const width = this.picture.size().width;
+    const centre = this.geometry.centres[i];
+    return i === 0 ? { centre, from: 0, to: width / 2 } : { centre, from: width / 2, to: width };
+  }
+
+  // A caption within its part of the picture (`place`: its centre and the
+  // range from..to): the first of its texts that fits (the tub's and the
+  // pipette's name left out where the colour says it), else the shortest
+  // made smaller, never below the page's smallest text; moved off the
+  // centre where its range ends. Measured again only when the texts'
+  // lengths change.
+  fit(element, texts, { centre, from, to }) {
+    const key = texts.map((t) => t.length).join();
+    const known = this.fitted.get(element);
+    if (known && known.key === key) {
+      element.textContent = texts[known.index];
+      return;
+    }
+    const margin = this.geometry.f * 0.3;
+    const room = to - from - 2 * margin;
+    element.removeAttribute('font-size');
+    let index = 0;
+    while (index < texts.length - 1) {
+      element.textContent = texts[index];
+      if (element.getComputedTextLength() <= room) break;
+      index += 1;
+    }
+    element.textContent = texts[index];
+    fitText(element, room, this.geometry.f, SMALLEST_TEXT_PX);
+    const half = element.getComputedTextLength() / 2;
+    element.setAttribute('x', Math.max(from + margin + half, Math.min(to - margin - half, centre)).toFixed(1));
+    this.fitted.set(element, { key, index });
+  }
+
 }
 
 export const sceneView = {

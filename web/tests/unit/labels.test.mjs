@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures' labels placed so that none covers another or a marker: ten
-// disturbances at neighbouring steps stack instead of piling up, a label
-// moves off a marker, and one that finds no room is left out.
+// The pictures' labels placed so that none covers another: ten disturbances
+// at neighbouring steps stack instead of piling up, a label moves off a
+// marker where it can, and one that finds no room among the others is left
+// out.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { importPageModule } from './page-module.mjs';
@@ -42,16 +43,22 @@ test('labels at neighbouring steps stack, each as low as it can', () => {
   }
 });
 
-test('a label keeps off the markers and is left out where there is no room', () => {
+test('a label keeps off the markers where it can, and is left out where the labels leave no room', () => {
   const marker = { left: 300, right: 312, top: 380, bottom: 392 };
   const [moved] = placeLabels([disturbanceLabel(300, 70)], [marker], BOUNDS);
   assert.ok(!boxesOverlap(moved.box, marker));
   assert.equal(moved.anchor, 'end', 'the other side of the mark first');
 
+  // Markers everywhere: the label still stands, where it would first.
   const full = { left: -1, right: 601, top: -1, bottom: 401 };
-  assert.deepEqual(placeLabels([disturbanceLabel(300, 70)], [full], BOUNDS), [null]);
+  const [over] = placeLabels([disturbanceLabel(300, 70)], [full], BOUNDS);
+  assert.equal(over.y, BOUNDS.bottom - F * 0.5);
   // Wider than the picture: no place within it.
   assert.deepEqual(placeLabels([disturbanceLabel(300, 700)], [], BOUNDS), [null]);
+  // No room left by the other labels.
+  const crowd = placeLabels(Array.from({ length: 40 }, () => disturbanceLabel(300, 70)), [], BOUNDS);
+  assert.ok(crowd.includes(null) && crowd.filter(Boolean).length > 10);
+  assertApart(crowd.filter(Boolean).map((p) => p.box), 'crowded');
 });
 
 test('a text\'s box follows its anchor', () => {
