@@ -269,7 +269,10 @@ class MisuseTest(unittest.TestCase):
         views = self.shown_views()
         field = self.by_id("input-v1")
         field.click()
-        # A tap that leaves the focus where it is, as Safari's, starts the run.
+        field.send_keys(Keys.CONTROL, "a")
+        self.type_keys("500")
+        # A tap that leaves the focus where it is, as Safari's, starts the
+        # run: of the volume typed, as if the field had been left.
         self.js("document.getElementById('run-step').click()")
         self.idle()
         self.assertFalse(field.is_enabled())
@@ -277,6 +280,8 @@ class MisuseTest(unittest.TestCase):
         self.assertEqual([self.readout("step"), self.status(), self.shown_views()], ["1", "  Eintauchen", views])
         self.type_keys(Keys.ESCAPE, "3")
         self.assertIn("view-scene", self.shown_views())
+        self.run_to_end_quickly()
+        self.assertEqual(self.downloaded_csv(), ("lumtaris-500-0-50-45.csv", test_page.native_table(500, 0, 50, 45, 2)))
 
 
 if __name__ == "__main__":

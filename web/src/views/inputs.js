@@ -109,12 +109,21 @@ export class InputsView {
     return { v1: this.v1.value, v2: this.v2.value, rs1: this.rs1.value, rs2: this.rs2.value };
   }
 
-  // A volume that does not pass the check on leaving the input, or ''.
+  // A volume that does not pass the check on leaving the input, or null.
+  // A step request may come while the focus stays in a changed input (a
+  // tap on a touch screen leaves it there): a text that passes is taken
+  // first, as leaving the input takes it, so that the run is the one shown.
   pendingFault() {
     for (const input of [this.v1, this.v2]) {
       const entry = this.actions.volumeEntry(input.value);
       if (entry.fault) return { input, entry };
     }
+    const key = (input) => (input === this.v1 ? 'v1' : 'v2');
+    const changed = [this.v1, this.v2].filter((input) => this.accepted[key(input)] !== input.value);
+    for (const input of changed) this.accepted[key(input)] = input.value;
+    // Their change is reported when the focus leaves them, long after.
+    this.takenEarly = new Set(changed);
+    if (changed.length) this.onParameters();
     return null;
   }
 
@@ -150,6 +159,7 @@ export class InputsView {
 
   async checkEntry(input) {
     if (this.refusing === input) return;
+    if (this.takenEarly?.delete(input) && this.accepted[input === this.v1 ? 'v1' : 'v2'] === input.value) return;
     const entry = this.actions.volumeEntry(input.value);
     if (!entry.fault) {
       this.accepted[input === this.v1 ? 'v1' : 'v2'] = input.value;
