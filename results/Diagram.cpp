@@ -292,13 +292,13 @@ void Diagram::DiagramPhaseHeader(int phase, const SimulationState& state,
     c.font.color = colours::clFuchsia;
     switch (phase) {
     case 1:
-        c.TextOut(290, 8, QStringLiteral("      Eintauchen      "));
+        c.TextOut(290, 8, DesktopText("diagram.phase.dipped"));
         break;
     case 2:
-        c.TextOut(283, 8, QStringLiteral("    Nach Anheben    "));
+        c.TextOut(283, 8, DesktopText("diagram.phase.lifted"));
         break;
     case 3:
-        c.TextOut(280, 8, QStringLiteral("    Nach Umfüllen    "));
+        c.TextOut(280, 8, DesktopText("diagram.phase.emptied"));
         break;
     default:
         break;
