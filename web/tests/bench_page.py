@@ -7,7 +7,12 @@
 - the page from navigation to its first interactive frame, opened from
   file:// in headless Chromium, median of 10: at most 200 ms;
 - an automatic run at 50 ms with every view shown: no frame longer than
-  20 ms and no long task.
+  20 ms and no long task;
+- with the CPU slowed 4 x (a cheap Chromebook), the automatic run at 50 ms
+  over all 999 steps with the first screen's views, at 1024 x 768 and at
+  1920 x 1080: no frame over 50 ms, no long task, the last 100 steps
+  costing the page's script at most 1.2 x the first 100, and the run's pace
+  (unslowed too) within 1 % of three phases at 50 ms a step.
 Prints each figure against its goal; exits 1 when one is missed.
 """
 
@@ -86,15 +91,17 @@ setTimeout(() => {
 """
 
 
+SET_999 = ("const v = (id, x) => { const e = document.getElementById(id); e.value = x;"
+           " e.dispatchEvent(new Event(e.tagName === 'SELECT' ? 'change' : 'input'));"
+           " e.dispatchEvent(new Event('change')); };"
+           "v('input-decimals', '0'); v('input-rs1', '50'); v('input-rs2', '50'); v('input-v1', '951');")
+
+
 def automatic_run(page):
     driver = browser.start(1920, 1080)
     try:
         browser.open_page(driver, page)
-        driver.execute_script(
-            "const v = (id, x) => { const e = document.getElementById(id); e.value = x;"
-            " e.dispatchEvent(new Event(e.tagName === 'SELECT' ? 'change' : 'input'));"
-            " e.dispatchEvent(new Event('change')); };"
-            "v('input-decimals', '0'); v('input-rs1', '50'); v('input-rs2', '50'); v('input-v1', '951');")
+        driver.execute_script(SET_999)
         driver.execute_script(SHOW_ALL)
         # The views just shown lay themselves out and draw first.
         browser.wait_idle(driver)
@@ -102,6 +109,89 @@ def automatic_run(page):
         return driver.execute_async_script(AUTOMATIC, 8000)
     finally:
         driver.quit()
+
+
+# Before the page's own script: every timer's and frame's callback timed,
+# what the page's script costs; the step readout's changes with their times.
+TIME_WORK = r"""
+window.benchWork = [];
+const timed = (callback) => function (...args) {
+  const start = performance.now();
+  try { return callback.apply(this, args); } finally { window.benchWork.push([start, performance.now() - start]); }
+};
+const timeout = window.setTimeout.bind(window);
+window.setTimeout = (callback, ...rest) => timeout(typeof callback === 'function' ? timed(callback) : callback, ...rest);
+const frame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) => frame(timed(callback));
+"""
+
+INTERVAL_50 = r"""
+const down = document.getElementById('interval-down');
+for (let i = 0; i < 20; i++) down.click();
+"""
+
+WHOLE_RUN = r"""
+const done = arguments[arguments.length - 1];
+const longTasks = [];
+new PerformanceObserver((list) => longTasks.push(...list.getEntries().map((e) => e.duration)))
+  .observe({ type: 'longtask' });
+const steps = [];
+const readout = document.getElementById('readout-step');
+new MutationObserver(() => steps.push([performance.now(), Number(readout.textContent)]))
+  .observe(readout, { childList: true, characterData: true, subtree: true });
+const frames = [];
+let last = 0;
+let running = true;
+const tick = (t) => { if (last) frames.push(t - last); last = t; if (running) requestAnimationFrame(tick); };
+requestAnimationFrame(tick);
+const button = document.getElementById('run-automatic');
+const go = performance.now();
+button.click();
+const watch = setInterval(() => {
+  if (document.getElementById('run-continue').disabled) return;
+  clearInterval(watch);
+  running = false;
+  done({ frames, longTasks, steps, go, work: window.benchWork.filter(([t]) => t >= go) });
+}, 250);
+"""
+
+
+def whole_run(page, width, height, slowdown):
+    """The 999-step automatic run at 50 ms with the views the page opens
+    with, at `slowdown` times the CPU's time."""
+    driver = browser.start(width, height)
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIME_WORK})
+        browser.open_page(driver, page)
+        driver.execute_script(SET_999)
+        driver.execute_script(INTERVAL_50)
+        browser.wait_idle(driver)
+        if slowdown > 1:
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": slowdown})
+        driver.set_script_timeout(900)
+        result = driver.execute_async_script(WHOLE_RUN)
+    finally:
+        driver.quit()
+    # A step's cost: the script's work from its first phase to the next
+    # step's first.
+    starts = {}
+    for t, step in result["steps"]:
+        starts.setdefault(step, t)
+    numbers = sorted(starts)
+    cost = {}
+    for a, b in zip(numbers, numbers[1:]):
+        cost[a] = sum(d for t, d in result["work"] if starts[a] <= t < starts[b])
+    first = [cost[k] for k in numbers if k in cost and 1 <= k <= 100]
+    last = [cost[k] for k in numbers if k in cost and 899 <= k <= 998]
+    # The pace: from the first step's start to the last's, against three
+    # phases a step at 50 ms.
+    span = starts[numbers[-1]] - starts[numbers[0]]
+    phases = 3 * (numbers[-1] - numbers[0])
+    return {
+        "steps": numbers[-1], "frames": result["frames"], "longTasks": result["longTasks"],
+        "first": sum(first) / max(1, len(first)), "last": sum(last) / max(1, len(last)),
+        "pace": span / phases if phases else 0,
+    }
 
 
 def main():
@@ -131,6 +221,20 @@ def main():
           % (result["caption"], result["step"], len(frames), longest, len(result["longTasks"])))
     if longest > 20 or result["longTasks"]:
         missed.append("automatic run")
+
+    for width, height, slowdown in ((1024, 768, 4), (1920, 1080, 4), (1920, 1080, 1)):
+        run = whole_run(page, width, height, slowdown)
+        longest = max(run["frames"]) if run["frames"] else 0
+        ratio = run["last"] / run["first"] if run["first"] else 0
+        slow = abs(run["pace"] / 50 - 1)
+        print("web page, CPU slowed %d x, %dx%d, automatic run at 50 ms over %d steps with the first "
+              "screen's views: longest frame %.1f ms, %d long tasks, script %.2f ms a step over the first "
+              "100 and %.2f ms over the last 100 (%.2f x), %.2f ms a phase (%.2f %% off 50 ms) "
+              "(goal: no frame over 50 ms, no long task, at most 1.2 x, within 1 %%)"
+              % (slowdown, width, height, run["steps"], longest, len(run["longTasks"]), run["first"],
+                 run["last"], ratio, run["pace"], slow * 100))
+        if run["steps"] != 999 or longest > 50 or run["longTasks"] or ratio > 1.2 or slow > 0.01:
+            missed.append("%d x slowed run at %dx%d" % (slowdown, width, height))
 
     if missed:
         print("web benchmarks missed their goals: " + ", ".join(missed))
