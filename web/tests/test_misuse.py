@@ -108,6 +108,9 @@ class MisuseTest(unittest.TestCase):
             ("1.5e3", "'1.5e3" + NOT_WHOLE, "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
             (digits230, "'" + "7" * 32 + "…" + NOT_WHOLE, "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
             ("0500", None, "lumtaris-500-0-50-45.csv", (500, 0, 50, 45, 2)),
+            # Taken as 0 ml, the run it lays out is refused: the table stays.
+            ("-0", "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer."
+                   " Ändern Sie mindestens einen Parameter!", "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
         ]
         for text, fault, name, run in cases:
             with self.subTest(text=text[:20]):
@@ -119,7 +122,7 @@ class MisuseTest(unittest.TestCase):
                     self.assertEqual(self.message(), fault)
                     self.close_message()
                     # The desktop leaves a text it cannot read to be mended;
-                    # the table is still the last run's.
+                    # the table is still the last run's, and so is its name.
                     self.assertEqual(self.by_id("input-v1").get_attribute("value"), text)
                 else:
                     self.run_to_end_quickly()
