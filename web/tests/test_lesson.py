@@ -10,8 +10,8 @@ and the public cases of DISTURBED_DIR, its dialog's bounds, K and Q, the
 prediction mode (what it keeps out of the page until the prediction is
 entered, and prediction against result), the pipettes' chart, the
 comparison of runs, the announcements, the worksheet printed to PDF and
-read back with pdftotext, the keyboard, reduced motion, the lines'
-contrast, and axe-core over every view and state.
+read back with pdftotext, the keyboard, the lines' contrast, and axe-core
+over every view and state (reduced motion is test_motion.py's).
 """
 
 import base64
@@ -508,15 +508,6 @@ class LessonTest(unittest.TestCase):
         keys = self.js("return ['run-step', 'run-automatic', 'run-abort'].map((id) =>"
                        " getComputedStyle(document.getElementById(id), '::after').content)")
         self.assertEqual(keys, ['"E" / ""', '"A" / ""', '"Z" / ""'])
-
-    def test_reduced_motion_turns_the_animation_off(self):
-        self.show_views("inputs", "scene")
-        duration = "return getComputedStyle(document.querySelector('.scene-pipette')).transitionDuration"
-        self.assertNotEqual(self.js(duration), "0s")
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                    {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
-        self.click("interval-up")
-        self.assertEqual(self.js(duration), "0s")
 
     def test_lines_stand_out_three_to_one(self):
         self.show_views("inputs", "diagram", "flow", "compare")

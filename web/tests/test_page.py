@@ -386,8 +386,7 @@ class PageTest(unittest.TestCase):
       return (p) => v0 + (p - p0) * (v1 - v0) / (p1 - p0);
     };
     const [step, ml] = [fit(xs), fit(ys)];
-    const curve = (name) => svg.querySelector('.' + name).getAttribute('points').trim().split(' ')
-      .map((p) => p.split(',').map(Number)).map(([x, y]) => [step(x), ml(y)]);
+    const curve = (name) => [...svg.querySelector('.' + name).points].map(({ x, y }) => [step(x), ml(y)]);
     return { v1: curve('curve-v1'), v2: curve('curve-v2'),
       stepsPerPixel: Math.abs(step(1) - step(0)), mlPerPixel: Math.abs(ml(1) - ml(0)) };
     """
