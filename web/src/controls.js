@@ -4,33 +4,33 @@
 // Zurücksetzen", and "Weiterführen" by a chosen number of steps.
 
 import { TEXTS } from './texts.js';
+import { FRAME } from './frame/texts.js';
 
-function button(id, text, key, className = '') {
+// `hint` the tooltip: what the button does, and its key.
+function button(id, text, key, hint, className = '') {
   const b = document.createElement('button');
   b.type = 'button';
   b.id = id;
   if (className) b.className = className;
   b.textContent = text;
-  if (key) {
-    b.setAttribute('aria-keyshortcuts', key);
-    b.title = text + ' (Taste ' + key + ')';
-  }
+  if (key) b.setAttribute('aria-keyshortcuts', key);
+  if (hint) b.title = hint;
   return b;
 }
 
 export class RunControls {
   // `lists` the engine's: the continuation's steps and the one preselected.
   constructor(bar, actions, { continuationSteps, preselectedSteps }) {
-    this.step = button('run-step', TEXTS.singleStep, 'E', 'primary');
-    this.automatic = button('run-automatic', '', 'A');
-    this.slower = button('interval-up', '+', '');
-    this.faster = button('interval-down', '−', '');
+    this.step = button('run-step', TEXTS.singleStep, 'E', FRAME.singleStepHint, 'primary');
+    this.automatic = button('run-automatic', '', 'A', FRAME.automaticHint);
+    this.slower = button('interval-up', '+', '', '');
+    this.faster = button('interval-down', '−', '', '');
     this.faster.setAttribute('aria-label', TEXTS.intervalDown);
     this.faster.title = TEXTS.intervalDown;
     this.slower.setAttribute('aria-label', TEXTS.intervalUp);
     this.slower.title = TEXTS.intervalUp;
-    this.abort = button('run-abort', TEXTS.abort, 'Z');
-    this.continueButton = button('run-continue', TEXTS.continueRun, 'W');
+    this.abort = button('run-abort', TEXTS.abort, 'Z', FRAME.abortHint);
+    this.continueButton = button('run-continue', TEXTS.continueRun, 'W', FRAME.continueHint);
     this.continueSteps = document.createElement('select');
     this.continueSteps.id = 'continue-steps';
     this.continueSteps.title = TEXTS.continueSteps;

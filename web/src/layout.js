@@ -60,12 +60,15 @@ export function areaName(place) {
 
 export class Layout {
   // `table` the views' table; `onChange(keys)` hears which are shown after
-  // every change.
-  constructor(main, nav, table, onChange) {
+  // every change; `grids(cells, window)` may name grids made for a set of
+  // views (a screen's), tried before the views' grid; `note` is where the
+  // layout's words stand, in the page's flow so that they cover nothing.
+  constructor(main, nav, table, onChange, { grids = () => [], note = main, shown = DEFAULT_VIEWS } = {}) {
     this.main = main;
     this.table = table;
     this.onChange = onChange;
-    this.shown = new Set(DEFAULT_VIEWS);
+    this.grids = grids;
+    this.shown = new Set(shown);
     // Views a smaller window pushed out, the last to go at the end: they
     // come back, first the one shown longest, when it grows again.
     this.squeezed = [];
@@ -87,7 +90,7 @@ export class Layout {
     this.note.className = 'layout-note';
     this.note.setAttribute('role', 'status');
     this.note.hidden = true;
-    main.appendChild(this.note);
+    note.appendChild(this.note);
     // The views' room changes with the window, and with the bars above and
     // below them when those take another line.
     new ResizeObserver(() => this.refit()).observe(main);
@@ -148,6 +151,14 @@ export class Layout {
     this.shown.add(key);
     const gone = this.makeRoom([key]);
     if (gone.length) this.tell(TEXTS.viewsMadeRoom(gone.map((v) => this.title(v)), this.title(key)));
+    this.changed();
+  }
+
+  // A screen's views, in place of those shown.
+  showOnly(keys) {
+    this.shown = new Set(keys);
+    this.squeezed = [];
+    this.apply();
     this.changed();
   }
 
@@ -219,6 +230,13 @@ export class Layout {
     const shown = this.table.map((v) => v.key).filter((key) => this.shown.has(key));
     const strips = shown.filter((key) => this.isStrip(key));
     const cells = shown.filter((key) => !this.isStrip(key));
+    const made = this.grids(cells, { width: window.innerWidth, height: window.innerHeight });
+    if (made.length) {
+      // Made for these views at this size: their room is the grid's.
+      this.arrangeNamed(made[0], strips);
+      return true;
+    }
+    delete this.main.dataset.grid;
     let fits = true;
     for (const grid of arrangements(cells.length, landscape)) {
       this.arrange(grid, strips, cells);
@@ -244,6 +262,24 @@ export class Layout {
       const visible = this.shown.has(v.key);
       section.hidden = !visible;
       section.style.gridArea = !visible ? 'auto' : this.isStrip(v.key) ? v.key : areaName(cells.indexOf(v.key));
+      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
+    }
+  }
+
+  // A grid whose areas are named by the views' keys.
+  arrangeNamed(grid, strips) {
+    const columns = grid.rows[0].length;
+    const rows = strips.map((key) => Array(columns).fill(key)).concat(grid.rows);
+    const sizes = strips.map(() => 'auto').concat(grid.rowSizes ?? grid.rows.map(() => 'minmax(0, 1fr)'));
+    this.main.dataset.grid = grid.name;
+    this.main.style.gridTemplateAreas = rows.map((r) => '"' + r.join(' ') + '"').join(' ');
+    this.main.style.gridTemplateRows = sizes.join(' ');
+    this.main.style.gridTemplateColumns = grid.columns;
+    for (const v of this.table) {
+      const section = document.getElementById('view-' + v.key);
+      const visible = this.shown.has(v.key);
+      section.hidden = !visible;
+      section.style.gridArea = visible ? v.key : 'auto';
       this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
     }
   }

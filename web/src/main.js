@@ -15,6 +15,7 @@ import { ViewSet } from './viewset.js';
 import { VIEWS } from './views/index.js';
 import { PredictMode } from './lesson/mode.js';
 import { Lesson } from './lesson/setup.js';
+import { Frame, screenGrids, readStartLink, linkInputs, showStartFailure } from './frame/frame.js';
 
 // The engine's defaults as the inputs' texts.
 function startValues(defaults) {
@@ -102,7 +103,16 @@ function labelFrame() {
 async function start() {
   const starting = hold();
   labelFrame();
-  const engine = await loadEngine(createLumtarisEngine);
+  let engine;
+  try {
+    if (typeof WebAssembly !== 'object') throw new Error('no WebAssembly');
+    engine = await loadEngine(createLumtarisEngine);
+  } catch (error) {
+    showStartFailure(error);
+    document.documentElement.dataset.ready = 'failed';
+    starting();
+    return;
+  }
   const mode = new PredictMode();
   const lesson = new Lesson(mode);
   const actions = {
@@ -125,11 +135,15 @@ async function start() {
     continueBy: (steps) => run.continueBy(steps),
   }, lists);
   const run = new RunController(engine, new PageState(engine, mode), views, controls);
-  const layout = new Layout(byId('views'), byId('view-toggles'), VIEWS, (shown) => views.show(shown));
+  const layout = new Layout(byId('views'), byId('view-toggles'), VIEWS, (shown) => views.show(shown),
+    { grids: screenGrids, note: byId('layout-notes') });
   lesson.attach(run, layout, views);
   const inputs = views.get('inputs');
-  inputs.setValues(startValues(lists.defaults));
+  // A link may set the inputs, the screen and the settings.
+  const link = readStartLink(lists);
+  inputs.setValues(startValues(linkInputs(link.values)));
   await run.prepare();
+  const frame = new Frame({ run, layout, lesson, inputs, lists, link });
   byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));
   setUpKeys(run, layout, setUpFullScreen(byId('full-screen')));
   document.documentElement.dataset.ready = 'true';
@@ -137,6 +151,7 @@ async function start() {
   requestAnimationFrame(() => performance.mark('lumtaris-interactive'));
   untilDrawn();
   starting();
+  frame.tellLinkNotes(link.notes);
 }
 
 start();

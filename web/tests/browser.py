@@ -49,9 +49,32 @@ def set_viewport(driver, width, height):
                             "mobile": False})
 
 
-def open_page(driver, page, timeout=10):
+# The views the tests of a run start from, the inputs and the readouts,
+# rather than the first screen "Versuch".
+RUN_VIEWS = ("inputs", "readouts")
+
+SHOW_VIEWS = """
+const toggles = [...document.querySelectorAll('button[aria-controls^="view-"]')];
+const wanted = (b) => arguments[0].includes(b.getAttribute('aria-controls').slice(5));
+const pressed = (b) => b.getAttribute('aria-pressed') === 'true';
+for (const b of toggles) if (pressed(b) && !wanted(b)) b.click();
+for (const b of toggles) if (!pressed(b) && wanted(b)) b.click();
+"""
+
+
+def show_views(driver, views):
+    """Exactly these views shown (by their toggles), once drawn."""
+    driver.execute_script(SHOW_VIEWS, list(views))
+    wait_idle(driver)
+
+
+def open_page(driver, page, timeout=10, views=RUN_VIEWS):
+    """The page opened and ready, with `views` shown (None: the first
+    screen as it opens)."""
     driver.get(page_url(page))
     wait_ready(driver, timeout)
+    if views is not None:
+        show_views(driver, views)
 
 
 def wait_ready(driver, timeout=10):

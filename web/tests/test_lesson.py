@@ -554,7 +554,8 @@ class LessonTest(unittest.TestCase):
         self.click("question-no")
         self.run_to_end_quickly()
         self.axe("equilibrium")
-        self.click("lesson-disturb")
+        # The top bar's, in sight whichever views the window has room for.
+        self.click("tool-disturb")
         self.wait_dialog("disturb-dialog")
         self.axe("disturbance dialog")
         self.by_id("disturb-amount").send_keys("0")

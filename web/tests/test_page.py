@@ -461,8 +461,10 @@ class PageTest(unittest.TestCase):
                     self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-%s.png" % (width, height, views)))
                     self.assertEqual(result["problems"], [])
                     self.assertGreater(result["count"], 20)
+                    # The inputs and the readouts below the page's bars: the
+                    # first screen "Versuch" gives them 40 px (test_screens.py).
                     if views == "default" and (width, height) == (1024, 768):
-                        self.assertGreaterEqual(result["digits"], 60)
+                        self.assertGreaterEqual(result["digits"], 36)
         # Text grows with the window.
         browser.resize(self.driver, 3840, 2160)
         self.assertGreater(self.driver.execute_script(MEASURE)["base"], 36)
@@ -514,8 +516,8 @@ class PageTest(unittest.TestCase):
         browser.resize(self.driver, 1024, 768)
         self.assertLess(len(self.shown_views()), 8)
         self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
-        self.assertEqual(self.layout_note(), "Das Fenster ist zu klein für alle Ansichten: „Vergleich“ "
-                         "ausgeblendet, bis wieder Platz ist.")
+        self.assertRegex(self.layout_note(), "^Das Fenster ist zu klein für alle Ansichten: „Vergleich“(, „[^“]*“)* "
+                         "ausgeblendet, bis wieder Platz ist.$")
         browser.resize(self.driver, 1920, 1080)
         self.assertEqual(len(self.shown_views()), 8)
 

@@ -37,7 +37,6 @@ export class Lesson {
     run.gate = () => this.mayStep();
     this.mode.onChange(() => run.publish({ redraw: true }));
     this.takeViewToggles(views.get('lesson').tools);
-    this.fitTitle();
     this.markKeys();
     document.addEventListener('keydown', (event) => {
       if (isShortcut(event) && this.handleKey(event)) event.preventDefault();
@@ -47,15 +46,6 @@ export class Lesson {
   print() {
     this.handout.refresh();
     window.print();
-  }
-
-  // The page's name gives way to the view toggles in a narrow window.
-  fitTitle() {
-    const title = document.querySelector('.top-bar .title');
-    const narrow = matchMedia('(max-width: 1100px)');
-    const apply = () => title.classList.toggle('visually-hidden', narrow.matches);
-    narrow.addEventListener('change', apply);
-    apply();
   }
 
   // The toggles of the two small charts join the tools (Layout made them).
