@@ -6,7 +6,7 @@
 import { TEXTS } from './texts.js';
 import { loadEngine } from './engine.js';
 import { hold, untilDrawn } from './busy.js';
-import { dialogOpen } from './dialogs.js';
+import { isShortcut } from './shortcuts.js';
 import { Layout } from './layout.js';
 import { RunControls } from './controls.js';
 import { RunController } from './run.js';
@@ -24,10 +24,6 @@ function startValues(defaults) {
 
 function byId(id) {
   return document.getElementById(id);
-}
-
-function csvFileName(texts) {
-  return 'lumtaris-' + [texts.v1, texts.v2, texts.rs1, texts.rs2].map((t) => t.trim()).join('-') + '.csv';
 }
 
 // The table as a file, byte for byte what lumtaris-tabelle writes (UTF-8,
@@ -61,13 +57,11 @@ function setUpFullScreen(button) {
   return toggle;
 }
 
-// Keys for the run and the views, outside inputs and dialogs; a view's
+// Keys for the run and the views, outside fields and dialogs; a view's
 // key with Shift shows that view alone.
 function setUpKeys(run, layout, toggleFullScreen) {
   document.addEventListener('keydown', (event) => {
-    if (event.ctrlKey || event.metaKey || event.altKey || dialogOpen()) return;
-    const target = event.target;
-    if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement) return;
+    if (!isShortcut(event)) return;
     const key = event.key.toLowerCase();
     const view = VIEWS.find((v) => v.shortcut === event.key || (event.shiftKey && v.shortcut === event.code.replace('Digit', '')));
     let handled = true;
@@ -144,7 +138,8 @@ async function start() {
   inputs.setValues(startValues(linkInputs(link.values)));
   await run.prepare();
   const frame = new Frame({ run, layout, lesson, inputs, lists, link });
-  byId('save-csv').addEventListener('click', () => download(run.csv(), csvFileName(inputs.texts())));
+  // The table's name is the engine's, made from the run that is in it.
+  byId('save-csv').addEventListener('click', () => download(run.csv(), run.run.tableFileName));
   setUpKeys(run, layout, setUpFullScreen(byId('full-screen')));
   document.documentElement.dataset.ready = 'true';
   // The page's first interactive frame, for the benchmark.

@@ -231,7 +231,7 @@ class LessonTest(unittest.TestCase):
                 self.assertEqual(refusals, 1)
         for typed, fault in (("0", "Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen."),
                              ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
-                             ("12.5", "Die Menge muss zwischen -1000 und 1000 ml liegen.")):
+                             ("12.5", "'12.5' ist kein gültiger Integerwert")):
             with self.subTest(typed=typed):
                 self.click("lesson-disturb")
                 self.wait_dialog("disturb-dialog")
