@@ -145,13 +145,14 @@ class ScreensTest(unittest.TestCase):
                     self.assertFalse(m["scrolls"])
                     if (width, height) == (1024, 768):
                         self.assertEqual(len(m["tubs"]), 2)
-                        self.assertGreaterEqual(min(m["tubs"]), 200)
-                        # The projector's are held to its text size instead.
+                        # The projector's larger text takes from the tubs and
+                        # the digits; it is held to its text sizes instead.
                         if not projector:
+                            self.assertGreaterEqual(min(m["tubs"]), 200)
                             self.assertGreaterEqual(min(r["digits"] for r in m["readouts"] if r["key"] != "phase"), 40)
                     if width >= 1280:
                         self.assertTrue(m["diagram"])
-                        self.assertGreaterEqual(m["plot"], 300 if (width, height) == (1280, 800) else 200)
+                        self.assertGreaterEqual(m["plot"], 300 if (width, height) == (1280, 800) and not projector else 200)
 
     def test_screens_show_their_views_and_the_table_whole(self):
         self.open()
