@@ -50,7 +50,7 @@ export class DiagramView {
     const f = fontPx;
     const left = f * 4.6;
     const right = f * 1.2;
-    const top = f * (this.legendFits(width, f) ? 3.6 : 5.0);
+    const top = f * (this.legendFits(width, f) ? 3.4 : 4.8);
     const bottom = f * 3.6;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
@@ -64,9 +64,10 @@ export class DiagramView {
       mostMlTicks: 8, mostStepTicks: 12, gridClass: 'diagram-grid', yTitleX: f * 1.1,
     });
     this.drawLegend(svg, left, f);
-    // The engine's banner at the run's end.
+    // The engine's banner at the run's end, on a line of its own above the
+    // legend's.
     const banner = run.display.banner.trim();
-    if (banner) fitText(svgText(svg, left + plotW, f * 1.2, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' }), left + plotW - f * 0.3, f, SMALLEST_TEXT_PX);
+    if (banner) fitText(svgText(svg, left + plotW, f * 1.05, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' }), left + plotW - f * 0.3, f, SMALLEST_TEXT_PX);
     this.frame = { x, y, f, lastStep };
     this.labels = [];
     let labels = [];
@@ -125,7 +126,7 @@ export class DiagramView {
 
   drawLegend(svg, left, f) {
     const side = this.legendFits(this.picture.size().width, f);
-    let y = f * 2.5;
+    let y = f * 2.3;
     const entries = [
       { text: TEXTS.diagramV1, colour: 'var(--c-v1)', dash: 'none', marker: 'circle' },
       { text: TEXTS.diagramV2, colour: 'var(--c-v2)', dash: (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), marker: 'square' },
@@ -135,6 +136,9 @@ export class DiagramView {
       svgElement('line', { x1: x, x2: x + f * 2.4, y1: y - f * 0.35, y2: y - f * 0.35, stroke: e.colour, 'stroke-width': this.stroke, 'stroke-dasharray': e.dash }, svg);
       this.marker(svg, e.marker, x + f * 1.2, y - f * 0.35, f * 0.3, e.colour);
       const label = svgText(svg, x + f * 2.8, y, e.text, { fill: e.colour === 'var(--c-v1)' ? 'var(--c-v1)' : 'var(--c-v2)', 'font-weight': 600 });
+      // In a narrow picture the volume's name alone ("V1"), rather than cut
+      // at its edge.
+      if (!side && label.getComputedTextLength() > this.picture.size().width - x - f * 3.1) label.textContent = e.text.split(' ')[0];
       if (side) {
         x += f * 2.8 + label.getComputedTextLength() + f * 1.2;
       } else {
