@@ -132,6 +132,11 @@ export class Frame {
     const print = button('tool-print', LESSON.print, LESSON.printHint);
     print.addEventListener('click', () => lesson.print());
     tools.append(this.predict, this.disturb, flow, print, byId('save-csv'));
+    // "Gleichgewicht" is a screen's button already; its view's toggle (key
+    // 6) leaves the bar its room, so that the bar keeps to two lines at
+    // 1280 px and the views get the height.
+    const lessonToggle = document.querySelector('#view-toggles button[aria-controls="view-lesson"]');
+    if (lessonToggle) lessonToggle.hidden = true;
     this.modeWatch = () => this.predict.setAttribute('aria-pressed', String(lesson.mode.on));
     lesson.mode.onChange(this.modeWatch);
   }
