@@ -1,70 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts of the page's frame: the screens, the tools in the top bar,
-// the settings for the room, the links, the key list and what the page says
-// when its engine cannot start.
+// The texts of the page's frame, from the page catalog (texts/page/de.po,
+// the keys "frame.…"): the screens, the tools in the top bar, the settings
+// for the room, the links, the key list and what the page says when its
+// engine cannot start.
 
-export const FRAME = {
-  screens: 'Bildschirme',
-  screenVersuch: 'Versuch',
-  screenGleichgewicht: 'Gleichgewicht',
-  screenVergleich: 'Vergleich',
-  screenHint: (name) => 'Bildschirm „' + name + '“ zeigen',
-  tools: 'Werkzeuge',
-  predictHint: 'Vorhersage der Klasse eintragen, bevor der Versuch läuft (Taste V)',
-  disturbHint: 'Gleichgewicht stören: Flüssigkeit in eine Wanne geben oder herausnehmen (Taste S)',
-  settings: 'Einstellungen',
-  projector: 'Projektor',
-  projectorHint: 'Projektor-Modus: heller Hintergrund, dicke Linien, große Schrift',
-  speed: 'Tempo',
-  speedHint: 'Tempo des automatischen Ablaufs wählen',
-  speedNames: { langsam: 'langsam', normal: 'normal', schnell: 'schnell' },
-  speedOther: 'eigenes',
-  copyLink: 'Link kopieren',
-  copyLinkHint: 'Link kopieren, der die Seite mit diesen Grunddaten, diesem Bildschirm und diesen Einstellungen öffnet',
-  linkCopied: 'Der Link ist kopiert:',
-  linkToCopy: 'Diesen Link kopieren:',
-  resetAll: 'Alles zurücksetzen',
-  resetAllHint: 'Alle Grunddaten, Ansichten und Einstellungen auf den Start zurücksetzen',
-  resetAllQuestion: 'Alles zurücksetzen? Der Durchlauf und die gemerkten Durchläufe für „Vergleich“ gehen dabei verloren.',
-  fullScreenHint: 'Vollbild ein oder aus (Taste F)',
-  keys: 'Tastenkürzel',
-  keysHint: 'Alle Tastenkürzel zeigen (Taste ?)',
-  keysTitle: 'Tastenkürzel',
-  keysClose: 'Schließen',
-  keysKey: 'Taste',
-  keysWhat: 'Wirkung',
+import { catalogTexts, pageText } from '../catalog.js';
+
+const text = (key, values) => pageText('frame.' + key, values);
+
+export const FRAME = catalogTexts('frame.', [
+  'screens', 'screenVersuch', 'screenGleichgewicht', 'screenVergleich', 'tools', 'predictHint',
+  'disturbHint', 'settings', 'projector', 'projectorHint', 'speed', 'speedHint', 'speedOther',
+  'copyLink', 'copyLinkHint', 'linkCopied', 'linkToCopy', 'resetAll', 'resetAllHint',
+  'resetAllQuestion', 'fullScreenHint', 'keys', 'keysHint', 'keysClose', 'keysKey', 'keysWhat',
+  'singleStepHint', 'automaticHint', 'abortHint', 'continueHint', 'linkNoteTooLong',
+  // When the engine cannot start.
+  'failTitle', 'failText', 'failHelp',
+], {
+  screenHint: (name) => text('screen-hint', { name }),
+  get speedNames() {
+    return { langsam: text('speed.langsam'), normal: text('speed.normal'), schnell: text('speed.schnell') };
+  },
+  // The key list's dialog is named as its button.
+  get keysTitle() {
+    return text('keys');
+  },
   // What each key does, for the key list; `views` names the views' keys.
   keyList: (views) => [
-    ['E', 'Einzelschritt: einen Prozessschritt ausführen'],
-    ['A', 'Automatik starten oder anhalten'],
-    ['+', 'Intervall länger (langsamer)'],
-    ['−', 'Intervall kürzer (schneller)'],
-    ['Z', 'Abbruch / Zurücksetzen'],
-    ['W', 'Weiterführen um die gewählten Schritte'],
-    ['S', 'Gleichgewicht stören …'],
-    ['V', 'Vorhersage ein oder aus'],
-    [views, 'Ansicht zeigen oder verbergen'],
-    ['Umschalt + ' + views, 'nur diese Ansicht zeigen'],
-    ['F', 'Vollbild'],
-    ['P', 'Projektor-Modus ein oder aus'],
-    ['?', 'diese Liste'],
-    ['Esc', 'Eingabefeld oder Dialog verlassen'],
+    ['E', text('key-list.e')],
+    ['A', text('key-list.a')],
+    ['+', text('key-list.plus')],
+    ['−', text('key-list.minus')],
+    ['Z', text('key-list.z')],
+    ['W', text('key-list.w')],
+    ['S', text('key-list.s')],
+    ['V', text('key-list.v')],
+    [views, text('key-list.views')],
+    [text('key-list.shift', { keys: views }), text('key-list.shift-views')],
+    ['F', text('key-list.f')],
+    ['P', text('key-list.p')],
+    ['?', text('key-list.question')],
+    ['Esc', text('key-list.escape')],
   ],
-  singleStepHint: 'Einen Prozessschritt ausführen (Taste E)',
-  automaticHint: 'Automatischen Ablauf starten oder anhalten (Taste A)',
-  abortHint: 'Den Durchlauf abbrechen und mit den Grunddaten neu beginnen (Taste Z)',
-  continueHint: 'Den beendeten Durchlauf um die gewählte Zahl von Schritten weiterführen (Taste W)',
   // Notes on a link the page could not take whole.
-  linkNote: (parameter, given, used) => 'Im Link ist „' + parameter + '=' + given + '“ nicht möglich; stattdessen gilt ' + used + '.',
-  linkNoteDropped: (parameter, given) => 'Im Link ist „' + parameter + '=' + given + '“ nicht möglich; der Wert wurde nicht übernommen.',
-  linkNoteUnknown: (parameter) => 'Im Link ist „' + parameter + '“ unbekannt und wurde übergangen.',
-  linkNoteRepeated: (parameter) => 'Im Link steht „' + parameter + '“ mehrmals; der erste Wert gilt.',
-  linkNoteTooLong: 'Der Link ist zu lang und wurde nicht übernommen.',
-  // When the engine cannot start.
-  failTitle: 'Lumtaris kann in diesem Browser nicht starten',
-  failText: 'Die Rechnung von Lumtaris braucht WebAssembly, und dieser Browser führt es nicht aus: '
-    + 'es fehlt ganz, ist abgeschaltet (zum Beispiel im Blockierungsmodus eines iPads) oder wird von der '
-    + 'Seite, die Lumtaris ausliefert, nicht erlaubt.',
-  failHelp: 'Bitte die Seite in einem aktuellen Browser öffnen (Firefox, Chrome, Edge oder Safari in einer '
-    + 'neuen Version) oder die Datei lumtaris.html direkt vom Rechner oder USB-Stick öffnen.',
-};
+  linkNote: (parameter, given, used) => text('link-note', { parameter, given, used }),
+  linkNoteDropped: (parameter, given) => text('link-note-dropped', { parameter, given }),
+  linkNoteUnknown: (parameter) => text('link-note-unknown', { parameter }),
+  linkNoteRepeated: (parameter) => text('link-note-repeated', { parameter }),
+});

@@ -1,91 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The texts of the lesson tools: the equilibrium's figures, the
-// disturbance (the desktop's dialog "Störung des Gleichgewichts"), the
-// prediction, the two small charts, the announcements and the handout.
+// The texts of the lesson tools, from the page catalog (texts/page/de.po,
+// the keys "lesson.…"): the equilibrium's figures, the disturbance (the
+// desktop's dialog "Störung des Gleichgewichts"), the prediction, the two
+// small charts, the announcements and the handout.
 
-export const LESSON = {
+import { catalogTexts, listed, pagePlural, pageText } from '../catalog.js';
+
+const text = (key, values) => pageText('lesson.' + key, values);
+
+export const LESSON = catalogTexts('lesson.', [
   // Views
-  lessonView: 'Gleichgewicht',
-  toolsLabel: 'Werkzeuge für den Unterricht',
-  flowView: 'Hin und zurück',
-  compareView: 'Vergleich',
+  'lessonView', 'toolsLabel', 'flowView', 'compareView',
   // Figures
-  kLabel: 'K = (RS1/RS2)²',
-  qLabel: 'Q = V2/V1',
-  forecastLabel: 'Vorhergesagtes Gleichgewicht',
-  forecastV1: 'V1∞',
-  forecastV2: 'V2∞',
-  forecastHidden: 'erscheint nach der Vorhersage',
-  qHint: 'Im Gleichgewicht ist Q = K: beide Stechheber tragen gleich viel.',
+  'kLabel', 'qLabel', 'forecastLabel', 'forecastV1', 'forecastV2', 'forecastHidden', 'qHint',
   // The desktop's disturbance dialog
-  disturb: 'Gleichgewicht stören',
-  disturbTitle: 'Störung des Gleichgewichts',
-  disturbTub: 'Wanne',
-  disturbAmount: 'Menge:',
-  disturbExplanation: 'Die Menge kommt im Gleichgewicht in die Wanne; negativ wird entnommen.',
-  disturbZero: 'Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen.',
-  disturbTooMuch: (tub, held) => 'Aus Wanne ' + tub + ' können höchstens ' + held + ' ml entnommen werden.',
-  disturbRange: (min, max) => 'Die Menge muss zwischen ' + min + ' und ' + max + ' ml liegen.',
-  disturbancesUsedUp: (max) => 'Höchstens ' + max + ' Störungen je Versuch: dieser Versuch hat sie alle. Für eine weitere Störung den Versuch neu starten.',
-  disturbOk: 'OK',
-  disturbCancel: 'Abbrechen',
-  disturbanceMark: (what) => 'Störung: ' + what,
-  poured: (ml) => '+' + ml + ' ml',
-  removed: (ml) => '−' + ml + ' ml',
+  'disturb', 'disturbTitle', 'disturbTub', 'disturbAmount', 'disturbExplanation', 'disturbZero',
+  'disturbOk', 'disturbCancel',
   // Prediction
-  predictMode: 'Vorhersage',
-  predictTitle: 'Vorhersage der Klasse',
-  predictIntro: 'Was zeigen die Wannen am Ende, und bei welchem Schritt ist Schluss? Tragt die Endvolumen, den Schritt oder beides ein.',
-  predictV1: 'V1 am Ende (ml)',
-  predictV2: 'V2 am Ende (ml)',
-  predictStep: 'Schritt des Gleichgewichts',
-  predictEnter: 'Vorhersage festhalten',
-  predictChange: 'Vorhersage ändern',
-  predictFirst: 'Im Modus „Vorhersage“ bitte zuerst die Vorhersage eintragen: die Endvolumen, den Schritt oder beides.',
-  predictNothing: 'Bitte mindestens einen Wert eintragen: die Endvolumen, den Schritt oder beides.',
-  predictVolumeFault: (max) => 'Volumen bitte als ganze Zahl zwischen 0 und ' + max + ' ml eintragen.',
-  predictStepFault: (max) => 'Den Schritt bitte als ganze Zahl zwischen 1 und ' + max + ' eintragen.',
-  predictHeld: (parts) => 'Unsere Vorhersage: ' + parts.join(', '),
-  predictWaiting: 'Die Vorhersage steht. Jetzt den Versuch laufen lassen!',
-  resultTitle: 'Vorhersage und Ergebnis',
-  resultHead: ['', 'Vorhersage', 'Ergebnis', 'Abweichung'],
-  resultRows: { v1: 'V1 (ml)', v2: 'V2 (ml)', step: 'Schritt' },
-  trueEquilibrium: (v1, v2) => 'Wahres Gleichgewicht: V1∞ = ' + v1 + ' ml, V2∞ = ' + v2 + ' ml.',
-  stoppedShort: (before, end, decimals, v1, v2, t1, t2) =>
-    'Die auf ' + decimals + ' Nachkommastelle' + (decimals === 1 ? '' : 'n') +
-    ' gerundeten Volumen änderten sich von Schritt ' + before + ' zu Schritt ' + end +
-    ' nicht mehr, deshalb hält der Versuch bei ' + v1 + ' / ' + v2 +
-    ' ml an, bevor er das wahre Gleichgewicht ' + t1 + ' / ' + t2 + ' ml erreicht.',
-  reachedTruth: 'Der Versuch endet beim wahren Gleichgewicht, so genau wie die Volumen gerundet sind.',
+  'predictMode', 'predictTitle', 'predictIntro', 'predictV1', 'predictV2', 'predictStep',
+  'predictEnter', 'predictChange', 'predictFirst', 'predictNothing', 'predictWaiting',
+  'resultTitle', 'reachedTruth',
   // Charts
-  flowTitle: 'Was die Stechheber je Schritt tragen',
-  flowLegend1: 'VS1: Wanne 1 → Wanne 2',
-  flowLegend2: 'VS2: Wanne 2 → Wanne 1',
-  flowYAxis: 'ml je Schritt',
-  compareTitle: 'Vergleich der letzten Läufe',
-  compareEmpty: 'Noch kein Lauf: jeder gestartete Lauf erscheint hier.',
-  compareHint: 'Durchgezogen V1, gestrichelt V2',
-  // Live announcements
-  announceStep: (step, v1, v2) => 'Schritt ' + step + ': Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
-  announceEquilibrium: (step, v1, v2) => 'Gleichgewicht erreicht bei Schritt ' + step + ': Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
-  announceNoEquilibrium: (step, v1, v2) => 'Kein Gleichgewicht bis Schritt ' + step + ': Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
-  announceBlock: (step) => 'Weiterführung beendet bei Schritt ' + step,
-  announceDisturbance: (what, v1, v2) => 'Störung: ' + what + '. Wanne 1 ' + v1 + ' ml, Wanne 2 ' + v2 + ' ml',
+  'flowTitle', 'flowLegend1', 'flowLegend2', 'flowYAxis', 'compareTitle', 'compareEmpty', 'compareHint',
   // Keys shown on the page
-  keysTitle: 'Tasten',
-  // `views` the views' keys, "1–8".
-  keys: (views) => [['E', 'Einzelschritt'], ['A', 'Automatik / Stopp'], ['Z', 'Abbruch'], ['W', 'Weiterführen'], ['S', 'Stören'], ['V', 'Vorhersage'], [views, 'Ansichten'], ['F', 'Vollbild']],
+  'keysTitle',
   // Handout
-  print: 'Arbeitsblatt',
-  printHint: 'Arbeitsblatt drucken (A4): Versuch, Diagramm, Tabelle, K und die Vorhersage',
-  handoutTitle: 'Lumtaris – Arbeitsblatt: Dynamisches Gleichgewicht',
-  handoutParameters: 'Versuch',
-  handoutDiagram: 'Diagramm',
-  handoutTable: 'Tabelle',
-  handoutK: 'Gleichgewichtskonstante',
-  handoutPrediction: 'Vorhersage der Klasse',
-  handoutNoPrediction: 'Keine Vorhersage eingetragen.',
-  handoutMine: 'Meine Vorhersage: …',
+  'print', 'printHint', 'handoutTitle', 'handoutParameters', 'handoutDiagram', 'handoutTable',
+  'handoutK', 'handoutPrediction', 'handoutNoPrediction', 'handoutMine', 'handoutLegend',
+], {
+  disturbTooMuch: (tub, held) => text('disturb-too-much', { tub, held }),
+  disturbRange: (min, max) => text('disturb-range', { min, max }),
+  disturbancesUsedUp: (max) => text('disturbances-used-up', { max }),
+  disturbanceMark: (what) => text('disturbance-mark', { what }),
+  poured: (ml) => text('poured', { ml }),
+  removed: (ml) => text('removed', { ml }),
+  predictVolumeFault: (max) => text('predict-volume-fault', { max }),
+  predictStepFault: (max) => text('predict-step-fault', { max }),
+  predictHeld: (parts) => text('predict-held', { parts: listed(parts) }),
+  // The result's table: its first column holds the rows' names.
+  get resultHead() {
+    return ['', text('result-head.prediction'), text('result-head.result'), text('result-head.deviation')];
+  },
+  get resultRows() {
+    return { v1: text('result-rows.v1'), v2: text('result-rows.v2'), step: text('result-rows.step') };
+  },
+  trueEquilibrium: (v1, v2) => text('true-equilibrium', { v1, v2 }),
+  stoppedShort: (before, end, decimals, v1, v2, t1, t2) =>
+    pagePlural('lesson.stopped-short', decimals, { before, end, decimals, v1, v2, t1, t2 }),
+  // Live announcements
+  announceStep: (step, v1, v2) => text('announce-step', { step, v1, v2 }),
+  announceEquilibrium: (step, v1, v2) => text('announce-equilibrium', { step, v1, v2 }),
+  announceNoEquilibrium: (step, v1, v2) => text('announce-no-equilibrium', { step, v1, v2 }),
+  announceBlock: (step) => text('announce-block', { step }),
+  announceDisturbance: (what, v1, v2) => text('announce-disturbance', { what, v1, v2 }),
+  // `views` the views' keys, "1–8".
+  keys: (views) => [
+    ['E', text('keys.single-step')], ['A', text('keys.automatic')], ['Z', text('keys.abort')],
+    ['W', text('keys.continue')], ['S', text('keys.disturb')], ['V', text('keys.predict')],
+    [views, text('keys.views')], ['F', text('keys.full-screen')],
+  ],
   handoutMineLines: 3,
-  handoutLegend: 'V1 (Wanne 1): durchgezogen, schwarz · V2 (Wanne 2): gestrichelt, grau',
-};
+});
