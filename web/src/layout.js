@@ -232,9 +232,12 @@ export class Layout {
     const cells = shown.filter((key) => !this.isStrip(key));
     const made = this.grids(cells, { width: window.innerWidth, height: window.innerHeight });
     if (made.length) {
-      // Made for these views at this size: their room is the grid's.
+      // Made for these views at this size. A strip above them (the inputs)
+      // can leave the grid's cells too small: then the general
+      // arrangements below decide, as for any other set of views.
       this.arrangeNamed(made[0], strips);
-      return true;
+      if (!strips.length || this.roomy(cells)) return true;
+      delete this.main.dataset.grid;
     }
     delete this.main.dataset.grid;
     let fits = true;

@@ -479,8 +479,11 @@ class PageTest(unittest.TestCase):
 
     def forecast_labels_overlap(self):
         return self.driver.execute_script(
-            "const [a, b] = [...document.querySelectorAll('#view-diagram .diagram-forecast-text')]"
+            "const labels = [...document.querySelectorAll('#view-diagram .diagram-forecast-text')]"
             "  .map((t) => t.getBoundingClientRect());"
+            # A diagram too small for both labels leaves one or both out.
+            "if (labels.length < 2) return false;"
+            "const [a, b] = labels;"
             "return !(a.bottom <= b.top || b.bottom <= a.top || a.right <= b.left || b.right <= a.left)")
 
     def test_views_get_only_the_room_there_is(self):
