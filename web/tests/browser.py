@@ -104,10 +104,10 @@ def wait_idle(driver):
     driver.execute_async_script(IDLE)
 
 
-def resize(driver, width, height, timeout=10):
+def resize(driver, width, height, timeout=10, set_size=None):
     """A new viewport for the open page, once the page has fitted its views
-    to it and drawn them."""
-    set_viewport(driver, width, height)
+    to it and drawn them; `set_size` sets it in another browser."""
+    (set_size or set_viewport)(driver, width, height)
     size = "%dx%d" % (width, height)
     WebDriverWait(driver, timeout, poll_frequency=0.02).until(
         lambda d: d.execute_script("return document.documentElement.dataset.fitted") == size)

@@ -21,6 +21,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
 
+import browser
 from browser import open_page, wait_idle  # noqa: F401  (the same waits as for Chromium)
 
 DRIVER = "/usr/bin/WebKitWebDriver"
@@ -140,10 +141,5 @@ def start(width=1280, height=800, download_dir=None):
 
 
 def resize(driver, width, height, timeout=10):
-    """As browser.resize: a new viewport, once the page has fitted its views
-    to it and drawn them."""
-    set_viewport(driver, width, height)
-    size = "%dx%d" % (width, height)
-    WebDriverWait(driver, timeout, poll_frequency=0.02).until(
-        lambda d: d.execute_script("return document.documentElement.dataset.fitted") == size)
-    wait_idle(driver)
+    """As browser.resize, with WebKit's own way to size the viewport."""
+    browser.resize(driver, width, height, timeout, set_size=set_viewport)
