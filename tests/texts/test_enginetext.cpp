@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine catalog's number format in German, as the program wrote its
-// numbers before the catalogs: a decimal comma, groups of three with a point.
+// numbers before the catalogs: a decimal comma, groups of three with a point;
+// in English a decimal point and groups with a comma.
+#include "texts/Catalog.h"
 #include "texts/engine/EngineText.h"
 
 #include <cstdint>
@@ -24,4 +26,15 @@ TEST(EngineText, GermanNumberFormat) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(GroupedWholeNumber(value), text) << value;
+}
+
+TEST(EngineText, EnglishNumberFormatAndBackToGerman) {
+    texts::SetLanguage("en");
+    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(GroupedWholeNumber(16384), "16,384");
+    EXPECT_EQ(GroupedWholeNumber(-1234567), "-1,234,567");
+    EXPECT_EQ(EngineText("csv.field-separator"), ",");
+    texts::SetLanguage("de");
+    EXPECT_EQ(DecimalSeparator(), ",");
+    EXPECT_EQ(GroupedWholeNumber(16384), "16.384");
 }

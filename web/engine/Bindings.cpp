@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's interface to the page: plain C functions over one run, texts
 // returned as UTF-8 that stays valid until the next call of the same kind.
+#include "texts/Catalog.h"
+#include "texts/engine/EngineCatalog.h"
 #include "web/engine/WebRun.h"
 
 #include <emscripten/emscripten.h>
@@ -18,11 +20,22 @@ const char* Kept(std::string& slot, std::string text) {
     return slot.c_str();
 }
 
-std::string faultText, stateText, listsText, rowsText, tableText, checkText;
+std::string faultText, stateText, listsText, rowsText, tableText, checkText, languageText;
 
 } // namespace
 
 extern "C" {
+
+// The language of the engine's texts and of its numbers ("en": a decimal
+// point); German for a code without an engine catalog. Texts already in the
+// run's record stay as they were made until the run shows its next phase
+// (lt_prepare lays the run out anew in the new language). Returns the code
+// the engine now speaks.
+EMSCRIPTEN_KEEPALIVE const char* lt_set_language(const char* code) {
+    lumtaris::texts::SetLanguage(code);
+    return Kept(languageText,
+                std::string(lumtaris::texts::LanguageOf(lumtaris::texts::kEngineCatalog).code));
+}
 
 // A new run from the four parameters (ml, mm) and the decimals: "" or the
 // message that refuses them.

@@ -24,6 +24,13 @@ export class Engine {
     }
   }
 
+  // The language of the engine's texts and numbers ('en': a decimal point);
+  // the code it now speaks, 'de' for one it has no catalog of. Texts the run
+  // shows already change with its next phase or prepare().
+  setLanguage(code) {
+    return this.withText((p) => this.module._lt_set_language(p), code);
+  }
+
   // A new run from the four parameters (whole ml and mm) and the decimals:
   // '' when it is laid out, else the message that refuses it.
   prepare({ v1, v2, rs1, rs2 }, decimals) {

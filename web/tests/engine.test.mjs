@@ -106,6 +106,26 @@ for (const [, args, exit, file] of readme.matchAll(/^\| `([^`]+)` \| (\d+) \| (\
 }
 check(disturbed >= 10, 'only ' + disturbed + ' disturbed runs found');
 
+// lt_set_language: English texts and a decimal point, German again as it was.
+function setLanguage(code) {
+  const size = page.lengthBytesUTF8(code) + 1;
+  const pointer = page._malloc(size);
+  page.stringToUTF8(code, pointer, size);
+  const spoken = text(page._lt_set_language(pointer));
+  page._free(pointer);
+  return spoken;
+}
+const german = runByPhases(1000, 0, 50, 45, 2);
+check(setLanguage('en') === 'en', 'English is not among the engine catalogs');
+const english = runByPhases(1000, 0, 50, 45, 2);
+check(english.state.v1Text === german.state.v1Text.replace(',', '.'), 'English volume ' + english.state.v1Text);
+check(english.table.startsWith('Step,V1 (ml),V2 (ml)'), 'English table head ' + english.table.split('\n')[0]);
+check(english.state.automatikCaption === german.state.automatikCaption.replace('Automatik alle', 'Automatic every'), 'English button ' + english.state.automatikCaption);
+check(text(page._lt_prepare(500, 500, 20, 20, 2)).startsWith('All parameters are identical.'), 'English refusal');
+check(setLanguage('xx') === 'de', 'a language without a catalog is not German');
+const germanAgain = runByPhases(1000, 0, 50, 45, 2);
+check(germanAgain.table === german.table && germanAgain.state.v1Text === german.state.v1Text, 'German after English differs');
+
 if (failures) {
   console.error(failures + ' Fehler');
   process.exit(1);
