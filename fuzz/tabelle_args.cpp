@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> args;
     if (!input.empty())
         args = lumtaris::fuzz::SplitAt(input, '\0');
-    // Beyond ten disturbances and their values nothing new is read.
-    if (args.size() > 26)
+    // Beyond ten disturbances, their values, --lang with its language and
+    // --excel nothing new is read.
+    if (args.size() > 29)
         return 0;
     lumtaris::fuzz::CheckTableCalculatorCall(args);
     return 0;

@@ -9,19 +9,27 @@
 #include "simulation/core/Real48.h"
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
+#include "texts/Catalog.h"
 #include "texts/engine/EngineText.h"
 
 #include <cctype>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace lumtaris {
 namespace {
 
 constexpr const char* kProgram = "lumtaris-tabelle";
 constexpr const char* kDisturbanceOption = "--stoerung";
+constexpr const char* kLanguageOption = "--lang";
+constexpr const char* kSpreadsheetOption = "--excel";
 constexpr std::int32_t kDefaultDecimals = 2;
+// UTF-8's byte-order mark: a spreadsheet opened by a double click takes a CSV
+// that begins with it for UTF-8 instead of guessing the Windows code page,
+// which reads "Störung" as "StÃ¶rung".
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 struct Argument {
     const char* name;
@@ -48,6 +56,62 @@ std::string RangeMessage(const Argument& a, std::int32_t value) {
                                                   {"lowest", lowest},
                                                   {"highest", highest}});
 }
+
+bool HasEngineCatalog(std::string_view code) {
+    for (const texts::CompiledLanguage& language : texts::kEngineCatalog.languages)
+        if (language.code == code)
+            return true;
+    return false;
+}
+
+// "de, en": the languages --lang takes.
+std::string EngineCatalogLanguages() {
+    std::string codes;
+    for (const texts::CompiledLanguage& language : texts::kEngineCatalog.languages)
+        codes += (codes.empty() ? "" : ", ") + std::string(language.code);
+    return codes;
+}
+
+// "en" of "en_GB.UTF-8@euro".
+std::string_view LanguageOfLocale(std::string_view locale) {
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+// The value of the last --lang, read past the values of --stoerung.
+struct LanguageRequest {
+    bool given = false;
+    bool valueMissing = false;
+    std::string code;
+};
+
+LanguageRequest RequestedLanguage(const std::vector<std::string>& args) {
+    LanguageRequest request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == kDisturbanceOption) {
+            ++i;
+        } else if (args[i] == kLanguageOption) {
+            request.given = true;
+            request.valueMissing = i + 1 == args.size();
+            if (!request.valueMissing)
+                request.code = args[++i];
+        }
+    }
+    return request;
+}
+
+// The language of one call, the program's own again after it.
+class CallLanguage {
+public:
+    explicit CallLanguage(std::string_view code) : before_(texts::CurrentLanguage()) {
+        texts::SetLanguage(code);
+    }
+    ~CallLanguage() { texts::SetLanguage(before_); }
+    CallLanguage(const CallLanguage&) = delete;
+    CallLanguage& operator=(const CallLanguage&) = delete;
+
+private:
+    std::string before_;
+};
 
 // "-x", "--xyz": a leading minus before a digit is a negative number.
 bool LooksLikeAnOption(const std::string& arg) {
@@ -154,28 +218,78 @@ std::string RunFault(const RunRecord& run, const std::vector<DisturbanceRequest>
                        {"volume", VolumeText(d.tub == 1 ? last.V1 : last.V2, decimals)}});
 }
 
+int AnswerHelpOrVersion(bool version, std::ostream& out, std::ostream& err) {
+    out << (version ? std::string(kProgramVersionText) + "\n"
+                    : std::string(EngineText("calculator.usage")) + "\n\n" +
+                          EngineText("calculator.help", {{"languages", EngineCatalogLanguages()}}));
+    out.flush();
+    if (out)
+        return kCalculatorOk;
+    err << kProgram << ": "
+        << (version ? EngineText("calculator.version-not-written")
+                    : EngineText("calculator.help-not-written"))
+        << '\n';
+    return kCalculatorOutputFailed;
+}
+
 } // namespace
 
-int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h" || a == "--version") {
-            const bool version = a == "--version";
-            out << (version ? std::string(kProgramVersionText) + "\n"
-                            : std::string(EngineText("calculator.usage")) + "\n\n" +
-                                  std::string(EngineText("calculator.help")));
-            out.flush();
-            if (out)
-                return kCalculatorOk;
-            err << kProgram << ": "
-                << (version ? EngineText("calculator.version-not-written")
-                            : EngineText("calculator.help-not-written"))
-                << '\n';
-            return kCalculatorOutputFailed;
+std::string EnvironmentLanguage(const LocaleEnvironment& environment) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    std::string_view locale;
+    for (const char* value : {environment.lcAll, environment.lcMessages, environment.lang})
+        if (locale.empty() && set(value))
+            locale = value;
+    std::vector<std::string_view> asked;
+    if (set(environment.language) && !locale.empty() && locale != "C" && locale != "POSIX" &&
+        !locale.starts_with("C.")) {
+        for (std::string_view list = environment.language; !list.empty();) {
+            const std::size_t colon = list.find(':');
+            asked.push_back(list.substr(0, colon));
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
         }
     }
+    asked.push_back(locale);
+    for (std::string_view name : asked)
+        if (const std::string_view code = LanguageOfLocale(name);
+            !code.empty() && HasEngineCatalog(code))
+            return std::string(code);
+    return std::string(texts::kEngineCatalog.languages.front().code);
+}
+
+int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const LanguageRequest language = RequestedLanguage(args);
+    std::optional<CallLanguage> callLanguage;
+    if (language.given && HasEngineCatalog(language.code))
+        callLanguage.emplace(language.code);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h" || a == "--version")
+            return AnswerHelpOrVersion(a == "--version", out, err);
+    if (language.valueMissing)
+        return BadInput(
+            err,
+            EngineText("calculator.language-missing",
+                       {{"option", kLanguageOption}, {"languages", EngineCatalogLanguages()}}),
+            true);
+    if (language.given && !callLanguage)
+        return BadInput(
+            err,
+            EngineText("calculator.unknown-language", {{"option", kLanguageOption},
+                                                       {"text", Shown(language.code)},
+                                                       {"languages", EngineCatalogLanguages()}}),
+            false);
     std::vector<std::string> positional;
     std::vector<DisturbanceRequest> disturbances;
+    bool forSpreadsheets = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == kLanguageOption) {
+            ++i;
+            continue;
+        }
+        if (args[i] == kSpreadsheetOption) {
+            forSpreadsheets = true;
+            continue;
+        }
         if (args[i] != kDisturbanceOption) {
             if (LooksLikeAnOption(args[i]))
                 return BadInput(
@@ -236,6 +350,8 @@ int RunTableCalculator(const std::vector<std::string>& args, std::ostream& out, 
     const RunRecord run = ComputeRun(parameters, decimals, disturbances);
     if (run.end == RunEnd::DisturbanceRefused || run.end == RunEnd::DisturbanceUnreached)
         return BadInput(err, RunFault(run, disturbances, decimals), false);
+    if (forSpreadsheets)
+        out << kUtf8ByteOrderMark;
     out << RunTableText(run.steps, decimals);
     out.flush();
     if (!out) {

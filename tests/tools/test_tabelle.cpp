@@ -3,12 +3,19 @@
 // argument handling and through the built program.
 #include "fuzz/TableCalculatorCheck.h"
 #include "simulation/core/ParameterCheck.h"
+#include "texts/Catalog.h"
 #include "tools/TableCalculator.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -144,11 +151,18 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Result RunProgram(const std::string& args, const std::string& stdoutTarget = "") {
+// `environment`: the locale variables of the call ("LANG=en_GB.UTF-8"); the
+// tests' own (LC_ALL=C.UTF-8) without.
+Result RunProgram(const std::string& args, const std::string& stdoutTarget = "",
+                  const std::string& environment = "") {
     const std::string dir = testing::TempDir();
     const std::string outPath = dir + "tabelle-out.txt", errPath = dir + "tabelle-err.txt";
-    const std::string command = std::string("'") + LUMTARIS_TABELLE_PROGRAM + "' " + args + " >" +
-                                (stdoutTarget.empty() ? outPath : stdoutTarget) + " 2>" + errPath;
+    const std::string command =
+        (environment.empty()
+             ? ""
+             : "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + environment + " ") +
+        "'" + LUMTARIS_TABELLE_PROGRAM + "' " + args + " >" +
+        (stdoutTarget.empty() ? outPath : stdoutTarget) + " 2>" + errPath;
     const int status = std::system(command.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -395,6 +409,204 @@ TEST(TableCalculator, BlanksAroundANumberAlike) {
         EXPECT_EQ(r.out, plain.out);
     }
     EXPECT_EQ(Call({"1000", "0", "50", "45", "2", "--stoerung", "1:+100 "}).code, kCalculatorOk);
+}
+
+// A table read back as numbers, whatever its language: every field of every
+// line, an empty field as nullopt, the event column as its text.
+struct ReadTable {
+    std::vector<std::vector<std::optional<double>>> values;
+    std::vector<std::string> events;
+};
+
+ReadTable ReadBack(const std::string& csv, char fieldSeparator, char decimalSeparator) {
+    ReadTable table;
+    const std::vector<std::string> lines = Lines(csv);
+    for (std::size_t at = 1; at < lines.size(); ++at) {
+        std::vector<std::string> fields = fuzz::SplitAt(lines[at], fieldSeparator);
+        table.events.push_back(fields.size() == 6 ? fields[5] : "");
+        fields.resize(5);
+        std::vector<std::optional<double>> row;
+        for (std::string field : fields) {
+            if (field.empty()) {
+                row.push_back(std::nullopt);
+                continue;
+            }
+            std::replace(field.begin(), field.end(), decimalSeparator, '.');
+            std::size_t used = 0;
+            row.push_back(std::stod(field, &used));
+            EXPECT_EQ(used, field.size()) << lines[at];
+        }
+        table.values.push_back(row);
+    }
+    return table;
+}
+
+// What a German text has that an English one must not.
+void ExpectNoGerman(const std::string& text) {
+    for (const char* german : {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß", "Schritt", "Wanne", "Ereignis",
+                               "Störung", "Gleichgewicht", "Stechheber", "Aufruf"})
+        EXPECT_EQ(text.find(german), std::string::npos) << german << " in:\n" << text;
+}
+
+class EnglishTable : public testing::TestWithParam<std::vector<std::string>> {};
+
+// The English table is the German one number for number, in English
+// spreadsheets' separators: a comma between fields, a decimal point.
+TEST_P(EnglishTable, EqualsTheGermanNumberForNumber) {
+    std::vector<std::string> english = GetParam();
+    english.insert(english.end(), {"--lang", "en"});
+    const Result de = Call(GetParam());
+    const Result en = Call(english);
+    ASSERT_EQ(de.code, kCalculatorOk) << de.err;
+    ASSERT_EQ(en.code, kCalculatorOk) << en.err;
+    const bool disturbed = Lines(de.out).front().ends_with(";Ereignis");
+    EXPECT_EQ(Lines(en.out).front(),
+              std::string("Step,V1 (ml),V2 (ml),VS1 (ml),VS2 (ml)") + (disturbed ? ",Event" : ""));
+    ExpectNoGerman(en.out + en.err);
+    EXPECT_EQ(en.err.empty(), de.err.empty());
+
+    const ReadTable german = ReadBack(de.out, ';', ',');
+    const ReadTable inEnglish = ReadBack(en.out, ',', '.');
+    EXPECT_EQ(inEnglish.values, german.values);
+    ASSERT_EQ(inEnglish.events.size(), german.events.size());
+    for (std::size_t i = 0; i < german.events.size(); ++i) {
+        // "Störung: Wanne 1 +100 ml" and "Disturbance: tub 1 +100 ml": the
+        // same tub and amount.
+        const auto tail = [](const std::string& event) {
+            const std::size_t digit = event.find_first_of("12");
+            return digit == std::string::npos ? std::string() : event.substr(digit);
+        };
+        EXPECT_EQ(tail(inEnglish.events[i]), tail(german.events[i]));
+        EXPECT_EQ(inEnglish.events[i].empty(), german.events[i].empty());
+    }
+    // The program's own language is untouched by the call.
+    EXPECT_EQ(texts::CurrentLanguage(), "de");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, EnglishTable,
+    testing::Values(std::vector<std::string>{"1000", "0", "50", "45"},
+                    std::vector<std::string>{"500", "300", "5", "20", "0"},
+                    std::vector<std::string>{"1000", "0", "10", "5", "1"},
+                    std::vector<std::string>{"1000", "1", "45", "45", "0"}, // no equilibrium
+                    std::vector<std::string>{"1000", "0", "50", "45", "2", "--stoerung", "1:+100"},
+                    std::vector<std::string>{"500", "300", "5", "20", "2", "--stoerung", "2:+200",
+                                             "--stoerung", "1:-300", "--stoerung", "2:-5"}));
+
+TEST(EnglishCalculator, SpeaksEnglishThroughout) {
+    const Result help = Call({"--help", "--lang", "en"});
+    EXPECT_TRUE(help.out.starts_with("Usage: lumtaris-tabelle V1 V2 RS1 RS2 [D]")) << help.out;
+    EXPECT_NE(help.out.find("--lang"), std::string::npos);
+    EXPECT_NE(help.out.find("--excel"), std::string::npos);
+    ExpectNoGerman(help.out);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--lang", "en", "1000", "0", "50"},
+          std::vector<std::string>{"1000", "abc", "50", "45", "--lang", "en"},
+          std::vector<std::string>{"1001", "0", "50", "45", "--lang", "en"},
+          std::vector<std::string>{"0", "0", "20", "25", "--lang", "en"},
+          std::vector<std::string>{"743", "43", "11", "47", "2", "--stoerung", "2:-151", "--lang",
+                                   "en"}}) {
+        const Result r = Call(bad);
+        EXPECT_EQ(r.code, kCalculatorBadInput);
+        EXPECT_EQ(r.out, "");
+        ExpectNoGerman(r.err);
+    }
+    // An amount in a message takes the decimal point too.
+    EXPECT_NE(Call({"743", "43", "11", "47", "2", "--stoerung", "2:-151", "--lang", "en"})
+                  .err.find("40.82"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, BadInputTest,
+    testing::Values(BadCase{"unknown_language",
+                            {"1000", "0", "50", "45", "--lang", "xx"},
+                            "--lang: keine Sprache 'xx' vorhanden, nur de, en."},
+                    BadCase{"language_missing",
+                            {"1000", "0", "50", "45", "--lang"},
+                            "--lang: die Sprache fehlt (de, en)."},
+                    // A value of --stoerung is no option of its own.
+                    BadCase{"language_as_a_disturbance",
+                            {"1000", "0", "50", "45", "--stoerung", "--lang", "en"},
+                            "'--lang' ist keine Störung"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(CalculatorLanguage, FollowsTheEnvironmentAsGettextReadsIt) {
+    const struct {
+        LocaleEnvironment environment;
+        const char* language;
+    } cases[] = {
+        {{}, "de"},
+        {{nullptr, nullptr, nullptr, "en_GB.UTF-8"}, "en"},
+        {{nullptr, nullptr, nullptr, "en"}, "en"},
+        {{nullptr, nullptr, nullptr, "de_AT.UTF-8"}, "de"},
+        {{nullptr, nullptr, nullptr, "fr_FR.UTF-8"}, "de"}, // no French catalog
+        {{nullptr, nullptr, nullptr, "C.UTF-8"}, "de"},
+        {{nullptr, nullptr, "en_US.UTF-8", "de_DE.UTF-8"}, "en"},
+        {{nullptr, "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8"}, "de"},
+        {{nullptr, "", "", "en_IE@euro"}, "en"}, // empty is not set
+        {{"en_GB:en", nullptr, nullptr, "de_DE.UTF-8"}, "en"},
+        {{"fr:en", nullptr, nullptr, "de_DE.UTF-8"}, "en"},
+        {{"fr", nullptr, nullptr, "de_DE.UTF-8"}, "de"},
+        {{"en", "C.UTF-8", nullptr, nullptr}, "de"}, // LANGUAGE counts only beside a locale
+        {{"en", nullptr, nullptr, nullptr}, "de"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EnvironmentLanguage(c.environment), c.language)
+            << (c.environment.language ? c.environment.language : "-") << " "
+            << (c.environment.lcAll ? c.environment.lcAll : "-") << " "
+            << (c.environment.lcMessages ? c.environment.lcMessages : "-") << " "
+            << (c.environment.lang ? c.environment.lang : "-");
+}
+
+TEST(TableProgram, LanguageOfTheEnvironmentUnlessLangNamesOne) {
+    const std::string german = Call({"1000", "0", "50", "45"}).out;
+    const std::string english = Call({"1000", "0", "50", "45", "--lang", "en"}).out;
+    EXPECT_EQ(RunProgram("1000 0 50 45").out, german) << "the tests' C locale";
+    EXPECT_EQ(RunProgram("1000 0 50 45", "", "LANG=en_GB.UTF-8").out, english);
+    EXPECT_EQ(RunProgram("1000 0 50 45", "", "LANG=de_DE.UTF-8").out, german);
+    EXPECT_EQ(RunProgram("1000 0 50 45 --lang de", "", "LANG=en_GB.UTF-8").out, german);
+    EXPECT_EQ(RunProgram("--lang en 1000 0 50 45", "", "LC_ALL=de_DE.UTF-8").out, english);
+    const Result refused = RunProgram("1000 0 50", "", "LANG=en_US.UTF-8");
+    EXPECT_EQ(refused.code, 2);
+    ExpectNoGerman(refused.err);
+}
+
+// How a spreadsheet opened by a double click decodes a CSV: by its
+// byte-order mark when it has one, otherwise in the Windows code page of
+// a German or English system.
+QString DecodedAsASpreadsheetWould(const std::string& bytes) {
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(data);
+    QStringDecoder decoder = marked ? QStringDecoder(*marked) : QStringDecoder("windows-1252");
+    EXPECT_TRUE(decoder.isValid());
+    return decoder.decode(data);
+}
+
+TEST(TableForSpreadsheets, KeepsStoerungWhenOpenedByADoubleClick) {
+    const std::vector<std::string> run{"1000", "0", "50", "45", "2", "--stoerung", "1:+100"};
+    std::vector<std::string> forExcel = run;
+    forExcel.push_back("--excel");
+    const Result plain = Call(run);
+    const Result excel = Call(forExcel);
+    EXPECT_EQ(excel.code, kCalculatorOk);
+    EXPECT_EQ(excel.out, "\xEF\xBB\xBF" + plain.out);
+
+    const QString decoded = DecodedAsASpreadsheetWould(excel.out);
+    EXPECT_TRUE(decoded.startsWith(QStringLiteral("Schritt;V1 (ml)")))
+        << decoded.left(20).toStdString();
+    EXPECT_TRUE(
+        decoded.contains(QString::fromUtf8("16;547,51;552,49;;;Störung: Wanne 1 +100 ml\n")));
+    // Without the mark, what the option is for.
+    EXPECT_TRUE(DecodedAsASpreadsheetWould(plain.out).contains(QString::fromUtf8("StÃ¶rung")));
+
+    std::vector<std::string> englishForExcel = forExcel;
+    englishForExcel.insert(englishForExcel.end(), {"--lang", "en"});
+    std::vector<std::string> english = run;
+    english.insert(english.end(), {"--lang", "en"});
+    EXPECT_EQ(Call(englishForExcel).out, "\xEF\xBB\xBF" + Call(english).out);
+    EXPECT_EQ(RunProgram("--excel 1000 0 50 45 2 --stoerung 1:+100").out, excel.out);
 }
 
 } // namespace
