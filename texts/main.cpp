@@ -8,11 +8,15 @@
 //   lumtaris-catalog js MODULE JSON FILE.po...
 //       the page's catalogs as an ES module (PAGE_CATALOGS, pageText,
 //       pagePlural, setPageLanguage) and the same texts as JSON.
+//   lumtaris-catalog pseudo GERMAN.po OUT.po
+//       the tests' pseudo-language (texts/Pseudo.h) made from the German
+//       catalog, as a catalog file of its own that the other two modes take.
 //
 // The German file de.po must be among the files. A file that is no catalog
 // (texts/CatalogFile.h, FileProblems) stops the build; a text a translation
 // lacks, or has not translated yet, is the German one.
 #include "texts/CatalogFile.h"
+#include "texts/Pseudo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -269,14 +273,33 @@ bool writeIfChanged(const std::string& path, const std::string& text) {
 
 int usage() {
     std::cerr << "usage: lumtaris-catalog cpp NAME HEADER SOURCE INCLUDE FILE.po...\n"
-                 "       lumtaris-catalog js MODULE JSON FILE.po...\n";
+                 "       lumtaris-catalog js MODULE JSON FILE.po...\n"
+                 "       lumtaris-catalog pseudo GERMAN.po OUT.po\n";
     return 2;
+}
+
+int writePseudoCatalog(const std::string& germanPath, const std::string& out) {
+    const CatalogFile german = ReadCatalogFile(germanPath);
+    bool faulty = false;
+    for (const std::string& problem : FileProblems(german)) {
+        std::cerr << problem << '\n';
+        faulty = true;
+    }
+    if (faulty)
+        return 1;
+    if (!writeIfChanged(out, PseudoCatalog(german))) {
+        std::cerr << "lumtaris-catalog: cannot write " << out << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "pseudo")
+        return args.size() == 3 ? writePseudoCatalog(args[1], args[2]) : usage();
     const bool cpp = !args.empty() && args[0] == "cpp";
     const bool js = !args.empty() && args[0] == "js";
     const std::size_t firstFile = cpp ? 5 : 3;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every catalog of texts/ against its German file, the checks themselves on
-// small catalogs with one fault each, and the compiled lookup of the tests'
-// own catalog (tests/texts/catalog: German, English with a text left out and
-// one fuzzy, Polish with three plural forms).
+// Every catalog of texts/ against its German file (the pseudo-language the
+// build makes of it too), the checks themselves on small catalogs with one
+// fault each, the pseudo-language's texts, and the compiled lookup of the
+// tests' own catalog (tests/texts/catalog: German, English with a text left
+// out and one fuzzy, Polish with three plural forms).
 #include "tests/texts/catalog/TestCatalog.h"
 #include "texts/CatalogFile.h"
+#include "texts/Pseudo.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -58,6 +60,64 @@ std::string english(const std::string& stepEntry) {
 const char* const kStep =
     "#, python-brace-format\nmsgctxt \"step\"\nmsgid \"Schritt {step}: {v1} ml\"\n";
 
+// The .po files of a catalog folder, and those the build made for it.
+std::vector<fs::path> catalogFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    const fs::path made =
+        fs::path(LUMTARIS_BINARY_DIR) / "generated" / fs::relative(folder, LUMTARIS_SOURCE_DIR);
+    for (const fs::path& place : {folder, made}) {
+        if (!fs::is_directory(place))
+            continue;
+        for (const fs::directory_entry& file : fs::directory_iterator(place))
+            if (file.path().extension() == ".po")
+                files.push_back(file.path());
+    }
+    return files;
+}
+
+std::size_t characterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string withoutBlanksAround(const std::string& line) {
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines{""};
+    for (const char c : text.substr(0, text.find('\t'))) {
+        if (c == '\n' || c == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+// What a pseudo-language's line fails of its German one: "" when it is the
+// German line between "[" and "]" with "ẍ" among its words, 40 % longer.
+std::string pseudoLineFault(const std::string& german, const std::string& pseudo) {
+    const std::string words = withoutBlanksAround(german);
+    const std::string marked = withoutBlanksAround(pseudo);
+    if (words.empty())
+        return marked.empty() ? "" : "a blank line filled";
+    if (marked.size() < 2 || marked.front() != '[' || marked.back() != ']')
+        return "not marked: " + marked;
+    std::string unpadded = marked.substr(1, marked.size() - 2);
+    for (std::size_t at; (at = unpadded.find("ẍ")) != std::string::npos;)
+        unpadded.erase(at, std::string_view("ẍ").size());
+    if (unpadded != words)
+        return "not the German words: " + marked;
+    if (characterCount(marked) * 100 < characterCount(words) * (100 + kPseudoGrowthPercent))
+        return "less than 40 % longer: " + marked;
+    return "";
+}
+
 } // namespace
 
 TEST(Catalogs, EveryCatalogHasEveryGermanKeyWithItsPlaceholders) {
@@ -70,16 +130,54 @@ TEST(Catalogs, EveryCatalogHasEveryGermanKeyWithItsPlaceholders) {
         const CatalogFile german = ReadCatalogFile((folder.path() / "de.po").string());
         ASSERT_EQ(joined(FileProblems(german)), "");
         ++folders;
-        for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
-            if (file.path().extension() != ".po")
-                continue;
-            const CatalogFile translation = ReadCatalogFile(file.path().string());
+        for (const fs::path& file : catalogFiles(folder.path())) {
+            const CatalogFile translation = ReadCatalogFile(file.string());
             EXPECT_EQ(joined(FileProblems(translation)), "");
             EXPECT_EQ(joined(ToolProblems(translation)), "");
             EXPECT_EQ(joined(ProblemsAgainstGerman(german, translation)), "");
         }
     }
     EXPECT_GE(folders, 3) << "the engine's, the desktop's and the page's catalog";
+}
+
+TEST(Catalogs, ThePseudoLanguageIsEveryGermanTextLongerAndMarked) {
+    int catalogs = 0;
+    for (const char* folder : {"engine", "desktop"}) {
+        const CatalogFile german =
+            ReadCatalogFile((fs::path(LUMTARIS_SOURCE_DIR) / "texts" / folder / "de.po").string());
+        const fs::path made = fs::path(LUMTARIS_BINARY_DIR) / "generated" / "texts" / folder /
+                              (std::string(kPseudoLanguage) + ".po");
+        const CatalogFile pseudo = ReadCatalogFile(made.string());
+        ASSERT_EQ(joined(FileProblems(pseudo)), "") << made;
+        ++catalogs;
+        for (const PoEntry& entry : german.po.entries) {
+            const PoEntry* found = pseudo.po.Find(entry.context);
+            ASSERT_TRUE(found) << entry.context;
+            for (std::size_t form = 0; form < entry.strings.size(); ++form) {
+                const std::string& text = found->strings[form];
+                if (entry.context.starts_with("number.") || entry.context.starts_with("csv.")) {
+                    EXPECT_EQ(text, entry.strings[form]) << "the number format stays German's";
+                    continue;
+                }
+                const std::vector<std::string> germanLines = linesOf(entry.strings[form]);
+                const std::vector<std::string> lines = linesOf(text);
+                ASSERT_EQ(lines.size(), germanLines.size()) << entry.context;
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    EXPECT_EQ(pseudoLineFault(germanLines[i], lines[i]), "") << entry.context;
+            }
+        }
+    }
+    EXPECT_EQ(catalogs, 2);
+}
+
+TEST(Catalogs, PseudoTextKeepsBlanksPlaceholdersKeysAndShortcuts) {
+    EXPECT_EQ(PseudoText("Wanne &1"), "[Wanneẍẍ &1]");
+    EXPECT_EQ(PseudoText("  Eintauchen "), "  [Eintauchenẍẍ] ");
+    EXPECT_EQ(PseudoText("Vollbild\tF11"), "[Vollbildẍẍ]\tF11");
+    EXPECT_EQ(PseudoText("Zeile 1\n\nZeile 2"), "[Zeileẍ 1]\n\n[Zeileẍ 2]");
+    EXPECT_EQ(PseudoText("{step}"), "[{step}ẍ]");
+    EXPECT_EQ(PseudoText(""), "");
+    EXPECT_EQ(PseudoText("   "), "   ");
 }
 
 TEST(Catalogs, ACompleteTranslationPasses) {
