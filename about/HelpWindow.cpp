@@ -3,6 +3,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/MessageBox.h"
+#include "texts/Catalog.h"
 #include "texts/desktop/DesktopText.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@ namespace lumtaris {
 namespace {
 
 constexpr QSize kHelpWindowSize{720, 600};
+// Every language's help file keeps the German one's anchors, so that a link
+// into the help leads to the same section in each.
 const QString kContentsAnchor = QStringLiteral("inhalt");
+constexpr std::string_view kGermanHelpLanguage = "de";
 
 QUrl helpUrl(const QString& helpFile) {
     if (helpFile.startsWith(u':'))
@@ -27,15 +31,28 @@ QUrl helpUrl(const QString& helpFile) {
 
 } // namespace
 
+QString HelpFileName(std::string_view language) {
+    const QString german = QString::fromLatin1(kHelpFileName);
+    if (language == kGermanHelpLanguage)
+        return german;
+    return QFileInfo(german).completeBaseName() + u'.' +
+           QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())) + u'.' +
+           QFileInfo(german).suffix();
+}
+
 QString HelpFilePath() {
-    const QString name = QString::fromLatin1(kHelpFileName);
-    const QString found = FindDataFile(name);
-    return found.isEmpty() ? QStringLiteral(":/") + name : found;
+    for (const QString& name :
+         {HelpFileName(texts::CurrentLanguage()), QString::fromLatin1(kHelpFileName)}) {
+        const QString found = FindDataFile(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QStringLiteral(":/") + QString::fromLatin1(kHelpFileName);
 }
 
 QString MissingHelpMessage(const QString& helpFile) {
     return DesktopText("about.help.missing",
-                       {{"file", helpFile.startsWith(u':') ? QString::fromLatin1(kHelpFileName)
+                       {{"file", helpFile.startsWith(u':') ? QFileInfo(helpFile).fileName()
                                                            : QDir::toNativeSeparators(helpFile)}});
 }
 

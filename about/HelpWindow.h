@@ -4,17 +4,26 @@
 #include <QString>
 #include <QWidget>
 
+#include <string_view>
+
 class QTextBrowser;
 
 namespace lumtaris {
 
-// The help of the program: one German HTML file stored with the program
-// under the name "Lumtaris.html", shown in a help window of its own.
+// The help of the program: one HTML file for each language stored with the
+// program, the German "Lumtaris.html" and a translation beside it named
+// after its language ("Lumtaris.en.html"), shown in a help window of its
+// own.
 
 inline constexpr const char* kHelpFileName = "Lumtaris.html";
 
-// Where the help file is kept: an installed copy (FindDataFile) before the
-// one stored in the program itself.
+// The name of the help file in `language` ("Lumtaris.en.html"); German's
+// is kHelpFileName.
+QString HelpFileName(std::string_view language);
+
+// Where the help file of the program's language (texts::CurrentLanguage())
+// is kept, the German one for a language without a help file of its own: an
+// installed copy (FindDataFile) before the one stored in the program itself.
 QString HelpFilePath();
 
 // The help window: a browser of the help file, opened at its contents page.
@@ -36,7 +45,7 @@ private:
 // What the main window's Hilfe1Click does: opens the help window at the
 // contents page of `helpFile`, creating the window on first use as a child
 // window of `parent`, and returns it. A missing help file is reported in an
-// error box with a German text naming the file; returns null then.
+// error box naming the file; returns null then.
 HelpWindow* ShowHelpContents(QWidget* parent, const QString& helpFile = HelpFilePath());
 
 // The message of that error box.

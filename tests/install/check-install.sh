@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A headless install into a temporary prefix holds the programs, the help, the
-# icon in every size, the menu entry and the AppStream description, the
-# machine-readable copyright file, and the freedesktop validators accept them
+# A headless install into a temporary prefix holds the programs, the help in
+# German and English, the icon in every size, the menu entry and the
+# AppStream description, the machine-readable copyright file, and the
+# freedesktop validators accept them
 # without a word (AppStream's pedantic note on the upper-case letter of the id
 # excepted: the id is the installed name of the menu entry and stays).
 #   check-install.sh BUILD_DIR
@@ -22,12 +23,14 @@ for program in lumtaris lumtaris-tabelle; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program missing or not executable"
 done
 
-help=$prefix/share/lumtaris/Lumtaris.html
-if [ ! -f "$help" ]; then
-    fail "no help share/lumtaris/Lumtaris.html"
-elif ! grep -q 'name="inhalt"' "$help"; then
-    fail "the installed help has no contents page"
-fi
+for name in Lumtaris.html Lumtaris.en.html; do
+    help=$prefix/share/lumtaris/$name
+    if [ ! -f "$help" ]; then
+        fail "no help share/lumtaris/$name"
+    elif ! grep -q 'name="inhalt"' "$help"; then
+        fail "the installed help $name has no contents page"
+    fi
+done
 
 app=de.lumtaris.Lumtaris
 desktop=$prefix/share/applications/$app.desktop
