@@ -78,6 +78,12 @@ QString ProseShown(const QTextDocument& document) {
     return prose;
 }
 
+// The colour of the page's title, which the help's style sheet sets: the
+// sheet beside the page has been found.
+QColor TitleColour(const QTextDocument& document) {
+    return document.begin().charFormat().foreground().color();
+}
+
 } // namespace
 
 void TestHelp::helpFileIsStoredWithTheProgram() {
@@ -125,7 +131,7 @@ void TestHelp::everyLinkLeadsToASection() {
     const QSet<QString> anchors(anchorList.begin(), anchorList.end());
     QVERIFY(anchors.contains(QStringLiteral("inhalt")));
     int links = 0;
-    for (const QString& target : Captured(text, QStringLiteral("href=\"([^\"]*)\""))) {
+    for (const QString& target : Captured(text, QStringLiteral("<a href=\"([^\"]*)\""))) {
         QVERIFY2(target.startsWith(u'#'), qPrintable(target)); // nothing outside the file
         QVERIFY2(anchors.contains(target.mid(1)), qPrintable(target));
         ++links;
@@ -140,7 +146,7 @@ void TestHelp::englishHelpHasTheGermanSections() {
     const QString english = FileText(QStringLiteral(":/Lumtaris.en.html"));
     QVERIFY(english.contains(QStringLiteral("<html lang=\"en\">")));
     for (const QString& pattern :
-         {QStringLiteral("name=\"([^\"]+)\""), QStringLiteral("href=\"([^\"]*)\""),
+         {QStringLiteral("name=\"([^\"]+)\""), QStringLiteral("<a href=\"([^\"]*)\""),
           QStringLiteral("<(h[123])>"), QStringLiteral("<(table) "), QStringLiteral("<(li)>")})
         QCOMPARE(Captured(english, pattern), Captured(german, pattern));
 }
@@ -156,6 +162,7 @@ void TestHelp::opensAtTheContentsPage() {
     QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/Lumtaris.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Inhalt")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Gleichgewichtsverhältnis")));
+    QCOMPARE(TitleColour(*help->browser()->document()), QColor(0x00, 0x00, 0xc0));
     QScrollBar* scroll = help->browser()->verticalScrollBar();
     const int atContents = scroll->value();
 
@@ -178,6 +185,7 @@ void TestHelp::englishProgramShowsTheEnglishHelp() {
     QVERIFY(log_->boxes.isEmpty());
     QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/Lumtaris.en.html")));
     QCOMPARE(help->windowTitle(), QStringLiteral("Lumtaris - Help"));
+    QCOMPARE(TitleColour(*help->browser()->document()), QColor(0x00, 0x00, 0xc0));
 
     const QString shown = help->browser()->toPlainText();
     // The experiment's words as the English windows use them.

@@ -31,6 +31,7 @@ for name in Lumtaris.html Lumtaris.en.html; do
         fail "the installed help $name has no contents page"
     fi
 done
+[ -f "$prefix/share/lumtaris/Lumtaris.css" ] || fail "no style sheet of the help share/lumtaris/Lumtaris.css"
 
 app=de.lumtaris.Lumtaris
 desktop=$prefix/share/applications/$app.desktop
