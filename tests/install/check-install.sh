@@ -71,6 +71,10 @@ if [ -f "$metainfo" ]; then
     grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
         fail "the AppStream description names no project licence"
 fi
+if [ -f "$desktop" ] && [ -f "$metainfo" ]; then
+    said=$("$(dirname "$0")/check-translations.py" "$desktop" "$metainfo") ||
+        fail "the menu entry's and AppStream texts: $said"
+fi
 
 # The installed calculator runs from where it was put (no path into the build).
 "$prefix/bin/lumtaris-tabelle" 1000 0 50 45 >/dev/null || fail "installed lumtaris-tabelle does not run"
