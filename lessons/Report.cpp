@@ -163,8 +163,7 @@ private:
         text(0, y, size_.width(), kTitleHeight, DesktopText("report.title"),
              Font(kTitlePoints, true));
         y += kTitleHeight;
-        const QString made = QLocale(QLocale::German, QLocale::Germany)
-                                 .toString(data_.made, DesktopText("report.made"));
+        const QString made = DesktopLocale().toString(data_.made, DesktopText("report.made"));
         text(0, y, size_.width(), kLineHeight, made, Font(kTextPoints));
         y += kLineHeight + kGap;
         y = section(y, DesktopText("report.parameters"), ReportParameterLines(data_));

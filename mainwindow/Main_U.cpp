@@ -86,11 +86,12 @@ constexpr int kPageDiagram = 2;
 constexpr DesktopString kCloseAnywayQuestion{"main.close-anyway"};
 
 QString GeneralNumberText(Real48 value) {
-    // Shortest decimal form with a decimal comma; whole numbers without
-    // decimals and without group separators ("1000", not "1.000").
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german.toString(value.toDouble(), 'g', 15);
+    // Shortest decimal form with the language's decimal separator; whole
+    // numbers without decimals and without group separators ("1000", not
+    // "1.000").
+    QLocale locale = DesktopLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value.toDouble(), 'g', 15);
 }
 
 } // namespace

@@ -271,12 +271,13 @@ void PrepareApplication(QApplication& app) {
     app.setDesktopFileName(QStringLiteral("de.lumtaris.Lumtaris"));
     app.setWindowIcon(ProgramIcon());
     KeepQtStateWithSettings();
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QLocale::setDefault(german);
-    // Qt's own dialog texts ("&Ja", "Abbrechen", "&Drucken") in German.
+    const QLocale locale = DesktopLocale();
+    QLocale::setDefault(locale);
+    // Qt's own dialog texts ("&Ja", "Abbrechen", "&Drucken") in the program's
+    // language; Qt's own are English.
     static QTranslator qtTranslator;
-    if (qtTranslator.isEmpty() &&
-        qtTranslator.load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qtTranslator.isEmpty() && locale.language() != QLocale::English &&
+        qtTranslator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslator);
     InstallFaceSubstitutes();

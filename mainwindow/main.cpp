@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ProgramStart.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
+    // Before the first text, so that the command line speaks it too.
+    lumtaris::ChooseProgramLanguage();
     // Answered before the application object, which needs a display: so
     // `lumtaris --version` works in a terminal without one and opens no window.
     const std::vector<std::string> args(argv + 1, argv + argc);

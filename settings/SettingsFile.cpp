@@ -4,9 +4,11 @@
 #include "platform/DisplayScale.h"
 #include "platform/MessageBox.h"
 #include "platform/PlatformError.h"
+#include "texts/Catalog.h"
 #include "texts/desktop/DesktopText.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QSettings>
 
 #include <functional>
@@ -185,6 +187,25 @@ std::int32_t ReadDisplayScale(const QString& filePath) {
 void WriteDisplayScale(IniFile& file, std::int32_t percent) {
     UpdateFile(
         file, [percent](IniDocument& doc) { SetNumber(doc, SettingKey::Vergroesserung, percent); });
+}
+
+std::string_view LanguageCode(std::int32_t choice, const QString& systemLocaleName) {
+    switch (choice) {
+    case kLanguageEnglish:
+        return "en";
+    case kLanguageGerman:
+        return "de";
+    default:
+        return systemLocaleName.startsWith(QStringLiteral("en")) ? "en" : "de";
+    }
+}
+
+void ChooseProgramLanguage(const QString& filePath) {
+    const SettingEntry& entry = Setting(SettingKey::Sprache);
+    const std::int32_t choice = IniFile(filePath).ReadInteger(
+        QStringView(entry.section), QStringView(entry.fileName), entry.fallback);
+    texts::SetLanguage(
+        LanguageCode(SanitizedSetting(SettingKey::Sprache, choice), QLocale::system().name()));
 }
 
 } // namespace lumtaris

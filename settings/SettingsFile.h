@@ -11,12 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 class QWidget;
 
 namespace lumtaris {
 
-// The settings file "Lumtaris.ini": section "Setup" with fifteen keys (the
+// The settings file "Lumtaris.ini": section "Setup" with sixteen keys (the
 // table kSettings).
 
 // "Lumtaris.ini" in the per-user configuration folder ($XDG_CONFIG_HOME
@@ -95,5 +96,14 @@ void WriteParameters(IniFile& file, int automaticInterval, const ParameterTexts&
 std::int32_t ReadDisplayScale(const QString& filePath = SettingsFilePath());
 // Writes the magnification; a refused write throws PlatformError.
 void WriteDisplayScale(IniFile& file, std::int32_t percent);
+
+// The language code of a choice of "Sprache" ("de", "en"); for
+// kLanguageOfSystem the system's locale name decides: English for "en…",
+// German for any other.
+std::string_view LanguageCode(std::int32_t choice, const QString& systemLocaleName);
+// "Sprache" read before the first text is made (the command line's too), and
+// every catalog set to its language with the system's locale deciding the
+// automatic choice (texts::SetLanguage). Never fails: German by default.
+void ChooseProgramLanguage(const QString& filePath = SettingsFilePath());
 
 } // namespace lumtaris

@@ -34,6 +34,7 @@ enum class SettingKey {
     StechheberTauschTimer,
     DeckelAufloesTimer,
     GGKonstante,
+    Sprache,
     Vergroesserung,
 };
 
@@ -61,6 +62,17 @@ struct ProgramOptions {
         SettingDefault(SettingKey::DeckelAufloesTimer); // "Deckel-Auflöstimer"
     // The diagram and the first page show K, Q and the predicted equilibrium.
     bool GGKonstante = SettingDefault(SettingKey::GGKonstante) != 0; // "GGKonstante"
+    // The language of the windows, a LanguageChoice; it applies at the next
+    // start, when the windows are made with its texts.
+    std::int32_t Sprache = SettingDefault(SettingKey::Sprache); // "Sprache"
+};
+
+// The values of "Sprache": the system's language (English for an English
+// system, German for any other), German, English.
+enum LanguageChoice : std::int32_t {
+    kLanguageOfSystem = 0,
+    kLanguageGerman = 1,
+    kLanguageEnglish = 2,
 };
 
 // How the automatic interval (the main window's spinner UpDown1, ms) and the
@@ -104,9 +116,10 @@ struct SettingEntry {
 // decimal places as the setup dialog offers them, the most that the seven
 // big readouts show whole at every magnification ("1000,00"; a third would
 // be cut off, and the empty pipettes of step 0 are known for 0 to 2 only);
-// the animation timers within their spinners; the magnification in percent
+// the animation timers within their spinners; the language as the setup
+// dialog offers it; the magnification in percent
 // (0 the screen's own) up to the largest offered (platform/DisplayScale.h).
-inline constexpr std::array<SettingEntry, 16> kSettings = {{
+inline constexpr std::array<SettingEntry, 17> kSettings = {{
     {.key = SettingKey::Timer,
      .fileName = u"Timer",
      .fallback = 150,
@@ -159,6 +172,11 @@ inline constexpr std::array<SettingEntry, 16> kSettings = {{
      .fileName = u"GGKonstante",
      .fallback = 0,
      .flag = &ProgramOptions::GGKonstante},
+    {.key = SettingKey::Sprache,
+     .fileName = u"Sprache",
+     .fallback = kLanguageOfSystem,
+     .range = {kLanguageOfSystem, kLanguageEnglish},
+     .number = &ProgramOptions::Sprache},
     {.key = SettingKey::Vergroesserung,
      .fileName = u"Vergroesserung",
      .fallback = 0,

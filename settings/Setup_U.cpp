@@ -6,10 +6,12 @@
 #include "platform/UpDown.h"
 #include "platform/WindowPosition.h"
 #include "simulation/core/ParameterRanges.h"
+#include "texts/Catalog.h"
 #include "texts/desktop/DesktopText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,12 +19,15 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <list>
+#include <string>
+#include <string_view>
 
 namespace lumtaris {
 namespace {
 
 constexpr int kWidth = 500;
-constexpr int kHeight = 370;
+constexpr int kHeight = 400;
 constexpr int kFontPixels = 11;
 
 // The three columns: a framed area of 150 x 235 under a heading at top 20.
@@ -44,6 +49,13 @@ constexpr int kValueLabelWidth = 40;
 
 // The least room a control keeps from the inner edge of its column's frame.
 constexpr int kColumnInset = 2;
+
+// The language's row below the columns, above the two buttons.
+constexpr int kLanguageTop = 289;
+constexpr int kLanguageChoiceX = 120;
+constexpr int kLanguageChoiceWidth = 150;
+constexpr int kLanguageNoteX = 278;
+constexpr int kButtonsTop = 331;
 
 QString MsText(int position) {
     return DesktopText("setup.timer-value", {{"ms", QString::number(position)}});
@@ -129,22 +141,27 @@ QString Utf8(std::string_view text) {
 } // namespace
 
 const std::array<ParameterSet, kReadyMadeSets.size()>& Grundtypen() {
-    // The views point into texts made once for the program's time.
-    static const std::array<std::array<QString, 5>, kReadyMadeSets.size()> texts = [] {
-        std::array<std::array<QString, 5>, kReadyMadeSets.size()> made;
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            const ReadyMadeSet& set = kReadyMadeSets[i];
-            made[i] = {Utf8(set.caption), Utf8(set.v1), Utf8(set.v2), Utf8(set.rs1), Utf8(set.rs2)};
-        }
-        return made;
-    }();
-    static const std::array<ParameterSet, kReadyMadeSets.size()> sets = [] {
-        std::array<ParameterSet, kReadyMadeSets.size()> made;
-        for (std::size_t i = 0; i < made.size(); ++i)
-            made[i] = {texts[i][0], texts[i][1], texts[i][2], texts[i][3], texts[i][4]};
-        return made;
-    }();
-    return sets;
+    // The views point into texts made once for each language chosen, which
+    // stay for the program's time.
+    using Texts = std::array<std::array<QString, 5>, kReadyMadeSets.size()>;
+    struct Made {
+        std::string language;
+        Texts texts;
+        std::array<ParameterSet, kReadyMadeSets.size()> sets;
+    };
+    static std::list<Made> made;
+    const std::string_view language = texts::CurrentLanguage();
+    for (const Made& m : made)
+        if (m.language == language)
+            return m.sets;
+    Made& m = made.emplace_back();
+    m.language = std::string(language);
+    for (std::size_t i = 0; i < m.texts.size(); ++i) {
+        const ReadyMadeSet& set = kReadyMadeSets[i];
+        m.texts[i] = {Utf8(set.caption), Utf8(set.v1), Utf8(set.v2), Utf8(set.rs1), Utf8(set.rs2)};
+        m.sets[i] = {m.texts[i][0], m.texts[i][1], m.texts[i][2], m.texts[i][3], m.texts[i][4]};
+    }
+    return m.sets;
 }
 
 TForm2::TForm2(ProgramOptions& options, SetupPort port, QWidget* parent, QString settingsFile)
@@ -241,12 +258,28 @@ void TForm2::LayoutDialog() {
     GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb", DesktopText("setup.constant"), 347, 128);
     keepInsideColumn(GGKonstante_Cb, *Bevel3);
 
+    // Below the columns: the language, which every window speaks.
+    Label13 = MakeLabel(this, "Label13", DesktopText("setup.language"), 8, kLanguageTop + 4);
+    Sprache_Cb = new QComboBox(this);
+    Sprache_Cb->setObjectName(QStringLiteral("Sprache_Cb"));
+    // In the order of the choice's values (LanguageChoice).
+    Sprache_Cb->addItems({DesktopText("setup.language.system"),
+                          DesktopText("setup.language.german"),
+                          DesktopText("setup.language.english")});
+    Sprache_Cb->setGeometry(kLanguageChoiceX, kLanguageTop, kLanguageChoiceWidth,
+                            Sprache_Cb->sizeHint().height());
+    Label14 = MakeLabel(this, "Label14", DesktopText("setup.language-note"), kLanguageNoteX,
+                        kLanguageTop - 2);
+    Label14->setWordWrap(true);
+    Label14->resize(kWidth - kLanguageNoteX - 8, kButtonsTop - 4 - Label14->y());
+    Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     SetupOk_Bt = new QPushButton(DesktopText("common.ok"), this);
     SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));
-    SetupOk_Bt->setGeometry(120, 301, 86, 29);
+    SetupOk_Bt->setGeometry(120, kButtonsTop, 86, 29);
     SetupAbbrechen_bt = new QPushButton(DesktopText("common.cancel"), this);
     SetupAbbrechen_bt->setObjectName(QStringLiteral("SetupAbbrechen_bt"));
-    SetupAbbrechen_bt->setGeometry(308, 301, 84, 30);
+    SetupAbbrechen_bt->setGeometry(308, kButtonsTop, 84, 30);
     // Neither button is the dialog's default: Return clicks the button that
     // has the focus (keyPressEvent) and does nothing elsewhere.
     SetupOk_Bt->setAutoDefault(false);
@@ -255,7 +288,7 @@ void TForm2::LayoutDialog() {
     // The order a reader sees: column by column from the top, then the two
     // buttons from left to right. The dialog opens at "Abbrechen", so the
     // first Tab goes to the top of the left column.
-    const std::array<QWidget*, 19> tabOrder = {GG1_Rb,
+    const std::array<QWidget*, 20> tabOrder = {GG1_Rb,
                                                GG2_Rb,
                                                GG3_RB,
                                                Typ1_Rb,
@@ -272,6 +305,7 @@ void TForm2::LayoutDialog() {
                                                Gitter_Cb,
                                                DiagFarbe_Cb,
                                                GGKonstante_Cb,
+                                               Sprache_Cb,
                                                SetupOk_Bt,
                                                SetupAbbrechen_bt};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -364,6 +398,8 @@ void TForm2::FillFromOptions() {
     }
 
     ShowAnimationIntervals();
+    Sprache_Cb->setCurrentIndex(std::clamp(options_.Sprache, std::int32_t{kLanguageOfSystem},
+                                           std::int32_t{kLanguageEnglish}));
 
     if (options_.Animation)
         EnableTimerControls();
@@ -432,6 +468,7 @@ OptionChoices TForm2::Choices() const {
     choices.StechheberTauschTimer = VTausch_UD->Position();
     choices.DeckelAufloesTimer = VAufloes_UD->Position();
     choices.GGKonstante = GGKonstante_Cb->isChecked();
+    choices.Sprache = Sprache_Cb->currentIndex();
     return choices;
 }
 

@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -122,6 +123,9 @@ public:
     QCheckBox* Gitter_Cb;
     QCheckBox* DiagFarbe_Cb;
     QCheckBox* GGKonstante_Cb;
+    QLabel* Label13; // "Sprache / Language"
+    QComboBox* Sprache_Cb;
+    QLabel* Label14; // when a new language applies
     QPushButton* SetupOk_Bt;
     QPushButton* SetupAbbrechen_bt;
 

@@ -114,12 +114,13 @@ keys)
     # The setup dialog opens at "Abbrechen"; Tab goes column by column: the
     # decimal places, the parameter sets, "Animation" (Space unticks it, so
     # its three spinners are skipped), "Gitternetz", "weißer Untergrund",
-    # "Gleichgewichtskonstante zeigen", "OK" (Return clicks it).
+    # "Gleichgewichtskonstante zeigen", the language below the columns, "OK"
+    # (Return clicks it).
     wait_until_active "$main"
     xdotool key alt+s Return
     wait_for_window '^Setup / Grundeinstellungen$'
     wait_until_active "$found"
-    xdotool key Tab Tab Tab space Tab Tab Tab Tab Return
+    xdotool key Tab Tab Tab space Tab Tab Tab Tab Tab Return
     wait_until_gone '^Setup / Grundeinstellungen$' 30
     grep -q 'Animation=0' "$settings" || fail "Tab did not reach Animation and OK in their order"
     echo "the setup dialog's Tab order follows its columns"

@@ -66,7 +66,8 @@ QStringList ExpectedLines(int n) {
             QStringLiteral("Deckel-Flugtimer=%1").arg(30 + n),
             QStringLiteral("Stechheber-Tauschtimer=%1").arg(40 + n),
             QStringLiteral("Deckel-Auflöstimer=%1").arg(10 + n),
-            QStringLiteral("GGKonstante=%1").arg(flag)};
+            QStringLiteral("GGKonstante=%1").arg(flag),
+            QStringLiteral("Sprache=0")};
 }
 
 // An older copy of the program locks the file with QLockFile: it holds the

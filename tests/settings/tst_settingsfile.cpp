@@ -3,6 +3,7 @@
 #include "platform/PlatformError.h"
 #include "settings/SettingsFile.h"
 #include "tests/common/SettingsTestFiles.h"
+#include "texts/Catalog.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,10 @@ private slots:
     void pathFollowsTheXdgRules_data();
     void pathFollowsTheXdgRules();
     void withoutAFolderSettingsStayInMemory();
+    void languageOfTheChoiceAndTheSystem_data();
+    void languageOfTheChoiceAndTheSystem();
+    void languageReadAtStart_data();
+    void languageReadAtStart();
 
 private:
     QTemporaryDir dir_;
@@ -298,6 +303,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     choices.StechheberTauschTimer = 20;
     choices.DeckelAufloesTimer = 50;
     choices.GGKonstante = true;
+    choices.Sprache = kLanguageEnglish;
 
     QStringList seen;
     WriteSettingsEffects effects;
@@ -310,14 +316,14 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     WriteSettings(file, 150, kTexts, choices, options, effects);
 
     // Each option is taken over once the file holds every key.
-    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after GGKonstante=1",
-                                "Animation 0 after GGKonstante=1"}));
+    QCOMPARE(seen, (QStringList{"Gefäßstruktur 1 after Sprache=2", "Animation 0 after Sprache=2"}));
     // Existing keys in place, the others added in the file's order.
-    QCOMPARE(SetupLines(path_),
-             (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10",
-                          "V1=1000", "V2=0", "Schwarz auf Weiß=1", "Gefäßstruktur=1",
-                          "Licht von Vorne=0", "Animation=0", "Deckel-Flugtimer=15",
-                          "Stechheber-Tauschtimer=20", "Deckel-Auflöstimer=50", "GGKonstante=1"}));
+    QCOMPARE(
+        SetupLines(path_),
+        (QStringList{"Gitter=1", "Nachkommastellen=7", "Timer=150", "RS1=20", "RS2=10", "V1=1000",
+                     "V2=0", "Schwarz auf Weiß=1", "Gefäßstruktur=1", "Licht von Vorne=0",
+                     "Animation=0", "Deckel-Flugtimer=15", "Stechheber-Tauschtimer=20",
+                     "Deckel-Auflöstimer=50", "GGKonstante=1", "Sprache=2"}));
     QCOMPARE(options.Gitter, true);
     QCOMPARE(options.SchwarzAufWeiss, true);
     QCOMPARE(options.GefaessStruktur, true);
@@ -328,7 +334,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     QCOMPARE(options.DeckelAufloesTimer, 50);
     QCOMPARE(options.GGKonstante, true);
 
-    // A fresh file gets the fifteen keys in the program's fixed order.
+    // A fresh file gets the sixteen keys in the program's fixed order.
     QFile::remove(path_);
     choices.Nachkommastellen = 1;
     WriteSettings(file, 400, kTexts, choices, options, {});
@@ -338,7 +344,7 @@ void TestSettingsFile::writeSettingsOrderAndEffects() {
     QCOMPARE(keys, (QStringList{"Timer", "RS1", "RS2", "V1", "V2", "Gitter", "Schwarz auf Weiß",
                                 "Gefäßstruktur", "Licht von Vorne", "Animation", "Nachkommastellen",
                                 "Deckel-Flugtimer", "Stechheber-Tauschtimer", "Deckel-Auflöstimer",
-                                "GGKonstante"}));
+                                "GGKonstante", "Sprache"}));
     QVERIFY(SetupLines(path_).contains(QStringLiteral("Nachkommastellen=1")));
 }
 
@@ -473,6 +479,55 @@ void TestSettingsFile::withoutAFolderSettingsStayInMemory() {
     SayOnceSettingsInMemory(nullptr);
     MessageBoxSeam::clear();
     QCOMPARE(said, QStringList{SettingsInMemoryMessage()});
+}
+
+void TestSettingsFile::languageOfTheChoiceAndTheSystem_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("code");
+    QTest::addRow("English system") << int(kLanguageOfSystem) << "en_GB"
+                                    << "en";
+    QTest::addRow("American system") << int(kLanguageOfSystem) << "en_US"
+                                     << "en";
+    QTest::addRow("German system") << int(kLanguageOfSystem) << "de_DE"
+                                   << "de";
+    QTest::addRow("French system") << int(kLanguageOfSystem) << "fr_FR"
+                                   << "de";
+    QTest::addRow("C locale") << int(kLanguageOfSystem) << "C"
+                              << "de";
+    QTest::addRow("German on an English system") << int(kLanguageGerman) << "en_GB"
+                                                 << "de";
+    QTest::addRow("English on a German system") << int(kLanguageEnglish) << "de_DE"
+                                                << "en";
+}
+
+void TestSettingsFile::languageOfTheChoiceAndTheSystem() {
+    QFETCH(int, choice);
+    QFETCH(QString, system);
+    QFETCH(QString, code);
+    QCOMPARE(QString::fromUtf8(LanguageCode(choice, system)), code);
+}
+
+void TestSettingsFile::languageReadAtStart_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("language"); // under the tests' C locale
+    QTest::addRow("no key") << QByteArray() << int(kLanguageOfSystem) << "de";
+    QTest::addRow("English") << QByteArray("Sprache=2") << int(kLanguageEnglish) << "en";
+    QTest::addRow("German") << QByteArray("Sprache=1") << int(kLanguageGerman) << "de";
+    QTest::addRow("3 is the default") << QByteArray("Sprache=3") << int(kLanguageOfSystem) << "de";
+    QTest::addRow("en is no number") << QByteArray("Sprache=en") << int(kLanguageOfSystem) << "de";
+}
+
+void TestSettingsFile::languageReadAtStart() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, choice);
+    QFETCH(QString, language);
+    WriteBytes(path_, "[Setup]\r\n" + line + "\r\n");
+    QCOMPARE(ReadSettings(path_).options.Sprache, choice);
+    ChooseProgramLanguage(path_);
+    QCOMPARE(QString::fromUtf8(texts::CurrentLanguage()), language);
+    texts::SetLanguage("de");
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

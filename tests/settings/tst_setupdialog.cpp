@@ -2,9 +2,11 @@
 #include "platform/MessageBox.h"
 #include "platform/UpDown.h"
 #include "settings/Setup_U.h"
+#include "texts/Catalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -105,6 +107,8 @@ private slots:
     void decimalPlacesOutsideTheButtons();
     void writeFailingHalfWay_data();
     void writeFailingHalfWay();
+    void languageChosenForTheNextStart_data();
+    void languageChosenForTheNextStart();
 
 private:
     // Opens the dialog and runs `drive` inside its modal loop; a dialog the
@@ -181,9 +185,13 @@ void TestSetupDialog::layout_data() {
     QTest::addRow("LichtVorne_Cb") << "LichtVorne_Cb" << QRect(182, 256, 0, 0) << "Licht von vorne";
     QTest::addRow("Gitter_Cb") << "Gitter_Cb" << QRect(347, 64, 0, 0) << "Gitternetz";
     QTest::addRow("DiagFarbe_Cb") << "DiagFarbe_Cb" << QRect(347, 96, 0, 0) << "weißer Untergrund";
-    QTest::addRow("SetupOk_Bt") << "SetupOk_Bt" << QRect(120, 301, 86, 29) << "OK";
+    QTest::addRow("SetupOk_Bt") << "SetupOk_Bt" << QRect(120, 331, 86, 29) << "OK";
     QTest::addRow("SetupAbbrechen_bt")
-        << "SetupAbbrechen_bt" << QRect(308, 301, 84, 30) << "Abbrechen";
+        << "SetupAbbrechen_bt" << QRect(308, 331, 84, 30) << "Abbrechen";
+    QTest::addRow("Label13") << "Label13" << QRect(8, 293, 0, 0) << "Sprache / Language:";
+    QTest::addRow("Sprache_Cb") << "Sprache_Cb" << QRect(120, 289, 150, 0) << "";
+    QTest::addRow("Label14") << "Label14" << QRect(278, 287, 214, 40)
+                             << "Gilt ab dem nächsten Start. / Applies from the next start.";
     QTest::addRow("Bevel1") << "Bevel1" << QRect(8, 45, 150, 235) << "";
     QTest::addRow("Bevel2") << "Bevel2" << QRect(174, 45, 150, 235) << "";
     QTest::addRow("Bevel3") << "Bevel3" << QRect(337, 45, 150, 235) << "";
@@ -205,14 +213,14 @@ void TestSetupDialog::layout() {
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         QCOMPARE(button->text(), text);
     // Everything lies inside the window.
-    QVERIFY(QRect(0, 0, 500, 370)
+    QVERIFY(QRect(0, 0, 500, 400)
                 .contains(widget->geometry().translated(
                     widget->parentWidget()->mapTo(&dialog(), QPoint(0, 0)))));
 }
 
 void TestSetupDialog::tabOrder() {
     QCOMPARE(dialog().windowTitle(), QStringLiteral("Setup / Grundeinstellungen"));
-    QCOMPARE(dialog().size(), QSize(500, 370));
+    QCOMPARE(dialog().size(), QSize(500, 400));
     QVERIFY(dialog().GG2_Rb->isChecked());
     QVERIFY(dialog().Label6->toolTip().startsWith(QStringLiteral("Längere Animationstimer")));
     // Real Tab presses from the opening's "Abbrechen", with every control
@@ -222,10 +230,11 @@ void TestSetupDialog::tabOrder() {
     options_.GefaessStruktur = true;
     options_.Animation = true;
     main_.setInterval(500);
-    const QStringList expected{
-        "Nachkommastellen", "Grundtypen",         "Animation_Cb",     "VFlug_UD",  "VTausch_UD",
-        "VAufloes_UD",      "GefaessStruktur_CB", "LichtVorne_Cb",    "Gitter_Cb", "DiagFarbe_Cb",
-        "GGKonstante_Cb",   "SetupOk_Bt",         "SetupAbbrechen_bt"};
+    const QStringList expected{"Nachkommastellen",   "Grundtypen",       "Animation_Cb",
+                               "VFlug_UD",           "VTausch_UD",       "VAufloes_UD",
+                               "GefaessStruktur_CB", "LichtVorne_Cb",    "Gitter_Cb",
+                               "DiagFarbe_Cb",       "GGKonstante_Cb",   "Sprache_Cb",
+                               "SetupOk_Bt",         "SetupAbbrechen_bt"};
     const auto stop = [this](QWidget* widget) {
         if (widget && widget->parentWidget() == dialog().Panel1)
             return QStringLiteral("Nachkommastellen");
@@ -469,7 +478,7 @@ void TestSetupDialog::equilibriumConstantOptionFitsItsColumn() {
     QCOMPARE(box->text().replace(u'\n', u' '), QStringLiteral("Gleichgewichtskonstante zeigen"));
     QVERIFY(box->width() >= box->sizeHint().width());
     QVERIFY(box->height() >= box->sizeHint().height());
-    QVERIFY(QRect(0, 0, 500, 370).contains(box->geometry()));
+    QVERIFY(QRect(0, 0, 500, 400).contains(box->geometry()));
     QVERIFY(box->geometry().top() > dialog().DiagFarbe_Cb->geometry().bottom());
     // The box's own margin may lie over the frame of its column (it paints no
     // background there), but what it draws stays inside the frame.
@@ -518,7 +527,7 @@ void TestSetupDialog::equilibriumConstantOption() {
     QCOMPARE(options_.GGKonstante, after);
     const QStringList lines = SetupLines(path_);
     if (ok) {
-        QCOMPARE(lines.last(), QStringLiteral("GGKonstante=%1").arg(int(after)));
+        QVERIFY(lines.contains(QStringLiteral("GGKonstante=%1").arg(int(after))));
         QVERIFY(main_.calls.contains(QStringLiteral("prepare")));
     } else {
         QVERIFY(lines.isEmpty());
@@ -627,6 +636,35 @@ void TestSetupDialog::writeFailingHalfWay() {
     QVERIFY(dialog().Typ1_Rb->isChecked());
     if (failure == "empty-v1")
         QCOMPARE(SetupLines(path_), written);
+}
+
+void TestSetupDialog::languageChosenForTheNextStart_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("downs"); // presses of the down arrow in the list
+    QTest::addColumn<int>("after");
+    QTest::addRow("automatic to English") << int(kLanguageOfSystem) << 2 << int(kLanguageEnglish);
+    QTest::addRow("English kept") << int(kLanguageEnglish) << 0 << int(kLanguageEnglish);
+    QTest::addRow("German to English") << int(kLanguageGerman) << 1 << int(kLanguageEnglish);
+}
+
+void TestSetupDialog::languageChosenForTheNextStart() {
+    QFETCH(int, before);
+    QFETCH(int, downs);
+    QFETCH(int, after);
+    options_.Sprache = before;
+    OpenAndDrive([&] {
+        QCOMPARE(dialog().Sprache_Cb->currentIndex(), before);
+        QCOMPARE(dialog().Sprache_Cb->itemText(kLanguageEnglish), QStringLiteral("English"));
+        dialog().Sprache_Cb->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(dialog().Sprache_Cb, Qt::Key_Down);
+        QTest::mouseClick(dialog().SetupOk_Bt, Qt::LeftButton);
+    });
+    QCOMPARE(options_.Sprache, after);
+    QVERIFY(SetupLines(path_).contains(QStringLiteral("Sprache=%1").arg(after)));
+    // The windows keep their language until the next start, as Label14 says.
+    QCOMPARE(texts::CurrentLanguage(), "de");
+    QCOMPARE(dialog().windowTitle(), QStringLiteral("Setup / Grundeinstellungen"));
 }
 
 QTEST_MAIN(TestSetupDialog)

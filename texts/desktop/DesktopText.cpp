@@ -26,6 +26,14 @@ QString filled(std::string_view text, std::initializer_list<TextValue> values) {
 
 } // namespace
 
+QLocale DesktopLocale() {
+    const std::string_view code = texts::CurrentLanguage();
+    const QLocale locale(QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+    if (locale.language() == QLocale::C || locale.language() == QLocale::German)
+        return QLocale(QLocale::German, QLocale::Germany);
+    return locale;
+}
+
 QString DesktopText(DesktopKey key) {
     const std::string_view text = texts::TextOf(texts::kDesktopCatalog, key.Index());
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -4,6 +4,7 @@
 #include "texts/Placeholders.h"
 #include "texts/desktop/DesktopCatalog.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,11 @@ QString DesktopText(DesktopKey key, std::initializer_list<TextValue> values);
 QString DesktopPlural(DesktopKey key, std::uint64_t n, std::initializer_list<TextValue> values);
 // The same text as UTF-8, for what is said before Qt is started (the command line).
 std::string DesktopUtf8(DesktopKey key, std::initializer_list<texts::Fill> values = {});
+
+// The locale of the program's language, for what Qt writes itself (dates, a
+// number's shortest form, its own dialogs): German for German and for a
+// language Qt does not know.
+QLocale DesktopLocale();
 
 // A constant text that looks itself up whenever it is used, so that it
 // speaks the language chosen at start rather than the one of the moment the
