@@ -10,6 +10,7 @@
 #include "simulation/core/RunTable.h"
 #include "simulation/core/TransferModel.h"
 #include "texts/Catalog.h"
+#include "texts/Pseudo.h"
 #include "texts/engine/EngineText.h"
 
 #include <cctype>
@@ -57,9 +58,15 @@ std::string RangeMessage(const Argument& a, std::int32_t value) {
                                                   {"highest", highest}});
 }
 
+// The languages of the engine catalog a user is offered: the tests'
+// pseudo-language is none of them.
+bool IsOffered(const texts::CompiledLanguage& language) {
+    return language.code != texts::kPseudoLanguage;
+}
+
 bool HasEngineCatalog(std::string_view code) {
     for (const texts::CompiledLanguage& language : texts::kEngineCatalog.languages)
-        if (language.code == code)
+        if (language.code == code && IsOffered(language))
             return true;
     return false;
 }
@@ -68,7 +75,8 @@ bool HasEngineCatalog(std::string_view code) {
 std::string EngineCatalogLanguages() {
     std::string codes;
     for (const texts::CompiledLanguage& language : texts::kEngineCatalog.languages)
-        codes += (codes.empty() ? "" : ", ") + std::string(language.code);
+        if (IsOffered(language))
+            codes += (codes.empty() ? "" : ", ") + std::string(language.code);
     return codes;
 }
 

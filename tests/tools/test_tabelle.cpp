@@ -522,6 +522,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"unknown_language",
                             {"1000", "0", "50", "45", "--lang", "xx"},
                             "--lang: keine Sprache 'xx' vorhanden, nur de, en."},
+                    BadCase{"pseudo_language",
+                            {"1000", "0", "50", "45", "--lang", "qps"},
+                            "--lang: keine Sprache 'qps' vorhanden, nur de, en."},
                     BadCase{"language_missing",
                             {"1000", "0", "50", "45", "--lang"},
                             "--lang: die Sprache fehlt (de, en)."},
@@ -550,6 +553,7 @@ TEST(CalculatorLanguage, FollowsTheEnvironmentAsGettextReadsIt) {
         {{"fr", nullptr, nullptr, "de_DE.UTF-8"}, "de"},
         {{"en", "C.UTF-8", nullptr, nullptr}, "de"}, // LANGUAGE counts only beside a locale
         {{"en", nullptr, nullptr, nullptr}, "de"},
+        {{nullptr, nullptr, nullptr, "qps"}, "de"}, // the tests' pseudo-language is not offered
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnvironmentLanguage(c.environment), c.language)
