@@ -26,7 +26,7 @@ def start(width=1280, height=800, download_dir=None, extra_args=()):
                 "--host-resolver-rules=MAP * ~NOTFOUND", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--hide-scrollbars=false", "--force-device-scale-factor=1",
-                "--lang=de-DE", *extra_args):
+                "--lang=de-DE", "--accept-lang=de-DE", *extra_args):
         options.add_argument(arg)
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="lumtaris-chromium-"))
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
