@@ -15,6 +15,12 @@ export const DEFAULT_VIEWS = ['inputs', 'readouts'];
 export const LEAST_VIEW_EM = { width: 18, height: 11.5 };
 
 // A grid of `columns` columns whose rows name the view in each cell by its
+// A grid's share of its room. Its least is each view's own least width or
+// height (0 for a view that names none), so that a view which keeps a least
+// room (`keeps` in its table entry: the scene) gets it and the views' room
+// scrolls below it, rather than the view shrinking.
+const SHARE = 'minmax(auto, 1fr)';
+
 // place among the shown ones: 'ab' is a row of the first and the second.
 function letterGrid(columns, rows) {
   return { columns, rows: rows.map((r) => [...r].map((letter) => letter.charCodeAt(0) - 97)) };
@@ -255,25 +261,32 @@ export class Layout {
     const sizes = strips.map(() => 'auto');
     for (const r of grid.rows) {
       rows.push(r.map(areaName));
-      sizes.push('minmax(0, 1fr)');
+      sizes.push(SHARE);
     }
     this.main.style.gridTemplateAreas = rows.map((r) => '"' + r.join(' ') + '"').join(' ');
     this.main.style.gridTemplateRows = sizes.join(' ');
-    this.main.style.gridTemplateColumns = 'repeat(' + grid.columns + ', minmax(0, 1fr))';
+    this.main.style.gridTemplateColumns = 'repeat(' + grid.columns + ', ' + SHARE + ')';
     for (const v of this.table) {
       const section = document.getElementById('view-' + v.key);
       const visible = this.shown.has(v.key);
       section.hidden = !visible;
       section.style.gridArea = !visible ? 'auto' : this.isStrip(v.key) ? v.key : areaName(cells.indexOf(v.key));
       this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
+      this.keepRoom(v, section, visible);
     }
   }
 
   // A grid whose areas are named by the views' keys.
+  keepRoom(entry, section, visible) {
+    const room = visible && entry.keeps ? entry.keeps(section) : null;
+    section.style.minWidth = room ? room.width.toFixed(1) + 'px' : '';
+    section.style.minHeight = room ? room.height.toFixed(1) + 'px' : '';
+  }
+
   arrangeNamed(grid, strips) {
     const columns = grid.rows[0].length;
     const rows = strips.map((key) => Array(columns).fill(key)).concat(grid.rows);
-    const sizes = strips.map(() => 'auto').concat(grid.rowSizes ?? grid.rows.map(() => 'minmax(0, 1fr)'));
+    const sizes = strips.map(() => 'auto').concat(grid.rowSizes ?? grid.rows.map(() => SHARE));
     this.main.dataset.grid = grid.name;
     this.main.style.gridTemplateAreas = rows.map((r) => '"' + r.join(' ') + '"').join(' ');
     this.main.style.gridTemplateRows = sizes.join(' ');
@@ -284,6 +297,7 @@ export class Layout {
       section.hidden = !visible;
       section.style.gridArea = visible ? v.key : 'auto';
       this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
+      this.keepRoom(v, section, visible);
     }
   }
 

@@ -65,12 +65,10 @@ return { share: scene.width * scene.height / (innerWidth * innerHeight), tubs, r
   scrolls: document.scrollingElement.scrollHeight > innerHeight + 1 || document.scrollingElement.scrollWidth > innerWidth + 1 };
 """
 
-# Text sizes and line widths in the pictures and the readouts. The scene's
-# captions under the tubs are fitted to the tubs' width by the scene itself
-# and are left out; its title is measured.
+# Text sizes and line widths in the pictures and the readouts.
 PROJECTOR_MEASURE = """
 const size = (e) => parseFloat(getComputedStyle(e).fontSize);
-const texts = [...document.querySelectorAll('#view-scene .scene-phase, #view-diagram text, #view-readouts .readout-label, #view-readouts .readout-value')]
+const texts = [...document.querySelectorAll('#view-scene .scene-caption, #view-diagram text, #view-readouts .readout-label, #view-readouts .readout-value')]
   .filter((t) => t.textContent.trim() !== '' && t.getBoundingClientRect().width > 0);
 const lines = [...document.querySelectorAll('#view-scene .scene-wall, #view-scene .scene-tub, #view-scene .scene-pipette-tube, #view-diagram .curve-v1, #view-diagram .curve-v2')]
   .filter((l) => l.getBoundingClientRect().width > 0 && getComputedStyle(l).stroke !== 'none')
@@ -79,6 +77,47 @@ return { smallest: Math.min(...texts.map(size)), count: texts.length,
   small: texts.filter((t) => size(t) < 28).map((t) => t.textContent.trim().slice(0, 40)), thinnest: Math.min(...lines), lines: lines.length,
   background: getComputedStyle(document.body).backgroundColor,
   readoutsBackground: getComputedStyle(document.getElementById('view-readouts')).backgroundColor };
+"""
+
+
+# The figures "Versuch" holds at each window size, with the projector on
+# and off: the tubs' least width and the readouts' digits' least height at
+# 1024 x 768, and from 1280 px wide the diagram beside the scene with the
+# least height of its plot. Everywhere the scene takes 40 % of the window,
+# and the readouts and the run's buttons are in view.
+VERSUCH_FIGURES = (
+    ((1024, 768), {"tubs": 200, "digits": 40}),
+    ((1280, 800), {"plot": 300}),
+    ((1366, 768), {"plot": 200}),
+    ((1920, 1080), {"plot": 200}),
+    ((3840, 2160), {"plot": 200}),
+    ((768, 1024), {}),
+)
+
+# The scene's least room in its picture's text heights (scene/geometry.js).
+SCENE_LEAST = {"width": 20, "height": 12}
+
+# The scene's box against its least room, whether the run's buttons are in
+# the window, and the scene's captions cut by its box or running into one
+# another.
+LEAST_ROOM_MEASURE = """
+const least = arguments[0];
+const section = document.getElementById('view-scene');
+const svg = section.querySelector('svg.picture');
+const f = parseFloat(getComputedStyle(svg).fontSize);
+const box = svg.getBoundingClientRect();
+const b = document.getElementById('run-step').getBoundingClientRect();
+const captions = [...svg.querySelectorAll('.scene-caption')].filter((t) => t.textContent.trim())
+  .map((t) => ({ text: t.textContent, r: t.getBoundingClientRect() }));
+const cut = captions.filter(({ r }) => r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5)
+  .map((c) => c.text);
+for (let i = 0; i < captions.length; i++) for (let j = i + 1; j < captions.length; j++) {
+  const [p, q] = [captions[i].r, captions[j].r];
+  if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) cut.push(captions[i].text + ' / ' + captions[j].text);
+}
+const r = section.getBoundingClientRect();
+return { scene: { width: r.width, height: r.height }, least: { width: least.width * f, height: least.height * f },
+  runInView: b.bottom <= innerHeight + 0.5 && b.right <= innerWidth + 0.5, cut };
 """
 
 
@@ -126,33 +165,47 @@ class ScreensTest(unittest.TestCase):
     def test_versuch_gives_the_experiment_the_window(self):
         self.open()
         self.click("run-step")
-        for width, height in ((1024, 768), (1280, 800), (1366, 768), (1920, 1080), (3840, 2160), (768, 1024)):
+        for (width, height), held in VERSUCH_FIGURES:
             for projector in (False, True):
                 with self.subTest(size=(width, height), projector=projector):
                     browser.resize(self.driver, width, height)
                     if self.pressed("projector") != projector:
                         self.click("projector")
                     m = self.js(MEASURE)
-                    if not projector:
-                        self.driver.save_screenshot(os.path.join(OUTPUT, "versuch-%dx%d.png" % (width, height)))
-                    # The projector's larger captions take from the scene in
-                    # portrait; its share there is not held to the figure.
-                    if not (projector and height > width):
-                        self.assertGreaterEqual(m["share"], 0.40)
+                    self.driver.save_screenshot(os.path.join(
+                        OUTPUT, "versuch-%dx%d%s.png" % (width, height, "-projektor" if projector else "")))
+                    self.assertGreaterEqual(m["share"], 0.40)
                     self.assertEqual([r["key"] for r in m["readouts"] if not r["inside"]], [])
                     self.assertEqual(m["buttons"], [])
                     self.assertEqual(m["overlaps"], [])
                     self.assertFalse(m["scrolls"])
-                    if (width, height) == (1024, 768):
-                        self.assertEqual(len(m["tubs"]), 2)
-                        # The projector's larger text takes from the tubs and
-                        # the digits; it is held to its text sizes instead.
-                        if not projector:
-                            self.assertGreaterEqual(min(m["tubs"]), 200)
-                            self.assertGreaterEqual(min(r["digits"] for r in m["readouts"] if r["key"] != "phase"), 40)
-                    if width >= 1280:
-                        self.assertTrue(m["diagram"])
-                        self.assertGreaterEqual(m["plot"], 300 if (width, height) == (1280, 800) and not projector else 200)
+                    self.assertEqual(len(m["tubs"]), 2)
+                    self.assertGreaterEqual(min(m["tubs"]), held.get("tubs", 0))
+                    # The phase is a word, not digits: it is held to the
+                    # texts' size below.
+                    self.assertGreaterEqual(min(r["digits"] for r in m["readouts"] if r["key"] != "phase"),
+                                            held.get("digits", 0))
+                    self.assertEqual(m["diagram"], "plot" in held)
+                    self.assertGreaterEqual(m["plot"], held.get("plot", 0))
+                    if projector:
+                        p = self.js(PROJECTOR_MEASURE)
+                        self.assertEqual(p["small"], [])
+                        self.assertGreaterEqual(p["thinnest"], 4)
+
+    def test_the_scene_keeps_its_least_room_and_the_views_scroll(self):
+        self.open()
+        self.click("run-step")
+        for projector in (False, True):
+            if self.pressed("projector") != projector:
+                self.click("projector")
+            for width, height in ((640, 600), (800, 600)):
+                with self.subTest(size=(width, height), projector=projector):
+                    browser.resize(self.driver, width, height)
+                    m = self.js(LEAST_ROOM_MEASURE, SCENE_LEAST)
+                    self.assertGreaterEqual(m["scene"]["width"], m["least"]["width"] - 0.5)
+                    self.assertGreaterEqual(m["scene"]["height"], m["least"]["height"] - 0.5)
+                    self.assertTrue(m["runInView"])
+                    self.assertEqual(m["cut"], [])
 
     def test_screens_show_their_views_and_the_table_whole(self):
         self.open()

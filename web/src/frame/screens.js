@@ -33,18 +33,18 @@ export function versuchGrids(cells, { width, height }) {
   const has = (keys) => cells.length === keys.length && keys.every((k) => cells.includes(k));
   if (width >= height) {
     if (has(['readouts', 'scene', 'diagram']) && width >= DIAGRAM_BESIDE_FROM) {
-      return [{ name: 'versuch-wide', columns: 'minmax(0, 2.7fr) minmax(0, 1fr) var(--panel-width-wide)', rows: [['scene', 'diagram', 'readouts']] }];
+      return [{ name: 'versuch-wide', columns: 'minmax(auto, 2.7fr) minmax(auto, 1fr) var(--panel-width-wide)', rows: [['scene', 'diagram', 'readouts']] }];
     }
     if (has(['readouts', 'scene'])) {
-      return [{ name: 'versuch-side', columns: 'minmax(0, 1fr) var(--panel-width)', rows: [['scene', 'readouts']] }];
+      return [{ name: 'versuch-side', columns: 'minmax(auto, 1fr) var(--panel-width)', rows: [['scene', 'readouts']] }];
     }
     return [];
   }
   if (has(['readouts', 'scene'])) {
-    return [{ name: 'versuch-below', columns: 'minmax(0, 1fr)', rows: [['scene'], ['readouts']], rowSizes: ['minmax(0, 1fr)', 'var(--panel-height)'] }];
+    return [{ name: 'versuch-below', columns: 'minmax(auto, 1fr)', rows: [['scene'], ['readouts']], rowSizes: ['minmax(auto, 1fr)', 'var(--panel-height)'] }];
   }
   if (has(['readouts', 'scene', 'diagram'])) {
-    return [{ name: 'versuch-below', columns: 'minmax(0, 1fr) minmax(0, 1fr)', rows: [['scene', 'scene'], ['diagram', 'readouts']], rowSizes: ['minmax(0, 1.4fr)', 'minmax(0, 1fr)'] }];
+    return [{ name: 'versuch-below', columns: 'minmax(auto, 1fr) minmax(auto, 1fr)', rows: [['scene', 'scene'], ['diagram', 'readouts']], rowSizes: ['minmax(auto, 1.4fr)', 'minmax(auto, 1fr)'] }];
   }
   return [];
 }

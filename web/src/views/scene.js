@@ -2,14 +2,16 @@
 // Lumtaris-Simulation: the two tubs and the two pipettes, drawn to scale
 // from the pipettes' radii, moved through the three phases of a step as the
 // choreography has them (scene/choreography.js), frame by frame; a
-// disturbance poured from a beaker of its own. The captions stand in one
-// line above the tubs and three short ones under each.
+// disturbance poured from a beaker of its own. The captions stand beside
+// what they name (scene/geometry.js): the phase across the top, each
+// pipette's name, radius and load just above it, each tub's volume right
+// under its floor.
 
 import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear, fitText, SMALLEST_TEXT_PX } from '../svg.js';
 import { hold } from '../busy.js';
 import { LEAST_VIEW_EM } from '../layout.js';
-import { sceneGeometry } from '../scene/geometry.js';
+import { sceneGeometry, SCENE_LEAST } from '../scene/geometry.js';
 import { pose, startPose, phaseDuration, disturbance } from '../scene/choreography.js';
 
 // Where a pipette is in each phase: over its own tub before the first dip,
@@ -203,10 +205,11 @@ export class SceneView {
     if (!this.run) return;
     const g = sceneGeometry(width, height, f, [this.run.rs1, this.run.rs2]);
     this.geometry = g;
-    const title = svgText(svg, width / 2, f * 1.3, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase scene-caption' });
+    this.leastText = parseFloat(getComputedStyle(svg).getPropertyValue('--font-picture-least')) || SMALLEST_TEXT_PX;
+    const { captions } = g;
+    const title = svgText(svg, width / 2, captions.title, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase scene-caption' });
     title.style.setProperty('fill', 'var(--c-phase)');
     const tubs = [];
-    const captionsY = g.tubBottom + g.wall + f * 1.15;
     for (let i = 0; i < 2; i += 1) {
       const left = g.centres[i] - g.innerWidth / 2;
       const liquid = svgElement('rect', { x: left, width: g.innerWidth, y: g.tubBottom, height: 0, fill: LIQUIDS[i], class: 'scene-liquid', 'data-tub': i + 1 }, svg);
@@ -216,9 +219,11 @@ export class SceneView {
         { x: left + g.innerWidth, y: g.tubTop, width: g.wall, height: g.tubBottom - g.tubTop + g.wall },
         { x: left, y: g.tubBottom, width: g.innerWidth, height: g.wall },
       ]) svgElement('rect', { ...r, class: 'scene-wall' }, walls);
-      const tubLine = svgText(svg, g.centres[i], captionsY, '', { 'text-anchor': 'middle', 'font-weight': 700, fill: COLOURS[i], class: 'scene-volume scene-caption' });
-      const pipetteLine = svgText(svg, g.centres[i], captionsY + f * 1.3, '', { 'text-anchor': 'middle', class: 'scene-pipette-caption scene-caption' });
-      const loadLine = svgText(svg, g.centres[i], captionsY + f * 2.6, '', { 'text-anchor': 'middle', class: 'scene-load scene-caption' });
+      const tubLine = svgText(svg, g.centres[i], captions.volumes, '', { 'text-anchor': 'middle', 'font-weight': 700, fill: COLOURS[i], class: 'scene-volume scene-caption' });
+      const pipetteLine = svgText(svg, g.centres[i], captions.pipettes, '', { 'text-anchor': 'middle', class: 'scene-pipette-caption scene-caption' });
+      const loadLine = captions.pipetteLines > 1
+        ? svgText(svg, g.centres[i], captions.pipettes + captions.lineHeight, '', { 'text-anchor': 'middle', class: 'scene-load scene-caption' })
+        : null;
       tubs.push({ liquid, tubLine, pipetteLine, loadLine });
     }
     const streams = [0, 1].map((i) => svgElement('rect', { class: 'scene-stream', fill: LIQUIDS[i], 'data-pipette': i + 1, width: 0, height: 0 }, svg));
@@ -305,26 +310,39 @@ export class SceneView {
     set(this.parts.tubs[pour.tub - 1].liquid, { y: g.tubBottom - shot.tub.level, height: shot.tub.level });
   }
 
-  // The title above, and under each tub its volume and the pipette over it
-  // with what it carries.
+  // The title above, over each tub the pipette hanging there with what it
+  // carries, under each tub its volume. Where the pipette's caption has one
+  // line, its name gives way first, then its radius, to what it carries.
+  // Both tubs' captions of a kind say it alike.
   showCaptions(where) {
     if (!this.parts) return;
     const s = this.run;
     const { title, tubs } = this.parts;
     const phaseTitle = sceneTitle(s.display);
     const carrying = where === 'ownDown' || (s.phase === 2 && where === 'otherUp');
+    const kinds = { tub: [], pipette: [], load: [] };
     for (let i = 0; i < 2; i += 1) {
       const over = where === 'otherUp' ? 1 - i : i;
       const volume = 'V' + (i + 1) + ' = ' + (i === 0 ? s.v1Text : s.v2Text) + ' ml';
       const radius = TEXTS.radius(over === 0 ? s.rs1 : s.rs2);
-      const half = this.half(i);
-      this.fit(tubs[i].tubLine, [(i === 0 ? TEXTS.tub1 : TEXTS.tub2) + ': ' + volume, volume], half);
-      this.fit(tubs[i].pipetteLine, [(over === 0 ? TEXTS.pipette1 : TEXTS.pipette2) + ', ' + radius, radius], half);
-      this.fit(tubs[i].loadLine, [carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : ''], half);
-      for (const line of [tubs[i].pipetteLine, tubs[i].loadLine]) line.style.setProperty('fill', COLOURS[over]);
+      const named = (over === 0 ? TEXTS.pipette1 : TEXTS.pipette2) + ', ' + radius;
+      const load = carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : '';
+      const place = this.half(i);
+      const { tubLine, pipetteLine, loadLine } = tubs[i];
+      kinds.tub.push({ element: tubLine, texts: [(i === 0 ? TEXTS.tub1 : TEXTS.tub2) + ': ' + volume, volume], place });
+      if (loadLine) {
+        kinds.pipette.push({ element: pipetteLine, texts: [named, radius], place });
+        kinds.load.push({ element: loadLine, texts: [load], place });
+        loadLine.style.setProperty('fill', COLOURS[over]);
+      } else {
+        const texts = load ? [named + ' · ' + load, radius + ' · ' + load, load] : [named, radius];
+        kinds.pipette.push({ element: pipetteLine, texts, place });
+      }
+      pipetteLine.style.setProperty('fill', COLOURS[over]);
     }
+    for (const lines of Object.values(kinds)) if (lines.length) this.fit(lines);
     const width = this.picture.size().width;
-    this.fit(title, [phaseTitle + ' · ' + TEXTS.stepNo + ': ' + s.step, phaseTitle + ' · ' + s.step], { centre: width / 2, from: 0, to: width });
+    this.fit([{ element: title, texts: [phaseTitle + ' · ' + TEXTS.stepNo + ': ' + s.step, phaseTitle + ' · ' + s.step], place: { centre: width / 2, from: 0, to: width } }]);
   }
 
   // The picture's half on the side of tub i: its captions stay in it,
@@ -335,39 +353,50 @@ export class SceneView {
     return i === 0 ? { centre, from: 0, to: width / 2 } : { centre, from: width / 2, to: width };
   }
 
-  // A caption within its part of the picture (`place`: its centre and the
-  // range from..to): the first of its texts that fits (the tub's and the
-  // pipette's name left out where the colour says it), else the shortest
-  // made smaller, never below the page's smallest text; moved off the
-  // centre where its range ends. Measured again only when the texts'
-  // lengths change.
-  fit(element, texts, { centre, from, to }) {
-    const key = texts.map((t) => t.length).join();
-    const known = this.fitted.get(element);
+  // Captions each within its part of the picture (`place`: its centre and
+  // the range from..to), all with the same of their texts: the first that
+  // fits each (the tub's and the pipette's name left out where the colour
+  // says it), else the shortest made smaller, never below the picture's
+  // least text; moved off the centre where its range ends. Measured again
+  // only when the texts' lengths change.
+  fit(lines) {
+    const key = lines.map(({ texts }) => texts.map((t) => t.length).join()).join(';');
+    const known = this.fitted.get(lines[0].element);
     if (known && known.key === key) {
-      element.textContent = texts[known.index];
+      for (const { element, texts } of lines) element.textContent = texts[known.index];
       return;
     }
     const margin = this.geometry.f * 0.3;
-    const room = to - from - 2 * margin;
-    element.removeAttribute('font-size');
+    const room = ({ from, to }) => to - from - 2 * margin;
     let index = 0;
-    while (index < texts.length - 1) {
-      element.textContent = texts[index];
-      if (element.getComputedTextLength() <= room) break;
-      index += 1;
+    for (const { element, texts, place } of lines) {
+      element.removeAttribute('font-size');
+      while (index < texts.length - 1) {
+        element.textContent = texts[index];
+        if (element.getComputedTextLength() <= room(place)) break;
+        index += 1;
+      }
     }
-    element.textContent = texts[index];
-    fitText(element, room, this.geometry.f, SMALLEST_TEXT_PX);
-    const half = element.getComputedTextLength() / 2;
-    element.setAttribute('x', Math.max(from + margin + half, Math.min(to - margin - half, centre)).toFixed(1));
-    this.fitted.set(element, { key, index });
+    for (const { element, texts, place } of lines) {
+      element.textContent = texts[index];
+      fitText(element, room(place), this.geometry.f, this.leastText);
+      const half = element.getComputedTextLength() / 2;
+      element.setAttribute('x', Math.max(place.from + margin + half, Math.min(place.to - margin - half, place.centre)).toFixed(1));
+    }
+    this.fitted.set(lines[0].element, { key, index });
   }
+}
 
+// The least room the scene is laid out at, in px of its picture's text.
+function sceneRoom(section) {
+  const svg = section.querySelector('svg.picture');
+  const f = parseFloat(getComputedStyle(svg || section).fontSize) || SMALLEST_TEXT_PX;
+  return { width: SCENE_LEAST.width * f, height: SCENE_LEAST.height * f };
 }
 
 export const sceneView = {
   key: 'scene', title: TEXTS.sceneView, heading: TEXTS.sceneHeading, shortcut: '3',
   least: LEAST_VIEW_EM,
+  keeps: sceneRoom,
   create: (section) => new SceneView(section),
 };
