@@ -2,6 +2,7 @@
 #include "dialogs/Dialog_U.h"
 
 #include "platform/Colours.h"
+#include "platform/FitText.h"
 #include "platform/FocusKeeping.h"
 #include "platform/Gauge.h"
 #include "platform/MessageBox.h"
@@ -81,6 +82,7 @@ void TForm5::LayoutDialog() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(144, 12, 167, 36);
     Label1->setFont(DialogFont(30, true, true));
+    FitIntoRoom(*Label1, Label1->geometry());
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);

@@ -2,6 +2,7 @@
 #include "mainwindow/GrunddatenPage.h"
 
 #include "platform/ComboBox.h"
+#include "platform/FitText.h"
 #include "platform/Fonts.h"
 #include "simulation/core/ParameterRanges.h"
 #include "texts/desktop/DesktopText.h"
@@ -17,18 +18,27 @@ struct LabelPlace {
     const char* name;
     int x, y;
     DesktopString caption;
+    // The room up to the next control, for a language whose caption is
+    // longer (FitIntoRoom); none where every language has room enough.
+    int roomWidth = 0, roomHeight = 0;
 };
+
+// The inputs' left edges, and the gap a caption keeps before them.
+constexpr int kLeftInputX = 184;
+constexpr int kRightInputX = 660;
+constexpr int kCaptionGap = 6;
 
 // The fixed captions of the page, 13 px bold black.
 constexpr LabelPlace kLabels[] = {
-    {"Label1", 17, 16, "data.v1"},
+    {"Label1", 17, 16, "data.v1", kLeftInputX - kCaptionGap - 17, 36},
     {"Label8", 264, 16, "unit.ml"},
-    {"Label3", 16, 56, "data.rs1"},
+    {"Label3", 16, 56, "data.rs1", kLeftInputX - kCaptionGap - 16, 34},
     {"Label7", 264, 56, "unit.mm"},
-    {"Label13", 298, 11, "data.planned-steps"},
-    {"Label2", 492, 16, "data.v2"},
+    // Above the readout of the steps, up to the caption of V2.
+    {"Label13", 298, 11, "data.planned-steps", 492 - kCaptionGap - 298, 25},
+    {"Label2", 492, 16, "data.v2", kRightInputX - kCaptionGap - 492, 36},
     {"Label9", 740, 16, "unit.ml"},
-    {"Label4", 492, 56, "data.rs2"},
+    {"Label4", 492, 56, "data.rs2", kRightInputX - kCaptionGap - 492, 34},
     {"Label14", 740, 56, "unit.mm"},
     {"Label10", 296, 104, "data.current-phase"},
     {"Label19", 356, 180, "data.step-no"},
@@ -87,6 +97,8 @@ GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
         label->setFont(FontInPixels(kDialogFace, 13, true));
         label->move(place.x, place.y);
         label->adjustSize();
+        if (place.roomWidth > 0)
+            FitIntoRoom(*label, QRect(place.x, place.y, place.roomWidth, place.roomHeight));
     }
     auto* bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -97,10 +109,10 @@ GrunddatenPage::GrunddatenPage(QWidget* parent) : QWidget(parent) {
     readouts_ = std::make_unique<ReadoutPanel>(this);
 
     // Created in the page's tab order: V1_Me, RS1_Cb, V2_Me, RS2_Cb.
-    V1_Me = makeVolumeEdit(this, "V1_Me", 184, 12);
-    RS1_Cb = makeRadiusBox(this, "RS1_Cb", 184, 51);
-    V2_Me = makeVolumeEdit(this, "V2_Me", 660, 12);
-    RS2_Cb = makeRadiusBox(this, "RS2_Cb", 660, 52);
+    V1_Me = makeVolumeEdit(this, "V1_Me", kLeftInputX, 12);
+    RS1_Cb = makeRadiusBox(this, "RS1_Cb", kLeftInputX, 51);
+    V2_Me = makeVolumeEdit(this, "V2_Me", kRightInputX, 12);
+    RS2_Cb = makeRadiusBox(this, "RS2_Cb", kRightInputX, 52);
     // Every text on the page has a font of its own. Set before them, the
     // page's font would be loaded at start only for the inputs' first
     // layout, before they take theirs.

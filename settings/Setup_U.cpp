@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Setup_U.h"
 
+#include "platform/FitText.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/UpDown.h"
@@ -27,7 +28,7 @@ namespace lumtaris {
 namespace {
 
 constexpr int kWidth = 500;
-constexpr int kHeight = 400;
+constexpr int kHeight = 418;
 constexpr int kFontPixels = 11;
 
 // The three columns: a framed area of 150 x 235 under a heading at top 20.
@@ -50,12 +51,14 @@ constexpr int kValueLabelWidth = 40;
 // The least room a control keeps from the inner edge of its column's frame.
 constexpr int kColumnInset = 2;
 
-// The language's row below the columns, above the two buttons.
+// The language's row below the columns, its note on a line of its own below
+// it, then the two buttons.
 constexpr int kLanguageTop = 289;
 constexpr int kLanguageChoiceX = 120;
 constexpr int kLanguageChoiceWidth = 150;
-constexpr int kLanguageNoteX = 278;
-constexpr int kButtonsTop = 331;
+constexpr int kLanguageNoteTop = 316;
+constexpr int kButtonsTop = 349;
+constexpr int kDialogInset = 8;
 
 QString MsText(int position) {
     return DesktopText("setup.timer-value", {{"ms", QString::number(position)}});
@@ -106,6 +109,8 @@ void keepInsideColumn(QCheckBox* box, const QFrame& column) {
     const int overhang = box->geometry().right() - inside.right();
     if (overhang > 0)
         box->move(std::max(inside.left() + kColumnInset, box->x() - overhang), box->y());
+    FitIntoRoom(*box,
+                QRect(box->pos(), QPoint(inside.right() - kColumnInset, box->geometry().bottom())));
 }
 
 QFrame* MakeLine(QWidget* parent, const char* name, int x, int y, int width) {
@@ -123,9 +128,18 @@ UpDown* MakeSpinner(QWidget* parent, const char* name, int x, int y) {
     return spinner;
 }
 
-QLabel* MakeValueLabel(QWidget* parent, const char* name, int x, int y) {
-    QLabel* label = MakeLabel(parent, name, MsText(0), x, y);
+// Sized for the widest value, up to the column's frame.
+// A timer's caption ends before its spinner.
+void fitBeforeSpinner(QLabel* label, const UpDown* spinner) {
+    FitIntoRoom(*label, QRect(label->pos(),
+                              QPoint(spinner->x() - kColumnInset - 1, label->geometry().bottom())));
+}
+
+QLabel* MakeValueLabel(QWidget* parent, const char* name, int x, int y, int right) {
+    QLabel* label = MakeLabel(parent, name, MsText(kTimerSpinnerMaxLong), x, y);
     label->resize(kValueLabelWidth, label->height());
+    FitIntoRoom(*label, QRect(QPoint(x, y), QPoint(right, label->geometry().bottom())));
+    label->setText(MsText(0));
     return label;
 }
 
@@ -202,6 +216,7 @@ void TForm2::LayoutDialog() {
     Panel1->setFrameStyle(QFrame::NoFrame);
     Panel1->setGeometry(11, 47, 130, 90);
     Label5 = MakeLabel(Panel1, "Label5", DesktopText("setup.decimals"), 9, 8);
+    FitIntoRoom(*Label5, QRect(9, 8, Panel1->width() - 9 - kColumnInset, Label5->height()));
     GG1_Rb = MakeRadio(Panel1, "GG1_Rb", QStringLiteral("0"), 8, 29);
     GG2_Rb = MakeRadio(Panel1, "GG2_Rb", QStringLiteral("1"), 8, 51);
     // The panel ends 14 pixels below the place of "2", less than a radio button
@@ -221,6 +236,7 @@ void TForm2::LayoutDialog() {
         QRadioButton* radio =
             MakeRadio(this, kTypNames[i], Grundtypen()[i].caption.toString(), 19, kTypTops[i]);
         radio->resize(134, radio->height());
+        FitIntoRoom(*radio, radio->geometry());
         typGroup_->addButton(radio);
         typRadios_[i] = radio;
     }
@@ -237,13 +253,17 @@ void TForm2::LayoutDialog() {
         DesktopText("setup.animation-timers-hint", {{"ms", QString::number(kLongIntervalAbove)}}));
     Label8 = MakeLabel(this, "Label8", DesktopText("setup.timer-dip"), 180, 141);
     VFlug_UD = MakeSpinner(this, "VFlug_UD", 257, 136);
-    Label10 = MakeValueLabel(this, "Label10", 280, 141);
+    fitBeforeSpinner(Label8, VFlug_UD);
+    const int middleRight = Bevel2->geometry().right() - kColumnInset;
+    Label10 = MakeValueLabel(this, "Label10", 280, 141, middleRight);
     Label7 = MakeLabel(this, "Label7", DesktopText("setup.timer-swap"), 180, 173);
     VTausch_UD = MakeSpinner(this, "VTausch_UD", 257, 169);
-    Label11 = MakeValueLabel(this, "Label11", 280, 173);
+    fitBeforeSpinner(Label7, VTausch_UD);
+    Label11 = MakeValueLabel(this, "Label11", 280, 173, middleRight);
     Label9 = MakeLabel(this, "Label9", DesktopText("setup.timer-empty"), 180, 207);
     VAufloes_UD = MakeSpinner(this, "VAufloes_UD", 257, 203);
-    Label12 = MakeValueLabel(this, "Label12", 280, 206);
+    fitBeforeSpinner(Label9, VAufloes_UD);
+    Label12 = MakeValueLabel(this, "Label12", 280, 206, middleRight);
     Bevel4 = MakeLine(this, "Bevel4", 192, 232, 113);
     GefaessStruktur_CB =
         MakeCheckBox(this, "GefaessStruktur_CB", DesktopText("setup.vessel-colour"), 182, 239);
@@ -259,20 +279,26 @@ void TForm2::LayoutDialog() {
     keepInsideColumn(GGKonstante_Cb, *Bevel3);
 
     // Below the columns: the language, which every window speaks.
-    Label13 = MakeLabel(this, "Label13", DesktopText("setup.language"), 8, kLanguageTop + 4);
+    Label13 =
+        MakeLabel(this, "Label13", DesktopText("setup.language"), kDialogInset, kLanguageTop + 4);
     Sprache_Cb = new QComboBox(this);
     Sprache_Cb->setObjectName(QStringLiteral("Sprache_Cb"));
     // In the order of the choice's values (LanguageChoice).
     Sprache_Cb->addItems({DesktopText("setup.language.system"),
                           DesktopText("setup.language.german"),
                           DesktopText("setup.language.english")});
-    Sprache_Cb->setGeometry(kLanguageChoiceX, kLanguageTop, kLanguageChoiceWidth,
+    // As wide as its longest entry, beside its caption and inside the dialog.
+    const int choiceX = std::max(kLanguageChoiceX, Label13->geometry().right() + kDialogInset);
+    Sprache_Cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Sprache_Cb->setGeometry(choiceX, kLanguageTop,
+                            std::min(std::max(kLanguageChoiceWidth, Sprache_Cb->sizeHint().width()),
+                                     kWidth - kDialogInset - choiceX),
                             Sprache_Cb->sizeHint().height());
-    Label14 = MakeLabel(this, "Label14", DesktopText("setup.language-note"), kLanguageNoteX,
-                        kLanguageTop - 2);
+    Label14 = MakeLabel(this, "Label14", DesktopText("setup.language-note"), kDialogInset,
+                        kLanguageNoteTop);
     Label14->setWordWrap(true);
-    Label14->resize(kWidth - kLanguageNoteX - 8, kButtonsTop - 4 - Label14->y());
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label14->resize(kWidth - 2 * kDialogInset, kButtonsTop - 2 - kLanguageNoteTop);
 
     SetupOk_Bt = new QPushButton(DesktopText("common.ok"), this);
     SetupOk_Bt->setObjectName(QStringLiteral("SetupOk_Bt"));

@@ -185,12 +185,12 @@ void TestSetupDialog::layout_data() {
     QTest::addRow("LichtVorne_Cb") << "LichtVorne_Cb" << QRect(182, 256, 0, 0) << "Licht von vorne";
     QTest::addRow("Gitter_Cb") << "Gitter_Cb" << QRect(347, 64, 0, 0) << "Gitternetz";
     QTest::addRow("DiagFarbe_Cb") << "DiagFarbe_Cb" << QRect(347, 96, 0, 0) << "weißer Untergrund";
-    QTest::addRow("SetupOk_Bt") << "SetupOk_Bt" << QRect(120, 331, 86, 29) << "OK";
+    QTest::addRow("SetupOk_Bt") << "SetupOk_Bt" << QRect(120, 349, 86, 29) << "OK";
     QTest::addRow("SetupAbbrechen_bt")
-        << "SetupAbbrechen_bt" << QRect(308, 331, 84, 30) << "Abbrechen";
+        << "SetupAbbrechen_bt" << QRect(308, 349, 84, 30) << "Abbrechen";
     QTest::addRow("Label13") << "Label13" << QRect(8, 293, 0, 0) << "Sprache / Language:";
-    QTest::addRow("Sprache_Cb") << "Sprache_Cb" << QRect(120, 289, 150, 0) << "";
-    QTest::addRow("Label14") << "Label14" << QRect(278, 287, 214, 40)
+    QTest::addRow("Sprache_Cb") << "Sprache_Cb" << QRect(120, 289, 0, 0) << "";
+    QTest::addRow("Label14") << "Label14" << QRect(8, 316, 484, 31)
                              << "Gilt ab dem nächsten Start. / Applies from the next start.";
     QTest::addRow("Bevel1") << "Bevel1" << QRect(8, 45, 150, 235) << "";
     QTest::addRow("Bevel2") << "Bevel2" << QRect(174, 45, 150, 235) << "";
@@ -213,14 +213,14 @@ void TestSetupDialog::layout() {
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         QCOMPARE(button->text(), text);
     // Everything lies inside the window.
-    QVERIFY(QRect(0, 0, 500, 400)
+    QVERIFY(QRect(0, 0, 500, 418)
                 .contains(widget->geometry().translated(
                     widget->parentWidget()->mapTo(&dialog(), QPoint(0, 0)))));
 }
 
 void TestSetupDialog::tabOrder() {
     QCOMPARE(dialog().windowTitle(), QStringLiteral("Setup / Grundeinstellungen"));
-    QCOMPARE(dialog().size(), QSize(500, 400));
+    QCOMPARE(dialog().size(), QSize(500, 418));
     QVERIFY(dialog().GG2_Rb->isChecked());
     QVERIFY(dialog().Label6->toolTip().startsWith(QStringLiteral("Längere Animationstimer")));
     // Real Tab presses from the opening's "Abbrechen", with every control
@@ -478,7 +478,7 @@ void TestSetupDialog::equilibriumConstantOptionFitsItsColumn() {
     QCOMPARE(box->text().replace(u'\n', u' '), QStringLiteral("Gleichgewichtskonstante zeigen"));
     QVERIFY(box->width() >= box->sizeHint().width());
     QVERIFY(box->height() >= box->sizeHint().height());
-    QVERIFY(QRect(0, 0, 500, 400).contains(box->geometry()));
+    QVERIFY(QRect(0, 0, 500, 418).contains(box->geometry()));
     QVERIFY(box->geometry().top() > dialog().DiagFarbe_Cb->geometry().bottom());
     // The box's own margin may lie over the frame of its column (it paints no
     // background there), but what it draws stays inside the frame.
