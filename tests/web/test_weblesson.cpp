@@ -42,6 +42,9 @@ TEST(WebLesson, DisturbedRunsGiveTheCalculatorsTable) {
     EXPECT_TRUE(Has(lesson, "{\"from\":0,\"v1Text\":\"447,51\",\"v2Text\":\"552,49\""));
     EXPECT_TRUE(Has(lesson, "\"name\":\"1000 / 0 ml, 50 / 45 mm + Störung\""));
     EXPECT_TRUE(Has(lesson, "\"disturbances\":2"));
+    // The table's disturbance lines in the page's minus sign.
+    EXPECT_TRUE(Has(run.RowsJson(0), "\"event\":\"Störung: Wanne 2 \u2212"
+                                     "300 ml\""));
 }
 
 TEST(WebLesson, ConstantAndForecastOfTheSmallRatio) {
@@ -61,21 +64,40 @@ TEST(WebLesson, PredictionAgainstAnEndShortOfTheTruth) {
     const std::string check =
         PredictionCheckJson(run.Record(), run.Steps(), run.Decimals(), {760, std::nullopt, 50});
     EXPECT_TRUE(Has(check, "\"v1\":{\"result\":\"748\",\"predicted\":true,\"prediction\":\"760\","
-                           "\"deviation\":\"-12\"}"));
+                           "\"deviation\":\"\u2212"
+                           "12\"}"));
     EXPECT_TRUE(Has(check, "\"v2\":{\"result\":\"52\",\"predicted\":false}"));
     EXPECT_TRUE(Has(check, "\"step\":{\"result\":\"" + std::to_string(run.Record().StepNo) +
                                "\",\"predicted\":true"));
     EXPECT_TRUE(Has(check, "\"trueV1\":\"752,94\",\"trueV2\":\"47,06\",\"short\":true"));
+    EXPECT_TRUE(Has(Lesson(run), "\"stoppedShort\":true"));
     // With two decimals the defaults end on their rounded truth.
     ASSERT_EQ(run.Prepare({1000, 0, 50, 45}, 2), "");
     run.RunToEnd();
     EXPECT_TRUE(
         Has(PredictionCheckJson(run.Record(), run.Steps(), run.Decimals(), {}), "\"short\":false"));
+    EXPECT_TRUE(Has(Lesson(run), "\"stoppedShort\":false"));
+}
+
+// At no decimals 1000 / 0 ml, 10 / 5 mm stops at 219 / 781 ml, short of
+// 200 / 800; before its end no run has stopped short.
+TEST(WebLesson, ARunStopsShortOnlyAtItsEnd) {
+    WebRun run;
+    ASSERT_EQ(run.Prepare({1000, 0, 10, 5}, 0), "");
+    EXPECT_TRUE(Has(Lesson(run), "\"stoppedShort\":false"));
+    run.RunToEnd();
+    EXPECT_EQ(VolumeText(run.Record().V1, 0), "219");
+    EXPECT_TRUE(Has(Lesson(run), "\"stoppedShort\":true"));
+    // A disturbance starts a new piece, short again only at its own end.
+    ASSERT_TRUE(run.Disturb(1, 100));
+    EXPECT_TRUE(Has(Lesson(run), "\"stoppedShort\":false"));
 }
 
 TEST(WebLesson, SignedDeviations) {
     EXPECT_EQ(SignedVolumeText(Extended::fromInt(48000), 0), "+48");
-    EXPECT_EQ(SignedVolumeText(Extended::fromInt(-4500), 2), "-4,50");
+    // The page's minus sign, never the CSV's hyphen-minus.
+    EXPECT_EQ(SignedVolumeText(Extended::fromInt(-4500), 2), "\u2212"
+                                                             "4,50");
     EXPECT_EQ(SignedVolumeText(Extended::fromInt(0), 2), "0,00");
     EXPECT_EQ(SignedVolumeText(Extended::fromInt(-400), 0), "0");
 }

@@ -313,7 +313,8 @@ TEST(WebRun, AVolumesMessageQuotesALongTextByItsStart) {
 }
 
 // The disturbance's amount takes what the desktop's spin box takes: whole ml
-// with a sign; the bounds are checked with the tub's content.
+// with a sign, the page's minus sign too; the bounds are checked with the
+// tub's content. What it refuses is named by its fault.
 TEST(WebRun, TheDisturbanceAmountIsWholeMlWithASign) {
     struct Case {
         const char* text;
@@ -325,14 +326,20 @@ TEST(WebRun, TheDisturbanceAmountIsWholeMlWithASign) {
         {"0", R"({"ml":0})"},
         {"99999999999", R"({"ml":2147483647})"},
         {"-99999999999", R"({"ml":-2147483647})"},
-        {"1,5", R"({"fault":"'1,5' ist kein gültiger Integerwert"})"},
-        {"1.5", R"({"fault":"'1.5' ist kein gültiger Integerwert"})"},
-        {"0x10", R"({"fault":"'0x10' ist kein gültiger Integerwert"})"},
-        {"1e2", R"({"fault":"'1e2' ist kein gültiger Integerwert"})"},
-        {"+-5", R"({"fault":"'+-5' ist kein gültiger Integerwert"})"},
-        {"-", R"({"fault":"'-' ist kein gültiger Integerwert"})"},
-        {"", R"({"fault":"'' ist kein gültiger Integerwert"})"},
-        {"١٠", R"({"fault":"'١٠' ist kein gültiger Integerwert"})"},
+        {"\u2212"
+         "50",
+         R"({"ml":-50})"},
+        {"1,5", R"({"fault":"decimals"})"},
+        {"12.5", R"({"fault":"decimals"})"},
+        {"-0,5", R"({"fault":"decimals"})"},
+        {"5.", R"({"fault":"notWhole"})"},
+        {"1,5,3", R"({"fault":"notWhole"})"},
+        {"0x10", R"({"fault":"notWhole"})"},
+        {"1e2", R"({"fault":"notWhole"})"},
+        {"+-5", R"({"fault":"notWhole"})"},
+        {"-", R"({"fault":"empty"})"},
+        {"", R"({"fault":"empty"})"},
+        {"١٠", R"({"fault":"notWhole"})"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DisturbanceAmountJson(c.text), c.json) << c.text;

@@ -6,6 +6,7 @@
 #include "simulation/core/MassAction.h"
 #include "simulation/core/TransferModel.h"
 #include "web/engine/Json.h"
+#include "web/engine/PageText.h"
 
 namespace lumtaris::web {
 namespace {
@@ -30,11 +31,20 @@ std::int32_t LastStep(const std::vector<StepRecord>& steps) {
     return steps.empty() ? 0 : steps.back().step;
 }
 
+// The rounded volumes stopped changing before they reached the truth: the
+// rounded end differs from the rounded truth.
+bool EndsShortOfTruth(const StepRecord& end, const PredictedVolumes& truth, std::int32_t decimals) {
+    return VolumeText(end.V1, decimals) != VolumeText(Real48(truth.V1), decimals) ||
+           VolumeText(end.V2, decimals) != VolumeText(Real48(truth.V2), decimals);
+}
+
 } // namespace
 
 std::string SignedVolumeText(Extended mm3, std::int32_t decimals) {
     const std::string text = VolumeText(Real48(mm3), decimals);
-    if (text.front() == '-' || text.find_first_not_of("0,") == std::string::npos)
+    if (text.front() == '-')
+        return WithMinusSign(text);
+    if (text.find_first_not_of("0,") == std::string::npos)
         return text;
     return "+" + text;
 }
@@ -50,7 +60,9 @@ std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& 
     std::string& pieces = o.Key("forecast");
     pieces += '[';
     bool first = true;
-    for (const ForecastPiece& piece : PredictedEquilibria(StartWithDisturbances(s, steps))) {
+    const std::vector<ForecastPiece> forecast =
+        PredictedEquilibria(StartWithDisturbances(s, steps));
+    for (const ForecastPiece& piece : forecast) {
         if (!first)
             pieces += ',';
         first = false;
@@ -62,6 +74,9 @@ std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& 
         p.Ml("v2", piece.volumes.V2);
     }
     pieces += ']';
+    const std::optional<std::int32_t> equilibriumStep = EquilibriumStep(steps, decimals);
+    o.Bool("stoppedShort", equilibriumStep && !forecast.empty() &&
+                               EndsShortOfTruth(steps.back(), forecast.back().volumes, decimals));
     o.Bool("canDisturb", canDisturb);
     o.Int("held1", WholeMlInTub(s, 1));
     o.Int("held2", WholeMlInTub(s, 2));
@@ -69,7 +84,7 @@ std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& 
     o.Int("disturbMax", kDisturbanceMlMax);
     o.Int("disturbances", s.DisturbanceCount);
     o.Int("disturbancesMax", kMaxDisturbances);
-    o.Int("equilibriumStep", EquilibriumStep(steps, decimals).value_or(0));
+    o.Int("equilibriumStep", equilibriumStep.value_or(0));
     o.Int("lastStep", LastStep(steps));
     return out;
 }
@@ -121,7 +136,7 @@ std::string PredictionCheckJson(const SimulationState& s, const std::vector<Step
         if (prediction.step) {
             const std::int32_t d = endStep - *prediction.step;
             v.Text("prediction", std::to_string(*prediction.step));
-            v.Text("deviation", (d > 0 ? "+" : "") + std::to_string(d));
+            v.Text("deviation", WithMinusSign((d > 0 ? "+" : "") + std::to_string(d)));
         }
     }
     const std::vector<ForecastPiece> pieces = PredictedEquilibria(StartWithDisturbances(s, steps));
@@ -129,9 +144,7 @@ std::string PredictionCheckJson(const SimulationState& s, const std::vector<Step
         const PredictedVolumes& truth = pieces.back().volumes;
         o.Text("trueV1", VolumeText(Real48(truth.V1), kForecastDecimals));
         o.Text("trueV2", VolumeText(Real48(truth.V2), kForecastDecimals));
-        // Short of it when the rounded end differs from the rounded truth.
-        o.Bool("short", VolumeText(end.V1, decimals) != VolumeText(Real48(truth.V1), decimals) ||
-                            VolumeText(end.V2, decimals) != VolumeText(Real48(truth.V2), decimals));
+        o.Bool("short", EndsShortOfTruth(end, truth, decimals));
     }
     o.Text("endV1", VolumeText(end.V1, decimals));
     o.Text("endV2", VolumeText(end.V2, decimals));

@@ -8,6 +8,7 @@
 #include "simulation/core/TransferModel.h"
 #include "simulation/run/FixedLists.h"
 #include "web/engine/Json.h"
+#include "web/engine/PageText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,7 +161,7 @@ void AppendRow(std::string& out, const StepRecord& r, std::int32_t decimals) {
     row.Ml("v1Ml", r.V1);
     row.Ml("v2Ml", r.V2);
     if (r.isDisturbance())
-        row.Text("event", DisturbanceEventText(r.event));
+        row.Text("event", WithMinusSign(DisturbanceEventText(r.event)));
 }
 
 void AppendRange(std::string& out, const WholeRange& range) {
@@ -546,6 +547,28 @@ std::string VolumeEntryJson(std::string_view text) {
     return out;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// What keeps a text from being an amount: "empty", "decimals" (a number
+// with a decimal comma or point) or "notWhole" (anything else).
+const char* AmountFault(std::string_view rest) {
+    if (rest.empty())
+        return "empty";
+    const std::size_t separator = rest.find_first_of(",.");
+    const bool decimals = separator != std::string_view::npos &&
+                          rest.find_first_of(",.", separator + 1) == std::string_view::npos &&
+                          separator + 1 < rest.size() &&
+                          std::all_of(rest.begin(), rest.end(),
+                                      [](char c) { return IsDigit(c) || c == ',' || c == '.'; });
+    return decimals ? "decimals" : "notWhole";
+}
+
+} // namespace
+
 std::string DisturbanceAmountJson(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::string_view rest = text;
@@ -553,16 +576,22 @@ std::string DisturbanceAmountJson(std::string_view text) {
         rest.remove_prefix(1);
     while (!rest.empty() && blank(rest.back()))
         rest.remove_suffix(1);
-    const bool negative = !rest.empty() && rest.front() == '-';
-    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+'))
+    // The page writes a negative amount with the minus sign U+2212.
+    constexpr std::string_view kMinusSign = "\u2212";
+    bool negative = false;
+    if (rest.substr(0, kMinusSign.size()) == kMinusSign) {
+        negative = true;
+        rest.remove_prefix(kMinusSign.size());
+    } else if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
         rest.remove_prefix(1);
-    const bool digits = !rest.empty() && std::all_of(rest.begin(), rest.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
+    }
+    const bool digits = !rest.empty() && std::all_of(rest.begin(), rest.end(), IsDigit);
     std::string out;
     {
         JsonObject o(out);
         if (!digits) {
-            o.Text("fault", ConversionFaultText(ConversionKind::Integer, QuotedInMessage(text)));
+            o.Text("fault", AmountFault(rest));
         } else {
             constexpr std::int64_t kEnd = INT32_MAX;
             std::int64_t ml = 0;

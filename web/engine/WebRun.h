@@ -49,9 +49,11 @@ std::string QuotedInMessage(std::string_view text);
 std::string VolumeEntryJson(std::string_view text);
 
 // The amount of the disturbance dialog as the desktop's spin box takes it:
-// whole ml with an optional sign, blanks around. As JSON: {"ml": n} (a
-// number beyond the 32-bit range held at its end, for the bounds' check to
-// refuse) or {"fault": the desktop's conversion message}.
+// whole ml with an optional sign (+, - or the minus sign U+2212), blanks
+// around. As JSON: {"ml": n} (a number beyond the 32-bit range held at its
+// end, for the bounds' check to refuse) or {"fault": what keeps the text
+// from being one: "empty", "decimals" (a number with a decimal comma or
+// point) or "notWhole"}, which the page words.
 std::string DisturbanceAmountJson(std::string_view text);
 
 // The engine's fixed lists for the page, as one JSON object: the ready-made

@@ -27,7 +27,16 @@ function byId(id) {
 }
 
 // The table as a file, byte for byte what lumtaris-tabelle writes (UTF-8,
-// line ends '\n', no byte order mark).
+// line ends '\n', no byte order mark); "CSV für Excel" puts the byte order
+// mark before it, by which a spreadsheet opened with a double click knows
+// UTF-8 (without it German Excel reads "Störung" as Windows-1252), under a
+// name of its own, so that neither file replaces the other.
+const BYTE_ORDER_MARK = '\uFEFF';
+
+function excelFileName(name) {
+  return name.replace(/\.csv$/, '-excel.csv');
+}
+
 function download(text, name) {
   untilDrawn();
   const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
@@ -91,6 +100,7 @@ function labelFrame() {
   };
   for (const [id, text] of Object.entries(texts)) byId(id).textContent = text;
   byId('save-csv').title = TEXTS.saveCsvHint;
+  document.querySelector('meta[name="description"]').content = TEXTS.description;
   byId('view-toggles').setAttribute('aria-label', TEXTS.views);
 }
 
@@ -110,13 +120,14 @@ async function start() {
   const mode = new PredictMode();
   const lesson = new Lesson(mode);
   const actions = {
-    parametersChanged: () => run.prepare(),
+    parametersChanged: () => run.prepare({ quiet: true }),
     volumeTypingFault: (text) => engine.volumeTypingFault(text),
     volumeEntry: (text) => engine.volumeEntry(text),
     disturb: () => lesson.disturb(),
     togglePredict: () => lesson.togglePredict(),
     enterPrediction: (prediction) => mode.enter(prediction),
     print: () => lesson.print(),
+    saveCsvForExcel: () => download(BYTE_ORDER_MARK + run.csv(), excelFileName(run.run.tableFileName)),
   };
   const lists = engine.lists();
   const viewKeys = VIEWS[0].shortcut + '–' + VIEWS[VIEWS.length - 1].shortcut;

@@ -36,11 +36,14 @@ export class RunController {
     return this.state.current.run;
   }
 
-  // Lays out a new run from the inputs.
-  async prepare() {
+  // Lays out a new run from the inputs; returns the message that refuses
+  // it, or ''. `quiet` while the inputs are being typed: their view shows
+  // the message, and the next step request brings it as a message.
+  async prepare({ quiet = false } = {}) {
     const message = this.engine.prepare(this.inputs.parameters(), this.inputs.decimalPlaces());
     this.publish();
-    if (message) await showMessage(message);
+    if (message && !quiet) await showMessage(message);
+    return message;
   }
 
   // A volume input that still holds a refused text stops a step request,

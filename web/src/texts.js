@@ -6,7 +6,7 @@
 // ready-made sets, the radius and continuation lists, the defaults and the
 // bounds, the volume checks' messages) is not here.
 
-import { catalogTexts, pageText, quotedList } from './catalog.js';
+import { catalogTexts, pagePlural, pageText, quotedList } from './catalog.js';
 
 export const TEXTS = catalogTexts('', [
   'title', 'heading', 'tub1', 'tub2', 'pipette1', 'pipette2',
@@ -22,6 +22,14 @@ export const TEXTS = catalogTexts('', [
   'diagramV1', 'diagramV2', 'diagramXAxis', 'diagramYAxis', 'diagramPicture',
   // The table's head is the calculator's CSV header.
   'tableCaption',
+  // An end where the rounded volumes stopped changing short of the true equilibrium.
+  'equilibriumRounded', 'bannerRounded',
+  // The second download, and the page's description for search engines.
+  'saveCsvExcel', 'saveCsvExcelHint', 'description',
+  // The disturbance dialog's faults of the amount's text.
+  'disturbDecimals', 'disturbEmpty', 'disturbNotWhole',
+  // A part of the steps shown in the diagram and in "Vergleich"; the runs shown there.
+  'zoomLabel', 'zoomAll', 'compareRuns',
 ], {
   volumeHint: ([lowest, highest]) => pageText('volume-hint', { lowest, highest }),
   viewToggleHint: (title, key) => pageText('view-toggle-hint', { title, key }),
@@ -31,4 +39,9 @@ export const TEXTS = catalogTexts('', [
   viewsMadeRoom: (names, name) => pageText('views-made-room', { names: quotedList(names), name }),
   // The scene's captions of each pipette, at every phase.
   radius: (mm) => pageText('radius', { mm }),
+  zoomFirst: (steps) => pageText('zoom-first', { steps }),
+  // Below the table: its rows are rounded to `decimals` places.
+  tableRounded: (decimals) => pagePlural('table-rounded', decimals, { decimals }),
+  // Beside "Q = K" at an end short of the true equilibrium.
+  roundedEnd: (decimals, q, k, v1, v2) => pagePlural('rounded-end', decimals, { decimals, q, k, v1, v2 }),
 });

@@ -94,10 +94,10 @@ class MisuseTest(unittest.TestCase):
     def test_a_run_that_never_settles_shows_no_step_of_equilibrium(self):
         self.show_views("inputs", "readouts")
         self.enter_parameters(1000, 1, 45, 45, 0)
-        self.assertEqual(self.readout("planned"), "---")
+        # The steps to equilibrium are kept back until the run's end.
         self.run_to_end_quickly()
         self.assertEqual([self.status(), self.readout("step"), self.readout("planned")],
-                         [" kein GG !", "999", "---"])
+                         [test_page.NO_EQUILIBRIUM, "999", "---"])
 
     # --- the CSV's name --------------------------------------------------
 
@@ -108,9 +108,9 @@ class MisuseTest(unittest.TestCase):
             ("1.5e3", "'1.5e3" + NOT_WHOLE, "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
             (digits230, "'" + "7" * 32 + "…" + NOT_WHOLE, "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
             ("0500", None, "lumtaris-500-0-50-45.csv", (500, 0, 50, 45, 2)),
-            # Taken as 0 ml, the run it lays out is refused: the table stays.
-            ("-0", "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer."
-                   " Ändern Sie mindestens einen Parameter!", "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
+            # Taken as 0 ml, the run it lays out is refused, said below the
+            # inputs (a message would stop the typing): the table stays.
+            ("-0", None, "lumtaris-1000-0-50-45.csv", (1000, 0, 50, 45, 2)),
         ]
         for text, fault, name, run in cases:
             with self.subTest(text=text[:20]):
@@ -118,7 +118,12 @@ class MisuseTest(unittest.TestCase):
                 self.show_views("inputs", "readouts")
                 self.run_to_end_quickly()
                 self.paste("input-v1", text)
-                if fault:
+                if text == "-0":
+                    self.assertFalse(self.dialog_open("message-dialog"))
+                    self.assertEqual(self.by_id("inputs-fault").text,
+                                     "Keine Flüssigkeit zum Umfüllen vorhanden. Beide Wannen sind leer."
+                                     " Ändern Sie mindestens einen Parameter!")
+                elif fault:
                     self.assertEqual(self.message(), fault)
                     self.close_message()
                     # The desktop leaves a text it cannot read to be mended;
@@ -146,6 +151,10 @@ class MisuseTest(unittest.TestCase):
         self.assertEqual(names[:3], ["lumtaris-1000-0-50-45.csv", "lumtaris-1000-0-50-45-w1+100.csv",
                                      "lumtaris-1000-0-50-45-w1+100-w2-50.csv"])
         self.assertRegex(names[3], r"^lumtaris-1000-0-50-45-w1\+100-w2-50-bis\d+\.csv$")
+        # "CSV für Excel" of the same run under a name of its own: no
+        # browser replaces one with the other.
+        self.show_views("inputs", "readouts", "table")
+        self.assertEqual(self.downloaded_csv("save-csv-excel")[0], names[3][:-len(".csv")] + "-excel.csv")
 
     # --- messages --------------------------------------------------------
 
@@ -174,16 +183,21 @@ class MisuseTest(unittest.TestCase):
     def test_the_disturbance_amount_takes_what_the_desktop_takes(self):
         self.show_views("inputs", "readouts", "lesson", "table")
         self.run_to_end_quickly()
+        decimals = "Nur ganze Milliliter: bitte die Menge ohne Komma eingeben, zum Beispiel 12 statt 12,5."
+        not_whole = "Die Menge bitte als ganze Zahl eingeben: +100 gießt 100 ml hinzu, −50 entnimmt 50 ml."
         cases = [
-            # typed, the fault shown ('' where OK takes it)
-            ("1,5", "'1,5" + NOT_WHOLE),
-            ("0x10", "'0x10" + NOT_WHOLE),
-            ("1e2", "'1e2" + NOT_WHOLE),
-            ("", "'" + NOT_WHOLE),
-            ("+-5", "'+-5" + NOT_WHOLE),
+            # typed, the fault shown ('' where OK takes it): each names
+            # what is wrong with the amount
+            ("1,5", decimals),
+            ("12.5", decimals),
+            ("0x10", not_whole),
+            ("1e2", not_whole),
+            ("", "Bitte eine Menge in ml eingeben: +100 gießt 100 ml hinzu, −50 entnimmt 50 ml."),
+            ("+-5", not_whole),
             ("0", "Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen."),
-            ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
+            ("1001", "Die Menge muss zwischen −1000 und 1000 ml liegen."),
             ("-1000", "Aus Wanne 1 können höchstens 447 ml entnommen werden."),
+            ("−1000", "Aus Wanne 1 können höchstens 447 ml entnommen werden."),
             ("+50", ""),
             (" -50 ", ""),
         ]
@@ -194,6 +208,11 @@ class MisuseTest(unittest.TestCase):
         # The arrows step by 10 ml, as the desktop's spin box does.
         amount.send_keys(Keys.ARROW_UP)
         self.assertEqual(amount.get_attribute("value"), "+110")
+        # Below 0 in the page's minus sign, which the amount takes as well.
+        amount.send_keys(Keys.CONTROL, "a")
+        amount.send_keys(Keys.BACKSPACE, "5", Keys.ARROW_DOWN)
+        self.assertEqual(amount.get_attribute("value"), "−5")
+        self.assertEqual(self.by_id("disturb-fault").text, "")
         for typed, fault in cases:
             with self.subTest(typed=typed):
                 amount.send_keys(Keys.CONTROL, "a")
@@ -233,6 +252,7 @@ class MisuseTest(unittest.TestCase):
     # --- keys ------------------------------------------------------------
 
     def test_no_shortcut_acts_while_a_field_has_the_focus(self):
+        typing = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !"
         self.show_views("inputs", "readouts")
         views = self.shown_views()
         for element_id in ("input-v1", "input-v2"):
@@ -242,15 +262,17 @@ class MisuseTest(unittest.TestCase):
                 field.send_keys(Keys.CONTROL, "a")
                 self.type_keys("500", "3", "a")
                 # Typed into the field, where the desktop's check refuses
-                # the letter as it does on the desktop; no step, no view.
-                self.assertEqual(self.message(), "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !")
-                self.close_message()
+                # the letter: said below the inputs, without a message that
+                # would stop the typing; no step, no view.
+                self.assertFalse(self.dialog_open("message-dialog"))
+                self.assertEqual(self.by_id("inputs-fault").text, typing)
                 self.assertEqual(self.focused(), element_id)
                 self.assertEqual([self.readout("step"), self.shown_views()], ["0", views])
-                self.type_keys("400", "e", Keys.BACKSPACE)
-                self.assertEqual(self.message(), "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !")
-                self.close_message()
-                self.type_keys("400")
+                field.send_keys(Keys.CONTROL, "a")
+                self.type_keys("400", "e")
+                self.assertEqual([self.by_id("inputs-fault").text, self.readout("step")], [typing, "0"])
+                self.type_keys(Keys.BACKSPACE)
+                self.assertEqual(self.by_id("inputs-fault").text, "")
                 # Escape leaves the field (its exit check takes the text),
                 # and the keys act again.
                 self.type_keys(Keys.ESCAPE)
@@ -280,7 +302,7 @@ class MisuseTest(unittest.TestCase):
         self.idle()
         self.assertFalse(field.is_enabled())
         self.type_keys("3", "4", "e")
-        self.assertEqual([self.readout("step"), self.status(), self.shown_views()], ["1", "  Eintauchen", views])
+        self.assertEqual([self.readout("step"), self.status(), self.shown_views()], ["1", "Eintauchen", views])
         self.type_keys(Keys.ESCAPE, "3")
         self.assertIn("view-scene", self.shown_views())
         self.run_to_end_quickly()

@@ -28,6 +28,13 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 PAGE = TABELLE = OUTPUT = None
 
+# The phase readout at a run's end, without the desktop's padding blanks: an
+# equilibrium, one the rounded volumes reached short of the true one, none.
+EQUILIBRIUM = "GG erreicht !"
+ROUNDED = "GG erreicht (gerundet)"
+NO_EQUILIBRIUM = "kein GG !"
+ENDED = (EQUILIBRIUM, ROUNDED, NO_EQUILIBRIUM)
+
 # What the page measures of itself: the document's scroll bars, text
 # smaller than 18 px, text outside its element or its view, controls smaller
 # than a fingertip, and the height of the readouts' digits.
@@ -168,7 +175,7 @@ class PageTest(unittest.TestCase):
     def run_to_end_by_clicks(self, limit):
         for _ in range(limit):
             self.click("run-step")
-            if self.status() in (" GG erreicht !", " kein GG !"):
+            if self.status() in ENDED:
                 return
         self.fail("no end after %d clicks" % limit)
 
@@ -184,12 +191,12 @@ class PageTest(unittest.TestCase):
             "  if (end()) resolve(); else setTimeout(go, 0); }; go(); });")
         self.idle()
         if self.driver.execute_script("return !document.getElementById('view-readouts').hidden"):
-            self.assertIn(self.status(), (" GG erreicht !", " kein GG !"))
+            self.assertIn(self.status(), ENDED)
 
-    def downloaded_csv(self):
+    def downloaded_csv(self, button="save-csv"):
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
-        self.click("save-csv")
+        self.click(button)
 
         def written(_):
             # The browser writes into a file of another name and gives it
@@ -208,7 +215,7 @@ class PageTest(unittest.TestCase):
         self.run_to_end_by_clicks(60)
         self.assertEqual(
             [self.readout(k) for k in ("v1", "v2", "vs1", "vs2", "step", "planned", "phase")],
-            ["447,51", "552,49", "0,00", "0,00", "16", "16", " GG erreicht !"])
+            ["447,51", "552,49", "0,00", "0,00", "16", "16", EQUILIBRIUM])
         # The inputs are free again, the abort is not.
         self.assertTrue(self.by_id("input-v1").is_enabled())
         self.assertFalse(self.by_id("run-abort").is_enabled())
@@ -228,9 +235,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.by_id("input-rs2").get_attribute("value"), "10")
         for _ in range(400):
             self.keys("e")
-            if self.status() == " GG erreicht !":
+            if self.status() in ENDED:
                 break
-        self.assertEqual(self.status(), " GG erreicht !")
+        # Its rounded volumes stop at 200,03 ml, short of 200,00.
+        self.assertEqual(self.status(), ROUNDED)
         last = native_table(1000, 0, 20, 10, 2).decode().strip().split("\n")[-1].split(";")
         self.assertEqual([self.readout("step"), self.readout("v1"), self.readout("v2")], last[:3])
         # Automatik by its key, stopped by it again; its caption says which.
@@ -253,11 +261,89 @@ class PageTest(unittest.TestCase):
         for _ in range(3):
             tap(self.by_id("run-step"))
         # The browser makes the taps' clicks in its own time.
-        WebDriverWait(self.driver, 5, poll_frequency=0.05).until(lambda d: self.status() == " Nach Umfüllen")
+        WebDriverWait(self.driver, 5, poll_frequency=0.05).until(lambda d: self.status() == "Nach Umfüllen")
         self.assertEqual(self.readout("step"), "1")
         tap(self.by_id("view-toggles").find_element(By.CSS_SELECTOR, "[data-view=diagram]"))
         WebDriverWait(self.driver, 5).until(
             lambda d: d.execute_script("return !document.getElementById('view-diagram').hidden"))
+
+    def test_an_end_the_rounded_volumes_reach_short_of_the_truth_is_told_as_it_is(self):
+        browser.show_views(self.driver, ("inputs", "readouts", "diagram", "table", "lesson"))
+        cases = [
+            # parameters, V1 and V2 at the end, the sentence beside "Q = K"
+            ((500, 300, 5, 20, 0), ("748", "52"),
+             "Hier endet der Lauf, weil sich die auf 0 Nachkommastellen gerundeten Volumen nicht mehr ändern,"
+             " vor dem wahren Gleichgewicht V1∞ = 752,94 ml, V2∞ = 47,06 ml: deshalb ist Q = 0,0690 nur"
+             " ungefähr K = 0,0625."),
+            ((1000, 0, 10, 5, 0), ("219", "781"),
+             "Hier endet der Lauf, weil sich die auf 0 Nachkommastellen gerundeten Volumen nicht mehr ändern,"
+             " vor dem wahren Gleichgewicht V1∞ = 200,00 ml, V2∞ = 800,00 ml: deshalb ist Q = 3,58 nur"
+             " ungefähr K = 4,00."),
+            # Two decimals reach the rounded truth: the desktop's words.
+            ((1000, 0, 50, 45, 2), ("447,51", "552,49"), ""),
+        ]
+        shown = ("return [document.getElementById('lesson-rounded-end').hidden,"
+                 " document.getElementById('lesson-rounded-end').textContent,"
+                 " document.querySelector('#view-diagram .diagram-banner').textContent,"
+                 " document.getElementById('table-rounded').textContent]")
+        for parameters, end, sentence in cases:
+            with self.subTest(parameters=parameters):
+                self.enter_parameters(*parameters)
+                self.assertTrue(self.driver.execute_script("return document.getElementById('lesson-rounded-end').hidden"))
+                self.run_to_end_quickly()
+                self.assertEqual((self.readout("v1"), self.readout("v2")), end)
+                hidden, text, banner, note = self.driver.execute_script(shown)
+                self.assertEqual(self.status(), ROUNDED if sentence else EQUILIBRIUM)
+                self.assertEqual([hidden, text], [not sentence, sentence])
+                self.assertIn(banner, ("Gleichgewicht erreicht (gerundet)", ROUNDED) if sentence
+                              else ("Gleichgewicht erreicht",))
+                decimals = parameters[4]
+                self.assertEqual(note, "Auf %d Nachkommastellen gerundet: V1(n) = V1(n−1) − VS1 + VS2 kann"
+                                 " deshalb in der letzten Stelle um 1 abweichen." % decimals)
+                # What the note says holds for every row of the table, and
+                # at no decimals it is needed.
+                def cells(line):
+                    return [float(c.replace(",", ".")) if c else None for c in line.split(";")[:5]]
+
+                start, *rows = [cells(line) for line in native_table(*parameters).decode().strip().split("\n")[1:]]
+                last_place = 10 ** -decimals
+                off = []
+                for before, row in zip([start] + rows, rows):
+                    off.append(round((row[1] - (before[1] - row[3] + row[4])) / last_place))
+                self.assertLessEqual(max(abs(o) for o in off), 1)
+                if decimals == 0:
+                    self.assertIn(1, [abs(o) for o in off])
+
+    def test_csv_for_excel_is_the_calculators_with_a_byte_order_mark(self):
+        """Opened as a spreadsheet opens a CSV by a double click: the
+        encoding told by the bytes alone, a byte-order mark's, else the
+        Windows code page German Excel takes."""
+        def as_spreadsheet_reads(data):
+            for mark, encoding in ((b"\xef\xbb\xbf", "utf-8"), (b"\xff\xfe", "utf-16-le"), (b"\xfe\xff", "utf-16-be")):
+                if data.startswith(mark):
+                    return data[len(mark):].decode(encoding)
+            return data.decode("cp1252")
+
+        browser.show_views(self.driver, ("inputs", "readouts", "lesson", "table"))
+        self.run_to_end_quickly()
+        self.driver.execute_script("document.getElementById('lesson-disturb').click()")
+        self.idle()
+        amount = self.by_id("disturb-amount")
+        amount.send_keys(Keys.CONTROL, "a", Keys.BACKSPACE)
+        amount.send_keys("-50", Keys.ENTER)
+        self.idle()
+        self.run_to_end_quickly()
+        plain = self.downloaded_csv()
+        excel = self.downloaded_csv("save-csv-excel")
+        arguments = (1000, 0, 50, 45, 2, "--stoerung", "1:-50")
+        self.assertEqual(plain, ("lumtaris-1000-0-50-45-w1-50.csv", native_table(*arguments)))
+        self.assertEqual(excel, ("lumtaris-1000-0-50-45-w1-50-excel.csv", native_table(*arguments, "--excel")))
+        self.assertEqual(excel[1], b"\xef\xbb\xbf" + plain[1])
+        cells = [line.split(";") for line in as_spreadsheet_reads(excel[1]).split("\n")]
+        self.assertEqual(cells[0][:5], ["Schritt", "V1 (ml)", "V2 (ml)", "VS1 (ml)", "VS2 (ml)"])
+        self.assertIn("Störung: Wanne 1 -50 ml", [c for row in cells for c in row])
+        # Without the mark the umlaut is lost, which is why there are two.
+        self.assertNotIn("Störung", as_spreadsheet_reads(plain[1]))
 
     def test_table_keeps_its_columns_and_follows_the_run(self):
         # A run of 999 steps with the table shown: every row's cells stand
@@ -294,7 +380,7 @@ class PageTest(unittest.TestCase):
                 _, data = self.downloaded_csv()
                 self.assertEqual(data, native_table(*parameters))
         # The 999-step run ends without equilibrium and cannot be continued.
-        self.assertEqual(self.status(), " kein GG !")
+        self.assertEqual(self.status(), NO_EQUILIBRIUM)
         self.assertEqual(self.readout("step"), "999")
         self.click("run-continue")
         self.assertEqual(self.message(),
@@ -326,16 +412,25 @@ class PageTest(unittest.TestCase):
 
     # --- inputs ----------------------------------------------------------
 
-    def test_bad_inputs_get_the_desktops_messages(self):
+    def dialog_open(self):
+        self.idle()
+        return self.driver.execute_script("return document.getElementById('message-dialog').open")
+
+    def inputs_fault(self):
+        return self.by_id("inputs-fault").text
+
+    def test_bad_inputs_get_the_desktops_messages_once_the_field_is_left(self):
         v1 = self.by_id("input-v1")
+        typing = "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !"
         cases = [
-            ("1a", "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !", ""),
-            ("1001\t", "Wannenvolumen nur zwischen 0 und 1000 ml!", ""),
-            # A point typed at the end is refused at once; inserted in one
-            # piece, 12.5 is a number that is no whole number.
-            ("12.", "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !", ""),
-            ("paste 12.5\t", "'12.5' ist kein gültiger Integerwert", "12.5"),
-            ("\t", "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!", ""),
+            # typed, the message, what the field holds after it
+            ("1a", typing, ""),
+            ("1001", "Wannenvolumen nur zwischen 0 und 1000 ml!", ""),
+            # A point typed at the end is a fault of typing; inserted in
+            # one piece, 12.5 is a number that is no whole number.
+            ("12.", typing, ""),
+            ("paste 12.5", "'12.5' ist kein gültiger Integerwert", "12.5"),
+            ("", "Bitte Wannenvolumen zwischen 0 und 1000 ml eingeben!", ""),
         ]
         for typed, text, left in cases:
             with self.subTest(typed=typed):
@@ -343,27 +438,52 @@ class PageTest(unittest.TestCase):
                 v1.send_keys(Keys.CONTROL, "a")
                 v1.send_keys(Keys.BACKSPACE)
                 if typed.startswith("paste "):
-                    self.driver.execute_cdp_cmd("Input.insertText", {"text": typed[6:].rstrip("\t")})
+                    self.driver.execute_cdp_cmd("Input.insertText", {"text": typed[6:]})
                 else:
-                    v1.send_keys(typed.rstrip("\t"))
-                if typed.endswith("\t"):
-                    v1.send_keys(Keys.TAB)
+                    v1.send_keys(typed)
+                # No message while the field is typed in: a fault of typing
+                # stands below the inputs.
+                self.assertFalse(self.dialog_open())
+                self.assertEqual(self.driver.switch_to.active_element, v1)
+                self.assertEqual(self.inputs_fault(), text if text == typing else "")
+                self.assertEqual(v1.get_attribute("aria-invalid") == "true", text == typing)
+                v1.send_keys(Keys.TAB)
                 self.assertEqual(self.message(), text)
                 self.close_message()
                 self.assertEqual(v1.get_attribute("value"), left)
                 self.assertEqual(self.driver.switch_to.active_element, v1)
-        # Parameters the run refuses: the message, "Parameter ?", and no step.
+                self.assertEqual(self.inputs_fault(), "")
+        # Parameters the run refuses, typed from one field to the next: no
+        # message until a step is asked for, the reason below the inputs,
+        # "Parameter ?".
         for parameters in ((500, 500, 20, 20, 2), (0, 0, 20, 25, 2)):
             with self.subTest(parameters=parameters):
                 # The calculator refuses them with the desktop's text.
                 text = native_refusal(*parameters)
                 self.enter_parameters(*parameters)
-                self.assertEqual(self.message(), text)
-                self.close_message()
+                self.assertFalse(self.dialog_open())
+                self.assertEqual(self.inputs_fault(), text)
                 self.assertEqual(self.status(), "Parameter ?")
                 self.click("run-step")
                 self.assertEqual(self.message(), text)
                 self.close_message()
+                self.assertEqual(self.readout("step"), "0")
+        # Mended, the reason goes.
+        self.enter_parameters(1000, 0, 20, 25, 2)
+        self.assertEqual([self.inputs_fault(), self.status()], ["", "Startsituation"])
+
+    def test_typing_the_first_volume_of_two_asks_nothing_before_the_second(self):
+        # 0 ml in tub 1 while tub 2 still holds 0: both are empty until the
+        # second is typed, which is no reason to stop the typing.
+        for element_id, value in (("input-v1", "0"), ("input-v2", "700")):
+            field = self.by_id(element_id)
+            field.click()
+            field.send_keys(Keys.CONTROL, "a", Keys.BACKSPACE)
+            field.send_keys(value, Keys.TAB)
+            self.assertFalse(self.dialog_open())
+        self.assertEqual(self.inputs_fault(), "")
+        self.run_to_end_quickly()
+        self.assertEqual(self.downloaded_csv(), ("lumtaris-0-700-50-45.csv", native_table(0, 700, 50, 45, 2)))
 
     # --- diagram ---------------------------------------------------------
 
@@ -489,6 +609,8 @@ class PageTest(unittest.TestCase):
     def test_views_get_only_the_room_there_is(self):
         # Every view asked for by its key, at each size: what does not fit is
         # refused with a word why, and nothing shown overflows.
+        # At the run's end, with the predicted lines and their labels.
+        self.run_to_end_quickly()
         for (width, height), refused in (((1920, 1080), None), ((1280, 800), "Vergleich"),
                                          ((1024, 768), "Vergleich"), ((768, 1024), "Vergleich")):
             with self.subTest(size=(width, height)):
@@ -539,6 +661,8 @@ class PageTest(unittest.TestCase):
         browser.open_page(self.driver, PAGE)
         self.keys("4")
         self.enter_parameters(1000, 0, 30, 30, 2)
+        # The predicted lines are drawn once the run has shown its end.
+        self.run_to_end_quickly()
         self.assertFalse(self.forecast_labels_overlap())
 
     # --- requests --------------------------------------------------------

@@ -30,7 +30,7 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 PAGE = TABELLE = None
 
 DEFAULTS = (1000, 0, 50, 45, 2)
-ENDED = (" GG erreicht !", " kein GG !")
+ENDED = test_page.ENDED
 
 
 def native_rows(*args):
@@ -77,13 +77,13 @@ class WebKitTest(unittest.TestCase):
             if self.status() in ENDED:
                 break
             step, v1, v2, vs1, vs2 = rows[int(self.readout("step"))]
-            if self.status() == "  Eintauchen":
+            if self.status() == "Eintauchen":
                 self.assertEqual(self.readouts("step", "vs1", "vs2"), [step, vs1, vs2])
-            elif self.status() == " Nach Umfüllen":
+            elif self.status() == "Nach Umfüllen":
                 self.assertEqual(self.readouts("step", "v1", "v2"), [step, v1, v2])
         last = rows[-1]
         self.assertEqual(self.readouts("step", "planned", "v1", "v2", "vs1", "vs2", "phase"),
-                         [last[0], last[0], last[1], last[2], "0,00", "0,00", " GG erreicht !"])
+                         [last[0], last[0], last[1], last[2], "0,00", "0,00", test_page.EQUILIBRIUM])
 
     def downloaded_csv(self):
         """The table saved by "Tabelle als CSV": its file's name and bytes.
@@ -140,10 +140,11 @@ class WebKitTest(unittest.TestCase):
         self.click("disturb-ok")
         self.wait_dialog("disturb-dialog", False)
         self.run_to_end_quickly()
-        self.assertEqual(self.status(), " GG erreicht !")
-        # The view writes a disturbance's event where a step's pipettes stand.
+        self.assertEqual(self.status(), test_page.EQUILIBRIUM)
+        # The view writes a disturbance's event where a step's pipettes
+        # stand, its amount in the page's minus sign.
         self.assertEqual(self.shown_table(),
-                         [row[:3] + [row[5]] if row[5] else row[:5] for row in rows])
+                         [row[:3] + [row[5].replace("-", "−")] if row[5] else row[:5] for row in rows])
         self.assertEqual(self.downloaded_csv()[1], table)
 
     # --- keys ------------------------------------------------------------
@@ -178,7 +179,7 @@ class WebKitTest(unittest.TestCase):
     def test_content_security_policy_holds(self):
         # The engine runs (WebAssembly is allowed), eval and its kin are not.
         self.click("run-step")
-        self.assertEqual(self.status(), "  Eintauchen")
+        self.assertEqual(self.status(), "Eintauchen")
         refused = self.js(
             "return [() => eval('1'), () => new Function('return 1')()].map((f) => {"
             "  try { return 'ran: ' + f(); } catch (e) { return e.name; } });")

@@ -3,11 +3,20 @@
 // whole ml (negative takes liquid out), OK and Abbrechen. Its bounds are
 // the engine's: its least and most amount, and no more out of a tub than
 // it holds. The amount is read as the desktop's spin box reads it, by the
-// engine: "1,5" or "0x10" is refused with the desktop's message, not read
-// as some other number.
+// engine: "1,5" or "0x10" is refused, not read as some other number, with a
+// message that names its fault (decimals, nothing, no number).
 
 import { LESSON } from './texts.js';
+import { TEXTS } from '../texts.js';
 import { openModal, closeDialog } from '../dialogs.js';
+import { signed, withMinusSign } from '../numbers.js';
+
+// The engine's faults of the amount's text, in words.
+const AMOUNT_FAULTS = {
+  decimals: () => TEXTS.disturbDecimals,
+  empty: () => TEXTS.disturbEmpty,
+  notWhole: () => TEXTS.disturbNotWhole,
+};
 
 const DEFAULT_ML = 100;
 const STEP_ML = 10;
@@ -76,7 +85,7 @@ export class DisturbanceDialog {
 
   // Whole ml with the sign always written, as the desktop's spin box shows them.
   show(ml) {
-    this.amount.value = (ml > 0 ? '+' : '') + String(ml);
+    this.amount.value = signed(ml);
   }
 
   stepBy(ml) {
@@ -89,10 +98,10 @@ export class DisturbanceDialog {
   // The fault of the amount as it stands, or ''.
   fault_() {
     const read = this.readAmount(this.amount.value);
-    if (read.fault !== undefined) return read.fault;
+    if (read.fault !== undefined) return AMOUNT_FAULTS[read.fault]();
     const { ml } = read;
     if (ml === 0) return LESSON.disturbZero;
-    if (ml > this.bounds.max || ml < this.bounds.min) return LESSON.disturbRange(this.bounds.min, this.bounds.max);
+    if (ml > this.bounds.max || ml < this.bounds.min) return LESSON.disturbRange(withMinusSign(this.bounds.min), this.bounds.max);
     if (-ml > this.held[this.tub() - 1]) return LESSON.disturbTooMuch(this.tub(), this.held[this.tub() - 1]);
     return '';
   }
@@ -106,7 +115,8 @@ export class DisturbanceDialog {
   }
 
   // Resolves with { tub, ml } or null; `held` the whole ml each tub holds,
-  // `readAmount(text)` the engine's reading of the amount ({ ml } or { fault }).
+  // `readAmount(text)` the engine's reading of the amount ({ ml } or { fault:
+  // 'decimals', 'empty' or 'notWhole' }).
   async ask({ held1, held2, disturbMin, disturbMax }, readAmount) {
     this.held = [held1, held2];
     this.bounds = { min: disturbMin, max: disturbMax };

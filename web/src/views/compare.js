@@ -2,13 +2,16 @@
 // Vergleich: the last runs of the lesson in one chart, V1 solid and V2
 // dashed, each run in a colour and with a marker of its own, named in the
 // legend by its full name (runs of the same name numbered). A run that is
-// continued or disturbed goes on in its own entry.
+// continued or disturbed goes on in its own entry. Each run's entry is a
+// toggle that shows or hides it; the x axis ends with the longest run shown, or, zoomed
+// in ("Ausschnitt"), with the first steps.
 
 import { LESSON } from '../lesson/texts.js';
 import { TEXTS } from '../texts.js';
 import { createPicture, clear, svgElement } from '../svg.js';
 import { chartFrame, dataLine, marker, MARKERS } from '../lesson/chart.js';
 import { LEAST_VIEW_EM } from '../layout.js';
+import { zoomControl, zoomedLastStep, pointsUpTo } from '../zoom.js';
 
 // Okabe and Ito's colour-blind-safe colours, darkened to stand 4.5:1 on
 // white; the fifth run is grey. A run's style is its entry's place in them.
@@ -23,8 +26,14 @@ export class CompareView {
     // and holds every name whole.
     this.list = document.createElement('ol');
     this.list.className = 'compare-list';
-    this.list.setAttribute('aria-label', LESSON.compareTitle);
-    section.appendChild(this.list);
+    this.list.setAttribute('aria-label', TEXTS.compareRuns);
+    const head = document.createElement('div');
+    head.className = 'compare-head scroll-box';
+    head.appendChild(this.list);
+    section.appendChild(head);
+    // The runs the teacher has hidden, for as long as they are in the list.
+    this.hidden = new WeakSet();
+    this.zoom = zoomControl(head, 'compare-zoom', () => this.picture.redraw());
     this.picture = createPicture(section, LESSON.compareTitle, (w, h, f) => this.draw(w, h, f));
   }
 
@@ -36,6 +45,7 @@ export class CompareView {
     const before = this.page && this.page.run;
     this.page = page;
     const { run, rows, history } = page;
+    if (redraw) this.zoom.showTexts();
     const halted = !before || before.status !== run.status || before.timerEnabled !== run.timerEnabled;
     const entries = history.names().join('\n') + '\n' + history.runs.length;
     const renamed = entries !== this.drawnEntries;
@@ -66,11 +76,23 @@ export class CompareView {
     history.runs.forEach((r, i) => {
       const li = document.createElement('li');
       const colour = COLOURS[r.style];
-      const swatch = svgElement('svg', { class: 'swatch', viewBox: '0 0 48 20', width: 48, height: 20, 'aria-hidden': 'true' }, li);
+      // A toggle per run: pressed while the run is in the chart.
+      const toggle = document.createElement('button');
+      toggle.type = 'button';
+      toggle.className = 'compare-run';
+      toggle.setAttribute('aria-pressed', String(!this.hidden.has(r)));
+      toggle.addEventListener('click', () => {
+        if (this.hidden.has(r)) this.hidden.delete(r);
+        else this.hidden.add(r);
+        toggle.setAttribute('aria-pressed', String(!this.hidden.has(r)));
+        this.picture.redraw();
+      });
+      const swatch = svgElement('svg', { class: 'swatch', viewBox: '0 0 48 20', width: 48, height: 20, 'aria-hidden': 'true' }, toggle);
       svgElement('line', { x1: 2, x2: 46, y1: 6, y2: 6, stroke: colour, 'stroke-width': 3 }, swatch);
       svgElement('line', { x1: 2, x2: 46, y1: 15, y2: 15, stroke: colour, 'stroke-width': 3, 'stroke-dasharray': '7 4' }, swatch);
       marker(swatch, MARKERS[r.style], 24, 10, 4.5, colour);
-      li.append(document.createTextNode(names[i]));
+      toggle.append(document.createTextNode(names[i]));
+      li.append(toggle);
       li.dataset.marker = MARKERS[r.style];
       this.list.appendChild(li);
     });
@@ -86,8 +108,10 @@ export class CompareView {
     const svg = this.picture.svg;
     clear(svg);
     if (!this.page) return;
-    const runs = this.page.history.runs;
-    const lastStep = Math.max(1, ...runs.map((r) => (r.points.length ? r.points[r.points.length - 1].step : 0)));
+    const runs = this.page.history.runs.filter((r) => !this.hidden.has(r));
+    const longest = Math.max(1, ...runs.map((r) => (r.points.length ? r.points[r.points.length - 1].step : 0)));
+    const lastStep = zoomedLastStep(longest, this.zoom.steps);
+    // The same scale of ml whatever the zoom, so that the runs' heights compare.
     const topMl = Math.max(1, ...runs.flatMap((r) => r.points.map((p) => Math.max(p.v1, p.v2))));
     const frame = chartFrame(svg, width, height, f, {
       lastStep, topMl, xLabel: TEXTS.diagramXAxis, yLabel: TEXTS.diagramYAxis, entries: [],
@@ -95,8 +119,9 @@ export class CompareView {
     for (const r of runs) {
       const colour = COLOURS[r.style];
       const kind = MARKERS[r.style];
-      dataLine(svg, r.points.map((p) => ({ step: p.step, value: p.v1 })), frame, { colour, marker: kind, className: 'compare-v1' });
-      dataLine(svg, r.points.map((p) => ({ step: p.step, value: p.v2 })), frame, { colour, dash: '10 6', marker: kind, className: 'compare-v2' });
+      const points = pointsUpTo(r.points, lastStep);
+      dataLine(svg, points.map((p) => ({ step: p.step, value: p.v1 })), frame, { colour, marker: kind, className: 'compare-v1' });
+      dataLine(svg, points.map((p) => ({ step: p.step, value: p.v2 })), frame, { colour, dash: '10 6', marker: kind, className: 'compare-v2' });
     }
   }
 }

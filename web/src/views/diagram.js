@@ -9,6 +9,8 @@ import { createPicture, svgElement, svgText, clear, drawAxes, textBox, boxesOver
 import { axisSteps } from '../lesson/chart.js';
 import { drawForecast, drawDisturbances } from '../lesson/forecast.js';
 import { LEAST_VIEW_EM } from '../layout.js';
+import { endsRounded } from '../rounded.js';
+import { zoomControl, zoomedLastStep, pointsUpTo } from '../zoom.js';
 
 function point(row) {
   return { step: row.step, v1: row.v1Ml, v2: row.v2Ml };
@@ -23,7 +25,10 @@ export class DiagramView {
   constructor(section, { marks = true } = {}) {
     this.marks = marks;
     this.points = [];
+    // The points on the axis drawn: all of them, or those of the first steps.
+    this.shown = this.points;
     this.page = null;
+    this.zoom = zoomControl(section, 'diagram-zoom', () => this.picture.redraw());
     this.picture = createPicture(section, TEXTS.diagramPicture, (w, h, f) => this.draw(w, h, f));
   }
 
@@ -31,11 +36,12 @@ export class DiagramView {
     const before = this.page && this.page.run;
     this.page = page;
     const { run, rows } = page;
+    if (redraw) this.zoom.showTexts();
     if (redraw) this.points = rows.map(point);
     else for (const r of rows.slice(since)) this.points.push(point(r));
     const frame = this.frame;
     if (redraw || !frame || !before || before.planned !== run.planned || before.status !== run.status ||
-        frame.lastStep !== axisSteps(run, page.mode) || !this.appendPoints(since)) {
+        frame.lastStep !== this.lastStep(run, page.mode) || !this.appendPoints(since)) {
       this.picture.redraw();
     }
   }
@@ -54,7 +60,8 @@ export class DiagramView {
     const bottom = f * 3.6;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
-    const lastStep = axisSteps(run, mode);
+    const lastStep = this.lastStep(run, mode);
+    this.shown = pointsUpTo(this.points, lastStep);
     const topMl = Math.max(1, run.max);
     // Lines and markers grow with the text, so that they stay visible on a
     // large screen.
@@ -66,8 +73,20 @@ export class DiagramView {
     this.drawLegend(svg, left, f);
     // The engine's banner at the run's end, on a line of its own above the
     // legend's.
-    const banner = run.display.banner.trim();
-    if (banner) fitText(svgText(svg, left + plotW, f * 1.05, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' }), left + plotW - f * 0.3, f, SMALLEST_TEXT_PX);
+    // At an end short of the true equilibrium, it says so (rounded.js), in
+    // the readout's shorter words where the longer do not fit.
+    const rounded = endsRounded(this.page);
+    const banner = rounded ? TEXTS.bannerRounded : run.display.banner.trim();
+    if (banner) {
+      const room = left + plotW - f * 0.3;
+      const text = svgText(svg, left + plotW, f * 1.05, banner, { 'text-anchor': 'end', 'font-weight': 700, fill: 'var(--c-phase)', class: 'diagram-banner' });
+      fitText(text, room, f, SMALLEST_TEXT_PX);
+      if (rounded && text.getComputedTextLength() > room) {
+        text.textContent = TEXTS.equilibriumRounded;
+        text.removeAttribute('font-size');
+        fitText(text, room, f, SMALLEST_TEXT_PX);
+      }
+    }
     this.frame = { x, y, f, lastStep };
     this.labels = [];
     let labels = [];
@@ -83,6 +102,11 @@ export class DiagramView {
     this.drawCurves(this.frame);
   }
 
+  // The axis's last step, zoomed in to the first steps where they are chosen.
+  lastStep(run, mode) {
+    return zoomedLastStep(axisSteps(run, mode), this.zoom.steps);
+  }
+
   // The forecast's and the disturbances' labels where they cover no other
   // label, and no marker of the curves where a place is free of them: the
   // markers under a label are left out (drawMarkers). Returns the boxes of
@@ -94,7 +118,7 @@ export class DiagramView {
       const width = texts[i].getComputedTextLength();
       return label.places(width).map((p) => ({ ...p, box: textBox(p.x, p.y, width, f, p.anchor) }));
     });
-    const obstacles = this.markersShown() ? this.points.flatMap((p) => this.markerBoxes(p)) : [];
+    const obstacles = this.markersShown() ? this.shown.flatMap((p) => this.markerBoxes(p)) : [];
     const placed = placeLabels(candidates, obstacles, bounds);
     return placed.flatMap((place, i) => {
       if (!place) {
@@ -109,7 +133,7 @@ export class DiagramView {
   }
 
   markersShown() {
-    return this.points.length <= MOST_MARKERS;
+    return this.shown.length <= MOST_MARKERS;
   }
 
   markerBoxes(p) {
@@ -155,13 +179,13 @@ export class DiagramView {
 
   drawCurves({ x, y }) {
     clear(this.curves);
-    const line = (key) => this.points.map((p) => x(p.step).toFixed(1) + ',' + y(p[key]).toFixed(1)).join(' ');
+    const line = (key) => this.shown.map((p) => x(p.step).toFixed(1) + ',' + y(p[key]).toFixed(1)).join(' ');
     this.lines = [
       svgElement('polyline', { points: line('v1'), fill: 'none', stroke: 'var(--c-v1)', 'stroke-width': this.stroke, 'stroke-linejoin': 'round', class: 'curve-v1' }, this.curves),
       svgElement('polyline', { points: line('v2'), fill: 'none', stroke: 'var(--c-v2)', 'stroke-width': this.stroke, 'stroke-dasharray': (this.stroke * 3.3).toFixed(1) + ' ' + (this.stroke * 2).toFixed(1), 'stroke-linejoin': 'round', class: 'curve-v2' }, this.curves),
     ];
     this.drawn = this.points.length;
-    if (this.markersShown()) for (const p of this.points) this.drawMarkers(p);
+    if (this.markersShown()) for (const p of this.shown) this.drawMarkers(p);
   }
 
   // Markers while they stay apart, none under a label.
@@ -176,7 +200,8 @@ export class DiagramView {
   // writing the lines anew; false where the picture must be drawn again
   // (the markers go).
   appendPoints(since) {
-    if (!this.lines || this.drawn !== since) return false;
+    // A zoomed axis is drawn anew: its points stop at its end.
+    if (!this.lines || this.drawn !== since || this.shown !== this.points) return false;
     const added = this.points.slice(since);
     if (!added.length) return true;
     if (this.drawn <= MOST_MARKERS && !this.markersShown()) return false;

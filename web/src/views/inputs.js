@@ -45,7 +45,11 @@ export class InputsView {
   // fixed lists.
   constructor(section, actions, { radii, readyMadeSets, bounds }) {
     this.actions = actions;
-    this.onParameters = () => actions.parametersChanged();
+    // A run the new parameters lay out may be refused: its message stands
+    // in the fault line, and comes as a message at the next step request.
+    this.onParameters = async () => this.showRefusal(await actions.parametersChanged());
+    this.typingFaults = new Map();
+    this.refusal = '';
     this.v1 = volumeInput('input-v1', TEXTS.volumeHint(bounds.volumeMl));
     this.v2 = volumeInput('input-v2', TEXTS.volumeHint(bounds.volumeMl));
     this.rs1 = select('input-rs1', radii, TEXTS.radiusHint);
@@ -72,7 +76,10 @@ export class InputsView {
       return b;
     });
     second.append(decimals, sets);
-    section.append(inputs, second);
+    this.faultLine = element('p', { id: 'inputs-fault', class: 'fault inputs-fault', role: 'status' });
+    this.v1.setAttribute('aria-describedby', this.faultLine.id);
+    this.v2.setAttribute('aria-describedby', this.faultLine.id);
+    section.append(inputs, second, this.faultLine);
     for (const input of [this.v1, this.v2]) {
       input.addEventListener('input', () => this.checkTyping(input));
       input.addEventListener('change', () => this.checkEntry(input));
@@ -115,6 +122,10 @@ export class InputsView {
   // first, as leaving the input takes it, so that the run is the one shown.
   pendingFault() {
     for (const input of [this.v1, this.v2]) {
+      const typing = this.typingFaults.get(input);
+      if (typing) return { input, entry: { fault: typing, keepText: false } };
+    }
+    for (const input of [this.v1, this.v2]) {
       const entry = this.actions.volumeEntry(input.value);
       if (entry.fault) return { input, entry };
     }
@@ -146,19 +157,38 @@ export class InputsView {
     }
   }
 
-  async checkTyping(input) {
+  // No message interrupts typing: what the desktop refuses a keystroke for
+  // stands in the fault line while the volume is typed, and comes as the
+  // desktop's message when the input is left (checkEntry).
+  checkTyping(input) {
     const fault = this.actions.volumeTypingFault(input.value);
-    if (!fault) return;
-    // The message takes the focus, and the input would report its change.
-    this.refusing = input;
-    await showMessage(fault);
-    input.value = '';
-    this.refusing = null;
-    input.focus();
+    this.setTypingFault(input, fault);
+  }
+
+  setTypingFault(input, fault) {
+    if (fault) this.typingFaults.set(input, fault);
+    else this.typingFaults.delete(input);
+    input.setAttribute('aria-invalid', String(Boolean(fault)));
+    this.showFault();
+  }
+
+  showRefusal(message) {
+    this.refusal = message || '';
+    this.showFault();
+  }
+
+  showFault() {
+    const text = [...this.typingFaults.values()][0] || this.refusal;
+    if (this.faultLine.textContent !== text) this.faultLine.textContent = text;
   }
 
   async checkEntry(input) {
     if (this.refusing === input) return;
+    const typing = this.typingFaults.get(input);
+    if (typing) {
+      await this.refuse(input, { fault: typing, keepText: false });
+      return;
+    }
     if (this.takenEarly?.delete(input) && this.accepted[input === this.v1 ? 'v1' : 'v2'] === input.value) return;
     const entry = this.actions.volumeEntry(input.value);
     if (!entry.fault) {
@@ -175,7 +205,10 @@ export class InputsView {
     this.refusing = input;
     await showMessage(fault);
     this.refusing = null;
-    if (!keepText) input.value = '';
+    if (!keepText) {
+      input.value = '';
+      this.setTypingFault(input, '');
+    }
     input.focus();
   }
 }

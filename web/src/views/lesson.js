@@ -7,6 +7,7 @@
 import { LESSON } from '../lesson/texts.js';
 import { ENDED } from '../state.js';
 import { LEAST_VIEW_EM } from '../layout.js';
+import { roundedEndSentence } from '../rounded.js';
 
 function element(name, attributes = {}, text = '') {
   const e = document.createElement(name);
@@ -95,6 +96,9 @@ export class LessonView {
     this.forecastBox = element('div', { class: 'lesson-forecast', id: 'lesson-forecast' });
     section.appendChild(this.forecastBox);
     section.appendChild(element('p', { class: 'lesson-hint' }, LESSON.qHint));
+    // Why Q is not K at an end the rounded volumes reached short of the truth.
+    this.roundedNote = element('p', { class: 'lesson-hint', id: 'lesson-rounded-end', hidden: '' });
+    section.appendChild(this.roundedNote);
     const row = element('div', { class: 'lesson-actions' });
     this.disturbButton = element('button', { type: 'button', id: 'lesson-disturb', 'aria-keyshortcuts': 'S', 'data-key': 'S' }, LESSON.disturb + ' …');
     this.disturbButton.addEventListener('click', () => actions.disturb());
@@ -115,6 +119,8 @@ export class LessonView {
     // most phases change neither.
     if (this.k.textContent !== lesson.k) this.k.textContent = lesson.k;
     if (this.q.textContent !== lesson.q) this.q.textContent = lesson.q;
+    const rounded = roundedEndSentence(page);
+    if (this.roundedNote.textContent !== rounded) [this.roundedNote.textContent, this.roundedNote.hidden] = [rounded, !rounded];
     if (this.disturbButton.disabled !== !lesson.canDisturb) this.disturbButton.disabled = !lesson.canDisturb;
     this.showDisturbancesUsedUp(lesson);
     const pressed = String(mode.on);

@@ -5,12 +5,15 @@
 
 import { TEXTS } from '../texts.js';
 import { LEAST_VIEW_EM } from '../layout.js';
+import { endsRounded } from '../rounded.js';
 
-// A caption's short part stays in a narrow view, its long part goes.
+// Each readout a description list of its own, its caption the term and its
+// number the description, so that a screen reader names each number by its
+// caption. A caption's short part stays in a narrow view, its long part goes.
 function cell(parent, kind, label, unit, colour = '') {
-  const box = document.createElement('div');
+  const box = document.createElement('dl');
   box.className = 'readout ' + kind + (colour ? ' ' + colour : '');
-  const caption = document.createElement('div');
+  const caption = document.createElement('dt');
   caption.className = 'readout-label';
   caption.id = 'readout-label-' + kind;
   const [short, long] = Array.isArray(label) ? label : [label, ''];
@@ -21,9 +24,8 @@ function cell(parent, kind, label, unit, colour = '') {
     rest.textContent = long;
     caption.appendChild(rest);
   }
-  const value = document.createElement('div');
+  const value = document.createElement('dd');
   value.className = 'readout-value';
-  value.setAttribute('aria-labelledby', caption.id);
   const number = document.createElement('span');
   number.className = 'number';
   number.id = 'readout-' + kind;
@@ -39,11 +41,17 @@ function cell(parent, kind, label, unit, colour = '') {
   return number;
 }
 
-// The engine's readouts are padded with leading blanks so that they line
-// up in the desktop's fixed-pitch fields; here each number stands in a box
-// of its own. The phase keeps its blanks, which belong to its text.
-function number(text) {
+// The engine's readouts are padded with blanks so that they line up in the
+// desktop's fixed-pitch fields; here each stands in a box of its own.
+function shown(text) {
   return text.trim();
+}
+
+// The phase as the page shows it: at an end short of the true equilibrium
+// (rounded.js) the page says so rather than the desktop's "GG erreicht !".
+function phaseText(page) {
+  if (endsRounded(page)) return TEXTS.equilibriumRounded;
+  return shown(page.run.display.readouts.phase);
 }
 
 export class ReadoutsView {
@@ -67,15 +75,16 @@ export class ReadoutsView {
     this.plannedPlace = document.createComment(TEXTS.plannedSteps);
   }
 
-  update({ run, mode }) {
+  update(page) {
+    const { run, mode } = page;
     const texts = run.display.readouts;
-    this.v1.textContent = number(texts.v1);
-    this.v2.textContent = number(texts.v2);
-    this.vs1.textContent = number(texts.vs1);
-    this.vs2.textContent = number(texts.vs2);
-    this.step.textContent = number(texts.step);
-    this.planned.textContent = number(texts.planned);
-    this.phase.textContent = texts.phase;
+    this.v1.textContent = shown(texts.v1);
+    this.v2.textContent = shown(texts.v2);
+    this.vs1.textContent = shown(texts.vs1);
+    this.vs2.textContent = shown(texts.vs2);
+    this.step.textContent = shown(texts.step);
+    this.planned.textContent = shown(texts.planned);
+    this.phase.textContent = phaseText(page);
     if (mode.hiding && this.plannedBox.isConnected) this.plannedBox.replaceWith(this.plannedPlace);
     else if (!mode.hiding && this.plannedPlace.isConnected) this.plannedPlace.replaceWith(this.plannedBox);
   }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tabelle: every step of the run, the calculator's columns.
+// Tabelle: every step of the run, the calculator's columns, and below them
+// that the rows are rounded: a class that checks V1(n) = V1(n−1) − VS1 + VS2
+// in a spreadsheet finds it off by one in the last place now and then.
 
 import { TEXTS } from '../texts.js';
 import { LEAST_VIEW_EM } from '../layout.js';
@@ -13,7 +15,8 @@ const COLUMNS = [
 ];
 
 export class TableView {
-  constructor(section) {
+  // actions.saveCsvForExcel(): the table as "CSV für Excel".
+  constructor(section, actions) {
     this.scroller = document.createElement('div');
     this.scroller.className = 'table-scroll';
     // The box scrolls by keyboard too.
@@ -43,6 +46,23 @@ export class TableView {
     this.body.setAttribute('role', 'rowgroup');
     table.append(caption, head, this.body);
     this.scroller.appendChild(table);
+    const foot = document.createElement('div');
+    foot.className = 'table-foot';
+    this.note = document.createElement('p');
+    this.note.className = 'table-note';
+    this.note.id = 'table-rounded';
+    table.setAttribute('aria-describedby', this.note.id);
+    // The second download stands with the table it saves, leaving the top
+    // bar its room.
+    const excel = document.createElement('button');
+    this.excel = excel;
+    excel.type = 'button';
+    excel.id = 'save-csv-excel';
+    excel.addEventListener('click', () => actions.saveCsvForExcel());
+    foot.append(this.note, excel);
+    // After the last row, inside the box that scrolls to it: in a small
+    // view the rows keep their room.
+    this.scroller.appendChild(foot);
     section.appendChild(this.scroller);
     this.current = null;
   }
@@ -73,7 +93,13 @@ export class TableView {
     return tr;
   }
 
-  update({ rows }, { redraw, since }) {
+  update({ run, rows }, { redraw, since }) {
+    const note = TEXTS.tableRounded(run.decimals);
+    if (this.note.textContent !== note) {
+      this.note.textContent = note;
+      this.excel.textContent = TEXTS.saveCsvExcel;
+      this.excel.title = TEXTS.saveCsvExcelHint;
+    }
     if (redraw) {
       this.body.textContent = '';
       this.current = null;
@@ -113,5 +139,5 @@ export class TableView {
 export const tableView = {
   key: 'table', title: TEXTS.tableView, heading: TEXTS.tableHeading, shortcut: '5',
   least: LEAST_VIEW_EM,
-  create: (section) => new TableView(section),
+  create: (section, page) => new TableView(section, page.actions),
 };

@@ -105,10 +105,14 @@ const GERMAN = new RegExp('[äöüÄÖÜß„“]|\\b(' + GERMAN_WORDS.join('|')
 
 // The German that stays in web/src for now, each with its reason.
 const SET_AT_START = 'what index.html shows until the script sets it from the catalog at start (main.js, frame/frame.js)';
+// The page's description as the catalog has it.
+const DESCRIPTION = 'Lumtaris im Browser: ein dynamisches Gleichgewicht zum Zuschauen und Vorhersagen – zwei Wannen, zwei'
+  + ' Stechheber und das Massenwirkungsgesetz für den Chemieunterricht. Läuft offline aus einer einzigen Datei.';
 const NOT_MOVED = 'written by its module, not yet a text of the catalog: to move there with the module\'s next change';
 const ALLOWED = [
   ...['Tabelle als CSV', 'Vollbild', 'Bestätigen', 'Tastenkürzel', 'Schließen', 'Bildschirme', 'Einstellungen',
     'Tabelle als CSV-Datei speichern.', 'Werkzeuge', 'Ansichten'].map((text) => ({ file: 'index.html', text, reason: SET_AT_START })),
+  { file: 'index.html', text: DESCRIPTION, reason: 'what search engines and link previews read without running the page\'s script; ' + SET_AT_START },
   { file: 'index.html', text: 'Ablaufsteuerung', reason: NOT_MOVED },
   { file: 'frame/frame.js', text: ' (Taste P)', reason: NOT_MOVED },
   { file: 'lesson/disturb.js', text: ' Wanne ', reason: NOT_MOVED },
