@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/CommandLine.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sstream>
@@ -51,6 +53,8 @@ private slots:
     void programAnswersWithoutADisplay();
     void startWithoutADisplaySaysSo_data();
     void startWithoutADisplaySaysSo();
+    void helpSpeaksTheChosenLanguage_data();
+    void helpSpeaksTheChosenLanguage();
 };
 
 void CommandLineTest::answers_data() {
@@ -166,6 +170,40 @@ void CommandLineTest::startWithoutADisplaySaysSo() {
                                         "eine grafische Oberfläche.\n")
                              .arg(cause));
     QCOMPARE(answer.out, QString());
+}
+
+void CommandLineTest::helpSpeaksTheChosenLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QString>("usage");
+    const QString english = QStringLiteral("Usage: lumtaris [--help | --version]");
+    const QString german = QStringLiteral("Aufruf: lumtaris [--help | --version]");
+    QTest::addRow("English system") << "en_GB.UTF-8" << QByteArray() << english;
+    QTest::addRow("American system") << "en_US.UTF-8" << QByteArray() << english;
+    QTest::addRow("German system") << "de_DE.UTF-8" << QByteArray() << german;
+    QTest::addRow("French system") << "fr_FR.UTF-8" << QByteArray() << german;
+    QTest::addRow("German chosen on an English system")
+        << "en_GB.UTF-8" << QByteArray("[Setup]\r\nSprache=1\r\n") << german;
+    QTest::addRow("English chosen on a German system")
+        << "de_DE.UTF-8" << QByteArray("[Setup]\r\nSprache=2\r\n") << english;
+}
+
+void CommandLineTest::helpSpeaksTheChosenLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QString, usage);
+    QTemporaryDir config;
+    if (!settingsFile.isEmpty()) {
+        QFile file(config.filePath(QStringLiteral("Lumtaris.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settingsFile);
+    }
+    const Answer answer =
+        RunWithoutDisplay({QStringLiteral("--help")},
+                          {QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale,
+                           QStringLiteral("XDG_CONFIG_HOME=") + config.path()});
+    QCOMPARE(answer.code, 0);
+    QVERIFY2(answer.out.startsWith(usage + u'\n'), qPrintable(answer.out));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
