@@ -10,7 +10,10 @@ test_motion.py PAGE OUTPUT_DIR
 - reduced motion: each phase drawn at once, in one frame;
 - no label of the scene or the diagram covers another label or a curve's
   marker, for the default run, a run with ten disturbances and a run of 999
-  steps at 0 decimals, at 1024 x 768 and 1280 x 800.
+  steps at 0 decimals, at 1024 x 768 and 1280 x 800;
+- the scene's captions clear of each other and of what the scene draws in
+  every phase and as a disturbance is poured, with the projector on and
+  off, down to the scene's least room.
 """
 
 import os
@@ -52,10 +55,11 @@ window.sceneSampling = true;
 requestAnimationFrame(sample);
 """
 
-# The boxes of every text in the scene and the diagram, and of the curves'
-# markers.
+# The boxes of every text in the scene and the diagram, of the curves'
+# markers, and of what the scene draws: the tubs' walls and liquids, the
+# pipettes (their knobs too) and the disturbance's beaker.
 LABELS = r"""
-const out = { texts: [], markers: [] };
+const out = { texts: [], markers: [], things: [] };
 for (const view of ['scene', 'diagram']) {
   const svg = document.querySelector('#view-' + view + ' svg.picture');
   if (!svg || svg.closest('[hidden]')) continue;
@@ -67,6 +71,11 @@ for (const view of ['scene', 'diagram']) {
   for (const m of svg.querySelectorAll('.diagram-curves circle, .diagram-curves rect')) {
     const r = m.getBoundingClientRect();
     out.markers.push({ view, text: 'marker', left: r.left, right: r.right, top: r.top, bottom: r.bottom });
+  }
+  for (const e of svg.querySelectorAll('.scene-wall, .scene-liquid, .scene-pipette, .scene-beaker, .scene-beaker-liquid')) {
+    const r = e.getBoundingClientRect();
+    if (r.width < 0.5 || r.height < 0.5) continue;
+    out.things.push({ view, text: e.getAttribute('class'), left: r.left, right: r.right, top: r.top, bottom: r.bottom });
   }
 }
 return out;
@@ -81,6 +90,7 @@ def overlap(a, b, slack=0.5):
 class MotionTest(unittest.TestCase):
     by_id = page_test.PageTest.by_id
     readout = page_test.PageTest.readout
+    status = page_test.PageTest.status
     idle = page_test.PageTest.idle
     click = page_test.PageTest.click
     enter_parameters = page_test.PageTest.enter_parameters
@@ -183,13 +193,47 @@ class MotionTest(unittest.TestCase):
         # The start and the three phases' ends, nothing in between.
         self.assertLessEqual(len(poses), 4)
 
-    def assert_no_label_overlaps(self, where):
+    def assert_no_label_overlaps(self, where, least=10):
         found = self.js(LABELS)
         texts, markers = found["texts"], found["markers"]
-        self.assertGreater(len(texts), 10, where)
+        self.assertGreater(len(texts), least, where)
         for k, a in enumerate(texts):
             for b in texts[k + 1:] + markers:
                 self.assertFalse(overlap(a, b), "%s: %r covers %r" % (where, a, b))
+            if a["view"] == "scene":
+                for b in found["things"]:
+                    self.assertFalse(overlap(a, b), "%s: %r covers %r" % (where, a, b))
+
+    def test_the_scenes_captions_stand_clear_in_every_phase(self):
+        """At rest after each phase and after a disturbance poured in and
+        one taken out at the run's end, in a scene at its least room (640 x 600 beside the
+        readouts), at 1024 x 768 and in portrait, with the projector off and
+        on: no caption covers another, a wall, a pipette, a liquid or the
+        beaker."""
+        for projector in (False, True):
+            for width, height in ((1024, 768), (768, 1024), (640, 600)):
+                with self.subTest(projector=projector, size=(width, height)):
+                    browser.open_page(self.driver, PAGE, views=None)
+                    browser.resize(self.driver, width, height)
+                    if (self.by_id("projector").get_attribute("aria-pressed") == "true") != projector:
+                        self.click("projector")
+                    where = "%dx%d%s" % (width, height, ", projector" if projector else "")
+                    self.assert_no_label_overlaps(where + ", start", least=4)
+                    for phase in range(1, 5):
+                        self.click("run-step")
+                        self.assert_no_label_overlaps("%s, phase %d" % (where, phase), least=4)
+                    # A disturbance is poured into a run at its end.
+                    for tub, ml in ((1, 300), (2, -30)):
+                        self.run_to_end_quickly()
+                        self.click("tool-disturb")
+                        self.click("disturb-tub%d" % tub)
+                        amount = self.by_id("disturb-amount")
+                        amount.clear()
+                        amount.send_keys(str(ml))
+                        self.by_id("disturb-ok").click()
+                        self.idle()
+                        self.assert_no_label_overlaps("%s, %+d ml poured into tub %d" % (where, ml, tub), least=4)
+                    self.driver.save_screenshot(os.path.join(OUTPUT, "scene-%s.png" % where.replace(", ", "-")))
 
     def test_no_label_covers_another_or_a_marker(self):
         disturbances = [(1, 100), (2, -50), (1, -30), (2, 200), (1, 10), (2, -11), (1, 44), (2, 30), (1, -44), (2, 5)]
@@ -203,9 +247,8 @@ class MotionTest(unittest.TestCase):
                 self.run_to_end_quickly()
                 self.assert_no_label_overlaps("default run at its end")
             with self.subTest(size=(width, height), run="ten disturbances"):
-                self.show_views("inputs", "scene", "diagram", "lesson")
                 for tub, ml in disturbances:
-                    self.click("lesson-disturb")
+                    self.click("tool-disturb")
                     self.click("disturb-tub%d" % tub)
                     amount = self.by_id("disturb-amount")
                     amount.clear()

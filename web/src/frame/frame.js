@@ -178,7 +178,8 @@ export class Frame {
 
   markProjector() {
     this.projector.setAttribute('aria-pressed', String(projectorOn()));
-    // The pictures read their text size when their box changes.
+    // The pictures read their text size when their box changes; the scene's
+    // least room grows with its text.
     untilDrawn();
   }
 
@@ -213,6 +214,7 @@ export class Frame {
 
   currentLink() {
     const base = location.href.replace(/#.*$/, '');
+    this.layout.refit();
     return base + buildLink(this.currentValues(), this.schema);
   }
 

@@ -12,9 +12,10 @@
 export const TUB_WIDTH_MM = 230;
 
 // The least room the scene is laid out at, in the picture's text heights:
-// as wide as the longest title ("Nach Anheben und Vertauschen · 999", about
-// 19 text heights) and two pipettes' captions side by side ("VS1 =
-// 1000,00 ml" each in its half); as high as the title, a pipette's caption,
+// as wide as the longest title ("Nach Anheben und Vertauschen", 18.6 text
+// heights in bold; the step stands in the readouts) and as two tubs'
+// volumes side by side ("V1 = 1000,00 ml", 9.3 in bold, each in its half);
+// as high as the title, a pipette's caption,
 // the pipette, a tub about three text heights deep and its volume. In a
 // smaller cell the captions would run into each other or be cut; below it
 // the views scroll (layout.js) rather than shrink the scene further.

@@ -269,8 +269,8 @@ export class SceneView {
     this.picture.svg.dataset.phase = m && m.phase ? m.run.step + '.' + m.phase : 'start';
   }
 
-  // The disturbance's beaker with its amount over it ("+100 ml",
-  // "−300 ml"), made as it comes and taken away with it.
+  // The disturbance's beaker, made as it comes and taken away with it; its
+  // amount stands beside the tub's volume (showCaptions).
   makeBeaker(pour) {
     const svg = this.picture.svg;
     const f = this.geometry.f;
@@ -279,8 +279,7 @@ export class SceneView {
     const liquid = svgElement('rect', { fill: LIQUIDS[pour.tub - 1], class: 'scene-beaker-liquid' }, body);
     const glass = svgElement('path', { fill: 'none', stroke: 'var(--c-text)', 'stroke-width': Math.max(2, f * 0.12), 'stroke-linejoin': 'round', class: 'scene-beaker' }, body);
     const stream = svgElement('rect', { fill: LIQUIDS[pour.tub - 1], class: 'scene-pour-stream' }, group);
-    const amount = svgText(group, 0, 0, (pour.ml > 0 ? '+' : '−') + Math.abs(pour.ml) + ' ml', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-pour-text scene-caption' });
-    return { pour, group, body, liquid, glass, stream, amount };
+    return { pour, group, body, liquid, glass, stream };
   }
 
   drawBeaker() {
@@ -304,8 +303,6 @@ export class SceneView {
     const s = shot.stream;
     if (s) set(b.stream, { x: s.x - s.width / 2, y: s.top, width: s.width, height: Math.max(0, s.bottom - s.top) });
     else set(b.stream, { width: 0, height: 0 });
-    // The amount over the beaker where it stands upright.
-    set(b.amount, { x, y: g.tubTop - g.margin - height - g.f * 0.3 });
     // The tub's level follows the beaker.
     set(this.parts.tubs[pour.tub - 1].liquid, { y: g.tubBottom - shot.tub.level, height: shot.tub.level });
   }
@@ -313,7 +310,9 @@ export class SceneView {
   // The title above, over each tub the pipette hanging there with what it
   // carries, under each tub its volume. Where the pipette's caption has one
   // line, its name gives way first, then its radius, to what it carries.
-  // Both tubs' captions of a kind say it alike.
+  // A disturbance's amount ("+100 ml", "−300 ml") follows its tub's volume
+  // while it is poured, where the tub has room for both (the pipettes hang
+  // over the beaker's room). Both tubs' captions of a kind say it alike.
   showCaptions(where) {
     if (!this.parts) return;
     const s = this.run;
@@ -323,13 +322,16 @@ export class SceneView {
     const kinds = { tub: [], pipette: [], load: [] };
     for (let i = 0; i < 2; i += 1) {
       const over = where === 'otherUp' ? 1 - i : i;
+    const pour = this.pour;
       const volume = 'V' + (i + 1) + ' = ' + (i === 0 ? s.v1Text : s.v2Text) + ' ml';
       const radius = TEXTS.radius(over === 0 ? s.rs1 : s.rs2);
       const named = (over === 0 ? TEXTS.pipette1 : TEXTS.pipette2) + ', ' + radius;
       const load = carrying ? 'VS' + (over + 1) + ' = ' + (over === 0 ? s.vs1Text : s.vs2Text) + ' ml' : '';
       const place = this.half(i);
       const { tubLine, pipetteLine, loadLine } = tubs[i];
-      kinds.tub.push({ element: tubLine, texts: [(i === 0 ? TEXTS.tub1 : TEXTS.tub2) + ': ' + volume, volume], place });
+      const poured = pour && pour.tub === i + 1 ? ' · ' + (pour.ml > 0 ? '+' : '−') + Math.abs(pour.ml) + ' ml' : '';
+      const tubName = (i === 0 ? TEXTS.tub1 : TEXTS.tub2) + ': ';
+      kinds.tub.push({ element: tubLine, texts: [tubName + volume + poured, volume + poured, volume], place });
       if (loadLine) {
         kinds.pipette.push({ element: pipetteLine, texts: [named, radius], place });
         kinds.load.push({ element: loadLine, texts: [load], place });
@@ -342,7 +344,8 @@ export class SceneView {
     }
     for (const lines of Object.values(kinds)) if (lines.length) this.fit(lines);
     const width = this.picture.size().width;
-    this.fit([{ element: title, texts: [phaseTitle + ' · ' + TEXTS.stepNo + ': ' + s.step, phaseTitle + ' · ' + s.step], place: { centre: width / 2, from: 0, to: width } }]);
+    const titles = [phaseTitle + ' · ' + TEXTS.stepNo + ': ' + s.step, phaseTitle + ' · ' + s.step, phaseTitle];
+    this.fit([{ element: title, texts: titles, place: { centre: width / 2, from: 0, to: width } }]);
   }
 
   // The picture's half on the side of tub i: its captions stay in it,
