@@ -2,6 +2,7 @@
 #include "results/Readouts.h"
 
 #include "platform/Canvas.h"
+#include "platform/FitText.h"
 #include "platform/Fonts.h"
 #include "simulation/run/DisplayTexts.h"
 #include "texts/engine/EngineText.h"
@@ -24,6 +25,7 @@ const QRect kS2Label(547, 398, 190, 49);
 const QRect kAktionNrLabel(350, 200, 83, 49);
 const QRect kGGbeiLabel(352, 36, 85, 49);
 const QPoint kAktionLabel(208, 124); // sized to its text
+const QRect kAktionShape(200, 124, 385, 49);
 
 // The black rectangles behind the labels, Shape1 to Shape7.
 struct ShapePlace {
@@ -33,7 +35,7 @@ struct ShapePlace {
 const ShapePlace kShapes[] = {
     {"Shape1", QRect(52, 300, 189, 49)},  {"Shape2", QRect(52, 396, 189, 49)},
     {"Shape3", QRect(552, 300, 189, 49)}, {"Shape4", QRect(548, 396, 189, 49)},
-    {"Shape5", QRect(348, 200, 85, 49)},  {"Shape6", QRect(200, 124, 385, 49)},
+    {"Shape5", QRect(348, 200, 85, 49)},  {"Shape6", kAktionShape},
     {"Shape7", QRect(348, 36, 85, 49)},
 };
 
@@ -75,6 +77,22 @@ void setSizedCaption(QLabel* label, const QString& caption) {
     label->setText(caption);
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(caption), metrics.height());
+}
+
+// The widest of the texts the phase readout shows.
+QString widestPhaseText(const QFont& font) {
+    const QFontMetrics metrics(font);
+    QString widest;
+    for (const EngineString text :
+         {EngineString("readout.phase.dipped"), EngineString("readout.phase.lifted"),
+          EngineString("readout.phase.emptied"), EngineString("readout.phase.equilibrium"),
+          EngineString("readout.phase.start"), EngineString("readout.phase.no-equilibrium"),
+          EngineString("readout.parameter-query")}) {
+        const QString phase = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        if (metrics.horizontalAdvance(phase) > metrics.horizontalAdvance(widest))
+            widest = phase;
+    }
+    return widest;
 }
 
 void setCaption(QLabel* label, const std::optional<QString>& caption) {
@@ -139,6 +157,11 @@ ReadoutPanel::ReadoutPanel(QWidget* page) {
     gGbei_ = makeFixedLabel(page, "GGbei_Lb", colours::clYellow, kGGbeiLabel);
     aktion_ = makeLabel(page, "Aktion_Lb", colours::clFuchsia);
     aktion_->move(kAktionLabel);
+    // In a face that keeps the widest phase text on its black shape, for a
+    // language whose texts are longer than German's.
+    setSizedCaption(aktion_, widestPhaseText(aktion_->font()));
+    FitIntoRoom(*aktion_, QRect(kAktionLabel, kAktionShape.bottomRight()));
+    aktion_->clear();
 }
 
 void ReadoutPanel::Show(const ReadoutTexts& texts) {

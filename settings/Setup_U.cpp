@@ -268,6 +268,11 @@ void TForm2::LayoutDialog() {
     GefaessStruktur_CB =
         MakeCheckBox(this, "GefaessStruktur_CB", DesktopText("setup.vessel-colour"), 182, 239);
     LichtVorne_Cb = MakeCheckBox(this, "LichtVorne_Cb", DesktopText("setup.light-front"), 182, 256);
+    keepInsideColumn(Animation_Cb, *Bevel2);
+    // One line each: the two lie 17 pixels apart.
+    for (QCheckBox* box : {GefaessStruktur_CB, LichtVorne_Cb})
+        FitIntoRoom(*box, QRect(box->pos(), QPoint(Bevel2->geometry().right() - kColumnInset,
+                                                   box->geometry().bottom())));
     Bevel4->hide();
     GefaessStruktur_CB->hide();
     LichtVorne_Cb->hide();
@@ -276,7 +281,8 @@ void TForm2::LayoutDialog() {
     Gitter_Cb = MakeCheckBox(this, "Gitter_Cb", DesktopText("setup.grid"), 347, 64);
     DiagFarbe_Cb = MakeCheckBox(this, "DiagFarbe_Cb", DesktopText("setup.white"), 347, 96);
     GGKonstante_Cb = MakeCheckBox(this, "GGKonstante_Cb", DesktopText("setup.constant"), 347, 128);
-    keepInsideColumn(GGKonstante_Cb, *Bevel3);
+    for (QCheckBox* box : {Gitter_Cb, DiagFarbe_Cb, GGKonstante_Cb})
+        keepInsideColumn(box, *Bevel3);
 
     // Below the columns: the language, which every window speaks.
     Label13 =

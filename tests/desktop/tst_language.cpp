@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -345,6 +346,19 @@ QRect TextRect(QWidget* widget) {
     return local.translated(widget->pos());
 }
 
+// The plain frame a text is drawn on (a readout's black shape), if any:
+// the one under the text's first corner.
+const QWidget* FrameBehind(QWidget* widget) {
+    const QPoint corner = TextRect(widget).topLeft();
+    for (const QObject* other : widget->parentWidget()->children()) {
+        const auto* frame = qobject_cast<const QWidget*>(other);
+        if (frame && frame != widget && frame->isVisible() &&
+            frame->metaObject() == &QFrame::staticMetaObject && frame->geometry().contains(corner))
+            return frame;
+    }
+    return nullptr;
+}
+
 QStringList CutTexts(QWidget* window) {
     QStringList cut;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -356,6 +370,9 @@ QStringList CutTexts(QWidget* window) {
             continue;
         if (!widget->parentWidget()->rect().contains(TextRect(widget)))
             cut << PathOf(widget) + QStringLiteral(": runs out of its parent");
+        if (const QWidget* frame = FrameBehind(widget);
+            frame && !frame->geometry().contains(TextRect(widget)))
+            cut << PathOf(widget) + QStringLiteral(": runs off ") + frame->objectName();
         for (QObject* other : widget->parentWidget()->children()) {
             auto* sibling = qobject_cast<QWidget*>(other);
             if (!sibling || sibling == widget || !sibling->isVisible() ||
@@ -432,6 +449,8 @@ void VisitEveryWindow(const std::function<void(QWidget*)>& visit) {
         visit(&form);
     }
     Trigger(form, "Grunddateneingabe1");
+    // The vessel's two options shown too.
+    form.Options().GefaessStruktur = true;
     VisitModal(
         "setup", [&] { Trigger(form, "GrunddatenEingabe2"); }, visit);
     // K, Q and the predicted equilibrium shown too.
