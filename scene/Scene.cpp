@@ -5,6 +5,8 @@
 #include "simulation/core/Rounding.h"
 #include "simulation/core/TransferModel.h"
 
+#include <algorithm>
+
 namespace lumtaris {
 
 using namespace colours;
@@ -19,6 +21,8 @@ constexpr int kTub2Left = 400;
 constexpr int kSmallInsetX = 12; // the smaller pipette: 26 instead of 50 pixels wide
 constexpr int kSmallInsetY = 4;  // and ellipses 12 instead of 20 pixels high
 constexpr int kCaptionPoints = 12;
+// The least room a caption keeps from the picture's right edge.
+constexpr int kCaptionMargin = 10;
 
 // Animation sequences: start offsets, steps per tick and last frames.
 constexpr int kLidFlightStart = 150;
@@ -30,8 +34,9 @@ constexpr int kLidRemovalStepY = 10;
 constexpr int kLidRemovalLast = 312;
 
 void writeCaption(Canvas& c, CaptionPlace place, std::string_view text) {
-    const QPoint at = CaptionPoint(place);
-    c.TextOut(at.x(), at.y(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const QString caption = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QPoint at = CaptionPoint(place, c.TextWidth(caption));
+    c.TextOut(at.x(), at.y(), caption);
 }
 
 // A pipette's end or lid: the 50 x 20 ellipse at (x, y), narrowed by the
@@ -85,6 +90,12 @@ QPoint CaptionPoint(CaptionPlace place) {
         return {630, 10};
     }
     return {};
+}
+
+QPoint CaptionPoint(CaptionPlace place, int textWidth) {
+    QPoint at = CaptionPoint(place);
+    at.setX(std::max(0, std::min(at.x(), Scene::kSceneWidth - kCaptionMargin - textWidth)));
+    return at;
 }
 
 QImage OutflowPicture() {

@@ -22,6 +22,10 @@ class ThreadedTimer;
 // Where each caption of the engine's record stands in the picture (scene
 // pixels, its top left corner).
 QPoint CaptionPoint(CaptionPlace place);
+// The same for a caption `textWidth` pixels wide: one that would run past
+// the picture's right edge (a language whose words are longer than German's)
+// moves left to end inside it.
+QPoint CaptionPoint(CaptionPlace place, int textWidth);
 
 // The picture of the second page: two tubs in oblique projection, their
 // liquid and the two pipettes in the position of the current phase, and the

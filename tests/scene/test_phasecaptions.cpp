@@ -76,5 +76,15 @@ TEST(PhaseCaptions, TheStartNamesEachPipetteOverItsOwnTub) {
                   "Black 650,175 V2 =", "Black 650,200 0,0 ml", "Black 20,10 Radius = 50 mm"}));
 }
 
+TEST(PhaseCaptions, ALongerCaptionMovesLeftToEndInsideThePicture) {
+    const int right = Scene::kSceneWidth - 10;
+    // A German caption stays where it stands.
+    EXPECT_EQ(CaptionPoint(CaptionPlace::TopRight, 110), CaptionPoint(CaptionPlace::TopRight));
+    EXPECT_EQ(CaptionPoint(CaptionPlace::TopRight, 200), QPoint(right - 200, 10));
+    EXPECT_EQ(CaptionPoint(CaptionPlace::Tub2Volume, 150), QPoint(right - 150, 200));
+    EXPECT_EQ(CaptionPoint(CaptionPlace::TopLeft, 200), CaptionPoint(CaptionPlace::TopLeft));
+    EXPECT_EQ(CaptionPoint(CaptionPlace::Title, 2000).x(), 0) << "never left of the picture";
+}
+
 } // namespace
 } // namespace lumtaris
