@@ -5,36 +5,36 @@
 
 import { TEXTS } from './texts.js';
 import { FRAME } from './frame/texts.js';
+import { label } from './catalog.js';
 
-// `hint` the tooltip: what the button does, and its key.
+// `text` and `hint` (the tooltip: what the button does, and its key) are
+// looked up again in a language chosen later.
 function button(id, text, key, hint, className = '') {
   const b = document.createElement('button');
   b.type = 'button';
   b.id = id;
   if (className) b.className = className;
-  b.textContent = text;
+  if (text) label(b, 'text', text);
   if (key) b.setAttribute('aria-keyshortcuts', key);
-  if (hint) b.title = hint;
+  if (hint) label(b, 'title', hint);
   return b;
 }
 
 export class RunControls {
   // `lists` the engine's: the continuation's steps and the one preselected.
   constructor(bar, actions, { continuationSteps, preselectedSteps }) {
-    this.step = button('run-step', TEXTS.singleStep, 'E', FRAME.singleStepHint, 'primary');
-    this.automatic = button('run-automatic', '', 'A', FRAME.automaticHint);
-    this.slower = button('interval-up', '+', '', '');
-    this.faster = button('interval-down', '−', '', '');
-    this.faster.setAttribute('aria-label', TEXTS.intervalDown);
-    this.faster.title = TEXTS.intervalDown;
-    this.slower.setAttribute('aria-label', TEXTS.intervalUp);
-    this.slower.title = TEXTS.intervalUp;
-    this.abort = button('run-abort', TEXTS.abort, 'Z', FRAME.abortHint);
-    this.continueButton = button('run-continue', TEXTS.continueRun, 'W', FRAME.continueHint);
+    this.step = button('run-step', () => TEXTS.singleStep, 'E', () => FRAME.singleStepHint, 'primary');
+    this.automatic = button('run-automatic', null, 'A', () => FRAME.automaticHint);
+    this.slower = button('interval-up', () => '+', '', () => TEXTS.intervalUp);
+    this.faster = button('interval-down', () => '−', '', () => TEXTS.intervalDown);
+    label(this.faster, 'aria-label', () => TEXTS.intervalDown);
+    label(this.slower, 'aria-label', () => TEXTS.intervalUp);
+    this.abort = button('run-abort', () => TEXTS.abort, 'Z', () => FRAME.abortHint);
+    this.continueButton = button('run-continue', () => TEXTS.continueRun, 'W', () => FRAME.continueHint);
     this.continueSteps = document.createElement('select');
     this.continueSteps.id = 'continue-steps';
-    this.continueSteps.title = TEXTS.continueSteps;
-    this.continueSteps.setAttribute('aria-label', TEXTS.continueSteps);
+    label(this.continueSteps, 'title', () => TEXTS.continueSteps);
+    label(this.continueSteps, 'aria-label', () => TEXTS.continueSteps);
     for (const c of continuationSteps) {
       const o = document.createElement('option');
       o.value = c;

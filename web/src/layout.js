@@ -6,6 +6,7 @@
 // are those of the table (views/index.js), in its order.
 
 import { TEXTS } from './texts.js';
+import { label } from './catalog.js';
 import { untilDrawn } from './busy.js';
 
 export const DEFAULT_VIEWS = ['inputs', 'readouts'];
@@ -82,11 +83,11 @@ export class Layout {
     for (const v of table) {
       const b = document.createElement('button');
       b.type = 'button';
-      b.textContent = v.title;
+      label(b, 'text', () => v.title);
       b.dataset.view = v.key;
       b.setAttribute('aria-controls', 'view-' + v.key);
       b.setAttribute('aria-keyshortcuts', v.shortcut);
-      b.title = TEXTS.viewToggleHint(v.title, v.shortcut);
+      label(b, 'title', () => TEXTS.viewToggleHint(v.title, v.shortcut));
       b.addEventListener('click', (event) => (event.shiftKey ? this.only(v.key) : this.toggle(v.key)));
       nav.appendChild(b);
       this.buttons.set(v.key, b);

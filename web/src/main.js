@@ -4,6 +4,7 @@
 /* global createLumtarisEngine -- defined by the engine's script, before the page's own */
 
 import { TEXTS } from './texts.js';
+import { choosePageLanguage, onLanguageChange, pageLanguage } from './catalog.js';
 import { loadEngine } from './engine.js';
 import { hold, untilDrawn } from './busy.js';
 import { isShortcut } from './shortcuts.js';
@@ -16,6 +17,7 @@ import { VIEWS } from './views/index.js';
 import { PredictMode } from './lesson/mode.js';
 import { Lesson } from './lesson/setup.js';
 import { Frame, screenGrids, readStartLink, linkInputs, showStartFailure } from './frame/frame.js';
+import { startLanguage, rememberedLanguage } from './frame/settings.js';
 
 // The engine's defaults as the inputs' texts.
 function startValues(defaults) {
@@ -99,13 +101,42 @@ function labelFrame() {
     'save-csv': TEXTS.saveCsv, 'full-screen': TEXTS.fullScreen,
   };
   for (const [id, text] of Object.entries(texts)) byId(id).textContent = text;
+  if (document.fullscreenElement) byId('full-screen').textContent = TEXTS.leaveFullScreen;
   byId('save-csv').title = TEXTS.saveCsvHint;
   document.querySelector('meta[name="description"]').content = TEXTS.description;
   byId('view-toggles').setAttribute('aria-label', TEXTS.views);
+  byId('run-bar').setAttribute('aria-label', TEXTS.runBar);
+}
+
+// The page's language before the engine has started: the one chosen in the
+// settings before, else the browser's; a link's follows once its values
+// can be read (they need the engine's lists).
+function chooseFirstLanguage() {
+  document.documentElement.lang = choosePageLanguage(startLanguage({
+    link: { fromLink: [], notes: [] }, remembered: rememberedLanguage(), preferred: navigator.languages,
+  }));
+  onLanguageChange((code) => {
+    document.documentElement.lang = code;
+    labelFrame();
+  });
+}
+
+// A language chosen later: the engine's texts and numbers, then every row
+// read again and every view drawn in it. A run not yet under way is laid
+// out anew, so that the engine's readouts and captions follow at once; those
+// of a run under way follow at its next phase.
+function followLanguage(engine, run, views) {
+  onLanguageChange(async (code) => {
+    engine.setLanguage(code);
+    views.get('inputs').nameSets(engine.lists().readyMadeSets);
+    if (run.state.current.rows.length <= 1 && !run.run.timerEnabled) await run.prepare();
+    run.publish({ redraw: true, texts: true });
+  });
 }
 
 async function start() {
   const starting = hold();
+  chooseFirstLanguage();
   labelFrame();
   let engine;
   try {
@@ -117,6 +148,7 @@ async function start() {
     starting();
     return;
   }
+  engine.setLanguage(pageLanguage());
   const mode = new PredictMode();
   const lesson = new Lesson(mode);
   const actions = {
@@ -146,9 +178,16 @@ async function start() {
   const inputs = views.get('inputs');
   // A link may set the inputs, the screen and the settings.
   const link = readStartLink(lists);
+  const language = startLanguage({ link, remembered: rememberedLanguage(), preferred: navigator.languages });
+  if (language !== pageLanguage()) {
+    choosePageLanguage(language);
+    engine.setLanguage(language);
+    inputs.nameSets(engine.lists().readyMadeSets);
+  }
   inputs.setValues(startValues(linkInputs(link.values)));
   await run.prepare();
   const frame = new Frame({ run, layout, lesson, inputs, lists, link });
+  followLanguage(engine, run, views);
   // The table's name is the engine's, made from the run that is in it.
   byId('save-csv').addEventListener('click', () => download(run.csv(), run.run.tableFileName));
   setUpKeys(run, layout, setUpFullScreen(byId('full-screen')));

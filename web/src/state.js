@@ -19,20 +19,23 @@ export class PageState {
 
   // Reads the engine after a call. Returns what changed: `layout` when the
   // run was laid out anew, `since` the index of its first new row, `redraw`
-  // when every view draws again. `pour` is a disturbance just poured.
-  read({ redraw = false, pour = null } = {}) {
+  // when every view draws again. `pour` is a disturbance just poured;
+  // `texts` (a language chosen anew) has every row read again for its texts
+  // and drawn again.
+  read({ redraw = false, pour = null, texts = false } = {}) {
     const run = this.engine.state();
     const last = this.current;
     const layout = !last || run.layout !== last.run.layout || run.rows < last.rows.length;
     const since = layout ? 0 : last.rows.length;
-    const rows = layout ? [] : last.rows;
-    const flows = layout ? [] : last.flows;
-    if (run.rows > since) {
-      rows.push(...this.engine.rowsFrom(since));
-      flows.push(...this.engine.flowsFrom(since));
+    const from = texts ? 0 : since;
+    const rows = layout || texts ? [] : last.rows;
+    const flows = layout || texts ? [] : last.flows;
+    if (run.rows > from) {
+      rows.push(...this.engine.rowsFrom(from));
+      flows.push(...this.engine.flowsFrom(from));
     }
     const lesson = this.engine.lesson();
-    const change = { layout, since, redraw: layout || redraw };
+    const change = { layout, since, redraw: layout || redraw || texts };
     this.history.take(rows, change, lesson.name);
     this.current = {
       run, rows, flows, lesson, pour,

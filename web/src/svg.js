@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for the pictures, which draw in CSS pixels of their box.
 
+import { label, pageText } from './catalog.js';
+
 const NS = 'http://www.w3.org/2000/svg';
 
 export function svgElement(name, attributes = {}, parent = null) {
@@ -23,8 +25,8 @@ export function svgText(parent, x, y, text, attributes = {}) {
 
 // An SVG that fills its view and calls draw(width, height, fontPx) at every
 // change of its size.
-export function createPicture(container, label, draw) {
-  const svg = svgElement('svg', { class: 'picture', role: 'img', 'aria-label': label });
+export function createPicture(container, name, draw) {
+  const svg = label(svgElement('svg', { class: 'picture', role: 'img' }), 'aria-label', name);
   container.appendChild(svg);
   let width = 0;
   let height = 0;
@@ -67,7 +69,7 @@ export function ticks(top, count) {
 }
 
 function decimalText(value) {
-  return String(value).replace('.', ',');
+  return String(value).replace('.', pageText('decimal-separator'));
 }
 
 // The axes of a chart of millilitres over the steps, around the plot box

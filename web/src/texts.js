@@ -21,7 +21,7 @@ export const TEXTS = catalogTexts('', [
   // The diagram.
   'diagramV1', 'diagramV2', 'diagramXAxis', 'diagramYAxis', 'diagramPicture',
   // The table's head is the calculator's CSV header.
-  'tableCaption',
+  'tableCaption', 'tableStep', 'scenePicture', 'runBar',
   // An end where the rounded volumes stopped changing short of the true equilibrium.
   'equilibriumRounded', 'bannerRounded',
   // The second download, and the page's description for search engines.

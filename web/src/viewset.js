@@ -4,6 +4,8 @@
 // are shown get the page's one new state. A hidden view is drawn from the
 // state as it stands when it is shown again.
 
+import { label } from './catalog.js';
+
 function section(view) {
   const s = document.createElement('section');
   s.className = 'view view-' + view.key;
@@ -14,7 +16,7 @@ function section(view) {
   const h = document.createElement('h2');
   h.id = 'heading-' + view.key;
   h.className = view.headingShown ? view.key + '-heading' : 'visually-hidden';
-  h.textContent = view.heading;
+  label(h, 'text', () => view.heading);
   s.appendChild(h);
   return s;
 }

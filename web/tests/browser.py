@@ -19,14 +19,16 @@ def page_url(page):
     return pathlib.Path(os.path.abspath(page)).as_uri()
 
 
-def start(width=1280, height=800, download_dir=None, extra_args=()):
+def start(width=1280, height=800, download_dir=None, extra_args=(), languages="de-DE,de"):
+    """Chromium whose page sees `languages` as the browser's
+    (navigator.languages), German unless a test asks for another."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                 "--host-resolver-rules=MAP * ~NOTFOUND", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--hide-scrollbars=false", "--force-device-scale-factor=1",
-                "--lang=de-DE", "--accept-lang=de-DE", *extra_args):
+                "--lang=" + languages.split(",")[0], "--accept-lang=" + languages, *extra_args):
         options.add_argument(arg)
     options.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="lumtaris-chromium-"))
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})

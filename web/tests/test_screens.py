@@ -122,6 +122,11 @@ return { scene: { width: r.width, height: r.height }, least: { width: least.widt
 
 
 class ScreensTest(unittest.TestCase):
+    # The scene's least share of the window on "Versuch", and the figures
+    # held at each size.
+    LEAST_SCENE_SHARE = 0.40
+    FIGURES = VERSUCH_FIGURES
+
     def setUp(self):
         self.driver = browser.start(1024, 768)
 
@@ -165,7 +170,7 @@ class ScreensTest(unittest.TestCase):
     def test_versuch_gives_the_experiment_the_window(self):
         self.open()
         self.click("run-step")
-        for (width, height), held in VERSUCH_FIGURES:
+        for (width, height), held in self.FIGURES:
             for projector in (False, True):
                 with self.subTest(size=(width, height), projector=projector):
                     browser.resize(self.driver, width, height)
@@ -174,7 +179,7 @@ class ScreensTest(unittest.TestCase):
                     m = self.js(MEASURE)
                     self.driver.save_screenshot(os.path.join(
                         OUTPUT, "versuch-%dx%d%s.png" % (width, height, "-projektor" if projector else "")))
-                    self.assertGreaterEqual(m["share"], 0.40)
+                    self.assertGreaterEqual(m["share"], self.LEAST_SCENE_SHARE)
                     self.assertEqual([r["key"] for r in m["readouts"] if not r["inside"]], [])
                     self.assertEqual(m["buttons"], [])
                     self.assertEqual(m["overlaps"], [])

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's frame around its views: the bar of screens, the lesson tools
 // in the top bar, the settings for the room ("Projektor", the speed, "Link
-// kopieren", "Alles zurücksetzen"), the key list, and what the page says
-// when its engine cannot start.
+// kopieren", "Alles zurücksetzen", the language), the key list, and what
+// the page says when its engine cannot start.
 
 import { FRAME } from './texts.js';
+import { TEXTS } from '../texts.js';
+import { label, offeredLanguages, pageLanguage, choosePageLanguage, onLanguageChange } from '../catalog.js';
 import { LESSON } from '../lesson/texts.js';
 import { SCREENS, FIRST_SCREEN, screenOf, versuchGrids } from './screens.js';
-import { SPEEDS, FIRST_SPEED, makeLinkSchema, linkNoteText, speedInterval, speedOf, setProjector, projectorOn } from './settings.js';
+import { SPEEDS, FIRST_SPEED, makeLinkSchema, linkNoteText, speedInterval, speedOf, setProjector, projectorOn, rememberLanguage } from './settings.js';
 import { parseLink, buildLink } from '../links.js';
 import { showMessage, askQuestion, dialogOpen, openModal, closeDialog } from '../dialogs.js';
 import { RunHistory } from '../lesson/history.js';
@@ -18,12 +20,13 @@ function byId(id) {
   return document.getElementById(id);
 }
 
+// `text` and `title` are looked up again in a language chosen later.
 function button(id, text, title) {
   const b = document.createElement('button');
   b.type = 'button';
   b.id = id;
-  b.textContent = text;
-  b.title = title;
+  label(b, 'text', text);
+  label(b, 'title', title);
   return b;
 }
 
@@ -65,6 +68,8 @@ export class Frame {
     this.makeSettings();
     this.keysDialog = this.makeKeysDialog();
     this.linkDialog = byId('link-dialog');
+    label(byId('link-heading'), 'text', () => FRAME.copyLink);
+    label(byId('link-ok'), 'text', () => TEXTS.ok);
     // The screen's views follow the window (the diagram beside the scene
     // from 1280 px) as long as the teacher has not changed them.
     window.addEventListener('resize', () => this.followWindow());
@@ -83,10 +88,10 @@ export class Frame {
 
   makeScreenBar() {
     const bar = byId('screen-bar');
-    bar.setAttribute('aria-label', FRAME.screens);
+    label(bar, 'aria-label', () => FRAME.screens);
     this.screenButtons = new Map();
     for (const s of SCREENS) {
-      const b = button('screen-' + s.key, s.title, FRAME.screenHint(s.title));
+      const b = button('screen-' + s.key, () => s.title, () => FRAME.screenHint(s.title));
       b.dataset.screen = s.key;
       b.addEventListener('click', () => this.showScreen(s.key));
       bar.appendChild(b);
@@ -118,18 +123,18 @@ export class Frame {
   // The lesson tools, each one click from every screen.
   makeTools() {
     const tools = byId('tools');
-    tools.setAttribute('aria-label', FRAME.tools);
+    label(tools, 'aria-label', () => FRAME.tools);
     const { lesson } = this;
-    this.predict = button('tool-predict', LESSON.predictMode, FRAME.predictHint);
+    this.predict = button('tool-predict', () => LESSON.predictMode, () => FRAME.predictHint);
     this.predict.setAttribute('aria-keyshortcuts', 'V');
     this.predict.setAttribute('aria-pressed', 'false');
     this.predict.addEventListener('click', () => lesson.togglePredict());
-    this.disturb = button('tool-disturb', LESSON.disturb + ' …', FRAME.disturbHint);
+    this.disturb = button('tool-disturb', () => LESSON.disturb + ' …', () => FRAME.disturbHint);
     this.disturb.setAttribute('aria-keyshortcuts', 'S');
     this.disturb.addEventListener('click', () => lesson.disturb());
     // "Hin und zurück" is its view's own toggle, moved here from the views' bar.
     const flow = document.querySelector('button[aria-controls="view-flow"]');
-    const print = button('tool-print', LESSON.print, LESSON.printHint);
+    const print = button('tool-print', () => LESSON.print, () => LESSON.printHint);
     print.addEventListener('click', () => lesson.print());
     tools.append(this.predict, this.disturb, flow, print, byId('save-csv'));
     // "Gleichgewicht" is a screen's button already; its view's toggle (key
@@ -143,32 +148,60 @@ export class Frame {
 
   makeSettings() {
     const end = byId('settings');
-    end.setAttribute('aria-label', FRAME.settings);
-    this.projector = button('projector', FRAME.projector, FRAME.projectorHint + ' (Taste P)');
+    label(end, 'aria-label', () => FRAME.settings);
+    this.projector = button('projector', () => FRAME.projector, () => FRAME.withKey(FRAME.projectorHint, 'P'));
     this.projector.setAttribute('aria-keyshortcuts', 'P');
     this.projector.addEventListener('click', () => this.toggleProjector());
-    const copy = button('copy-link', FRAME.copyLink, FRAME.copyLinkHint);
+    const copy = button('copy-link', () => FRAME.copyLink, () => FRAME.copyLinkHint);
     copy.addEventListener('click', () => this.copyLink());
-    const reset = button('reset-all', FRAME.resetAll, FRAME.resetAllHint);
+    const reset = button('reset-all', () => FRAME.resetAll, () => FRAME.resetAllHint);
     reset.addEventListener('click', () => this.resetAll());
-    const keys = button('show-keys', '?', FRAME.keysHint);
-    keys.setAttribute('aria-label', FRAME.keys);
+    const keys = button('show-keys', () => '?', () => FRAME.keysHint);
+    label(keys, 'aria-label', () => FRAME.keys);
     keys.setAttribute('aria-keyshortcuts', '?');
     keys.addEventListener('click', () => this.showKeys());
     end.prepend(this.projector, copy, reset, keys);
-    byId('full-screen').title = FRAME.fullScreenHint;
+    label(byId('full-screen'), 'title', () => FRAME.fullScreenHint);
     // The speed by name, beside the interval's − and +.
     const speed = document.createElement('select');
     speed.id = 'speed';
-    speed.title = FRAME.speedHint;
-    speed.setAttribute('aria-label', FRAME.speed);
-    for (const s of SPEEDS) speed.appendChild(new Option(FRAME.speedNames[s.key], s.key));
-    this.speedOther = new Option(FRAME.speedOther, '');
+    label(speed, 'title', () => FRAME.speedHint);
+    label(speed, 'aria-label', () => FRAME.speed);
+    for (const s of SPEEDS) speed.appendChild(label(new Option('', s.key), 'text', () => FRAME.speedNames[s.key]));
+    this.speedOther = label(new Option('', ''), 'text', () => FRAME.speedOther);
     this.speedOther.disabled = true;
     speed.appendChild(this.speedOther);
     speed.addEventListener('change', () => this.setSpeed(speed.value));
     byId('interval-up').after(speed);
     this.speed = speed;
+    this.makeLanguageSetting();
+  }
+
+  // "Sprache / Language": each language the page has a catalog of, named in
+  // itself; the choice is remembered in the browser.
+  makeLanguageSetting() {
+    const select = document.createElement('select');
+    select.id = 'language';
+    label(select, 'title', () => FRAME.language);
+    label(select, 'aria-label', () => FRAME.language);
+    for (const { code, name } of offeredLanguages()) {
+      const option = new Option(name, code);
+      option.lang = code;
+      select.appendChild(option);
+    }
+    // A language not offered (the tests' pseudo-language) shows by its code.
+    const show = (code) => {
+      if (![...select.options].some((o) => o.value === code)) select.appendChild(new Option(code, code));
+      select.value = code;
+    };
+    show(pageLanguage());
+    select.addEventListener('change', () => {
+      rememberLanguage(select.value);
+      choosePageLanguage(select.value);
+    });
+    onLanguageChange(show);
+    byId('full-screen').after(select);
+    this.language = select;
   }
 
   toggleProjector() {
@@ -181,6 +214,7 @@ export class Frame {
     // The pictures read their text size when their box changes; the scene's
     // least room grows with its text.
     untilDrawn();
+    this.layout.refit();
   }
 
   // The interval is the engine's, changed by its own steps until it stands
@@ -208,13 +242,12 @@ export class Frame {
     const p = this.inputs.parameters();
     return {
       v1: p.v1, v2: p.v2, rs1: p.rs1, rs2: p.rs2, decimals: this.inputs.decimalPlaces(),
-      screen: this.screen.key, projektor: projectorOn(), speed: this.speed.value || FIRST_SPEED, lang: 'de',
+      screen: this.screen.key, projektor: projectorOn(), speed: this.speed.value || FIRST_SPEED, lang: pageLanguage(),
     };
   }
 
   currentLink() {
     const base = location.href.replace(/#.*$/, '');
-    this.layout.refit();
     return base + buildLink(this.currentValues(), this.schema);
   }
 
@@ -266,11 +299,19 @@ export class Frame {
 
   makeKeysDialog() {
     const dialog = byId('keys-dialog');
-    byId('keys-heading').textContent = FRAME.keysTitle;
-    byId('keys-close').textContent = FRAME.keysClose;
+    label(byId('keys-heading'), 'text', () => FRAME.keysTitle);
+    label(byId('keys-close'), 'text', () => FRAME.keysClose);
+    this.fillKeyList();
+    onLanguageChange(() => this.fillKeyList());
+    byId('keys-close').addEventListener('click', () => closeDialog(dialog));
+    return dialog;
+  }
+
+  fillKeyList() {
     const body = byId('keys-list');
     const views = this.layout.table[0].shortcut + '–' + this.layout.table[this.layout.table.length - 1].shortcut;
     const head = document.createElement('tr');
+    body.textContent = '';
     for (const h of [FRAME.keysKey, FRAME.keysWhat]) {
       const th = document.createElement('th');
       th.scope = 'col';
@@ -289,8 +330,6 @@ export class Frame {
       rows.appendChild(tr);
     }
     body.appendChild(rows);
-    byId('keys-close').addEventListener('click', () => closeDialog(dialog));
-    return dialog;
   }
 
   async showKeys() {

@@ -13,11 +13,11 @@ export const DIAGRAM_BESIDE_FROM = 1280;
 
 export const SCREENS = [
   {
-    key: 'versuch', title: FRAME.screenVersuch,
+    key: 'versuch', get title() { return FRAME.screenVersuch; },
     views: ({ width }) => (width >= DIAGRAM_BESIDE_FROM ? ['readouts', 'scene', 'diagram'] : ['readouts', 'scene']),
   },
-  { key: 'gleichgewicht', title: FRAME.screenGleichgewicht, views: () => ['inputs', 'lesson', 'diagram'] },
-  { key: 'vergleich', title: FRAME.screenVergleich, views: () => ['inputs', 'compare', 'table'] },
+  { key: 'gleichgewicht', get title() { return FRAME.screenGleichgewicht; }, views: () => ['inputs', 'lesson', 'diagram'] },
+  { key: 'vergleich', get title() { return FRAME.screenVergleich; }, views: () => ['inputs', 'compare'] },
 ];
 
 export const FIRST_SCREEN = SCREENS[0].key;

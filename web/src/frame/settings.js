@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Settings for the room: the projector mode, the automatic run's speed by
-// name, and the links that open a lesson ready-made (links.js reads and
-// writes them; the bounds, radii and defaults are the engine's lists).
+// name, the page's language, and the links that open a lesson ready-made
+// (links.js reads and writes them; the bounds, radii and defaults are the
+// engine's lists).
 
 import { linkSchema } from '../links.js';
+import { FIRST_LANGUAGE, knownLanguages, offeredLanguages } from '../catalog.js';
 import { FRAME } from './texts.js';
 import { SCREENS, FIRST_SCREEN } from './screens.js';
 
@@ -27,8 +29,8 @@ export function linkLists(lists) {
     radii: lists.radii,
     screens: SCREENS.map((s) => s.key),
     speeds: SPEEDS.map((s) => s.key),
-    languages: ['de'],
-    defaults: { ...lists.defaults, screen: FIRST_SCREEN, speed: FIRST_SPEED, lang: 'de' },
+    languages: knownLanguages(),
+    defaults: { ...lists.defaults, screen: FIRST_SCREEN, speed: FIRST_SPEED, lang: FIRST_LANGUAGE },
   };
 }
 
@@ -67,4 +69,44 @@ export function setProjector(on) {
 
 export function projectorOn() {
   return 'projektor' in document.documentElement.dataset;
+}
+
+// Where the language chosen in the settings is remembered in the browser.
+export const LANGUAGE_STORAGE_KEY = 'lumtaris.language';
+
+// The first of the browser's languages (navigator.languages, 'en-GB' or
+// 'en') the page has a catalog of, else German.
+export function browserLanguage(preferred) {
+  const offered = offeredLanguages().map((l) => l.code);
+  for (const tag of preferred ?? []) {
+    const code = String(tag).toLowerCase().split('-')[0];
+    if (offered.includes(code)) return code;
+  }
+  return FIRST_LANGUAGE;
+}
+
+// The language the page starts in: a link's, else the one chosen in the
+// settings before, else the browser's.
+export function startLanguage({ link, remembered, preferred }) {
+  if (link.fromLink.includes('lang') || link.notes.some((n) => n.parameter === 'lang')) return link.values.lang;
+  if (knownLanguages().includes(remembered)) return remembered;
+  return browserLanguage(preferred);
+}
+
+// The language remembered by the settings; none where the browser keeps no
+// storage for a page from file:// or in a private window.
+export function rememberedLanguage() {
+  try {
+    return localStorage.getItem(LANGUAGE_STORAGE_KEY);
+  } catch {
+    return null;
+  }
+}
+
+export function rememberLanguage(code) {
+  try {
+    localStorage.setItem(LANGUAGE_STORAGE_KEY, code);
+  } catch {
+    // Chosen for this visit alone.
+  }
 }

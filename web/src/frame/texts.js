@@ -15,8 +15,10 @@ export const FRAME = catalogTexts('frame.', [
   'resetAllQuestion', 'fullScreenHint', 'keys', 'keysHint', 'keysClose', 'keysKey', 'keysWhat',
   'singleStepHint', 'automaticHint', 'abortHint', 'continueHint', 'linkNoteTooLong',
   // When the engine cannot start.
-  'failTitle', 'failText', 'failHelp',
+  'failTitle', 'failText', 'failHelp', 'language',
 ], {
+  // A tooltip with the key that does the same.
+  withKey: (hint, key) => text('with-key', { hint, key }),
   screenHint: (name) => text('screen-hint', { name }),
   get speedNames() {
     return { langsam: text('speed.langsam'), normal: text('speed.normal'), schnell: text('speed.schnell') };

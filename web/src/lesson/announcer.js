@@ -4,6 +4,7 @@
 // the whole page, so that nothing is announced twice.
 
 import { LESSON } from './texts.js';
+import { onLanguageChange } from '../catalog.js';
 
 export class Announcer {
   constructor() {
@@ -15,6 +16,9 @@ export class Announcer {
     this.region.setAttribute('aria-atomic', 'true');
     document.body.appendChild(this.region);
     this.state = null;
+    // What was said stays unsaid in the language chosen instead: the next
+    // step is heard in it.
+    onLanguageChange(() => this.say(''));
   }
 
   say(text) {
@@ -28,7 +32,7 @@ export class Announcer {
     const last = rows[rows.length - 1];
     if (layout) {
       // A disturbance lays the run out anew and ends in its own line.
-      if (before && last && last.event) this.say(LESSON.announceDisturbance(last.event.replace(/^Störung: /, ''), last.v1, last.v2));
+      if (before && last && last.event) this.say(LESSON.announceDisturbance(last.event.replace(/^[^:]*: /, ''), last.v1, last.v2));
       return;
     }
     if (rows.length === since) return;

@@ -8,6 +8,7 @@
 
 import { LESSON } from './texts.js';
 import { TEXTS } from '../texts.js';
+import { label } from '../catalog.js';
 import { openModal, closeDialog } from '../dialogs.js';
 import { signed, withMinusSign } from '../numbers.js';
 
@@ -31,29 +32,29 @@ function element(name, attributes = {}, text = '') {
 export class DisturbanceDialog {
   constructor() {
     const d = element('dialog', { id: 'disturb-dialog', 'aria-labelledby': 'disturb-heading', 'aria-describedby': 'disturb-explanation' });
-    d.appendChild(element('h2', { id: 'disturb-heading' }, LESSON.disturbTitle));
+    d.appendChild(label(element('h2', { id: 'disturb-heading' }), 'text', () => LESSON.disturbTitle));
     const tubs = element('fieldset', { class: 'disturb-tubs' });
-    tubs.appendChild(element('legend', {}, LESSON.disturbTub));
+    tubs.appendChild(label(element('legend'), 'text', () => LESSON.disturbTub));
     this.tubInputs = [1, 2].map((tub) => {
-      const label = element('label', { class: 'choice' });
+      const choice = element('label', { class: 'choice' });
       const input = element('input', { type: 'radio', name: 'disturb-tub', id: 'disturb-tub' + tub, value: String(tub) });
-      label.append(input, document.createTextNode(' Wanne ' + tub));
-      tubs.appendChild(label);
+      choice.append(input, ' ', label(element('span'), 'text', () => LESSON.disturbTubChoice(tub)));
+      tubs.appendChild(choice);
       input.addEventListener('change', () => this.tubChosen());
       return input;
     });
     const amount = element('div', { class: 'field inline' });
-    amount.appendChild(element('label', { for: 'disturb-amount' }, LESSON.disturbAmount));
+    amount.appendChild(label(element('label', { for: 'disturb-amount' }), 'text', () => LESSON.disturbAmount));
     // A text field: a number field would hand over nothing, or some other
     // number, for what it cannot read. The arrows step as the spin box does.
     this.amount = element('input', { type: 'text', id: 'disturb-amount', autocomplete: 'off', spellcheck: 'false', 'aria-describedby': 'disturb-fault' });
     const unit = element('span', { 'aria-hidden': 'true' }, 'ml');
     amount.append(this.amount, unit);
-    const explanation = element('p', { id: 'disturb-explanation' }, LESSON.disturbExplanation);
+    const explanation = label(element('p', { id: 'disturb-explanation' }), 'text', () => LESSON.disturbExplanation);
     this.fault = element('p', { id: 'disturb-fault', class: 'fault', 'aria-live': 'assertive' });
     const buttons = element('div', { class: 'buttons' });
-    this.ok = element('button', { type: 'button', class: 'primary', id: 'disturb-ok' }, LESSON.disturbOk);
-    this.cancel = element('button', { type: 'button', id: 'disturb-cancel' }, LESSON.disturbCancel);
+    this.ok = label(element('button', { type: 'button', class: 'primary', id: 'disturb-ok' }), 'text', () => LESSON.disturbOk);
+    this.cancel = label(element('button', { type: 'button', id: 'disturb-cancel' }), 'text', () => LESSON.disturbCancel);
     buttons.append(this.ok, this.cancel);
     d.append(tubs, amount, explanation, this.fault, buttons);
     document.body.appendChild(d);

@@ -42,7 +42,7 @@ export function forecastBaselines(yV1, yV2, f, top, bottom) {
   return v1Upper ? [a, b] : [b, a];
 }
 
-const LINES = [['v1', 'var(--c-v1)', LESSON.forecastV1], ['v2', 'var(--c-v2)', LESSON.forecastV2]];
+const LINES = [['v1', 'var(--c-v1)', () => LESSON.forecastV1], ['v2', 'var(--c-v2)', () => LESSON.forecastV2]];
 
 // The dotted lines of each piece; returns the labels of the latest piece's
 // lines, to be placed with the diagram's other labels (svg.js placeLabels):
@@ -61,7 +61,7 @@ export function drawForecast(g, forecast, { x, y, f, top, plotH, lastStep }) {
       const right = x(segment.to) - f * 0.3;
       const from = x(segment.from);
       labels.push({
-        text: label + ' = ' + segment[key + 'Text'] + ' ml', className: 'diagram-forecast-text',
+        text: label() + ' = ' + segment[key + 'Text'] + ' ml', className: 'diagram-forecast-text',
         places: (width) => {
           const places = [{ x: right, y: at[k] }];
           for (let end = right; end - width >= from; end -= f * 1.5) places.push({ x: end, y: line - f * 0.4 }, { x: end, y: line + f * 1.1 });

@@ -9,6 +9,7 @@
 
 import { LESSON } from './texts.js';
 import { TEXTS } from '../texts.js';
+import { label } from '../catalog.js';
 import { DiagramView } from '../views/diagram.js';
 import { TableView } from '../views/table.js';
 import { predictionHeld } from '../views/lesson.js';
@@ -26,18 +27,18 @@ export class Handout {
   constructor(inputs) {
     this.inputs = inputs;
     const sheet = element('article', { id: 'handout', class: 'handout', 'aria-hidden': 'true' });
-    sheet.appendChild(element('h1', {}, LESSON.handoutTitle));
+    sheet.appendChild(label(element('h1'), 'text', () => LESSON.handoutTitle));
     this.facts = element('section', { class: 'handout-facts' });
     sheet.appendChild(this.facts);
     const mine = element('section', { class: 'handout-mine' });
     for (let i = 0; i < LESSON.handoutMineLines; i += 1)
       mine.appendChild(element('p', { class: 'handout-line' }, i === 0 ? LESSON.handoutMine : ''));
     sheet.appendChild(mine);
-    sheet.appendChild(element('h2', {}, LESSON.handoutDiagram));
+    sheet.appendChild(label(element('h2'), 'text', () => LESSON.handoutDiagram));
     const diagram = element('div', { class: 'handout-diagram' });
     sheet.appendChild(diagram);
-    sheet.appendChild(element('p', { class: 'handout-legend' }, LESSON.handoutLegend));
-    sheet.appendChild(element('h2', {}, LESSON.handoutTable));
+    sheet.appendChild(label(element('p', { class: 'handout-legend' }), 'text', () => LESSON.handoutLegend));
+    sheet.appendChild(label(element('h2'), 'text', () => LESSON.handoutTable));
     const table = element('div', { class: 'handout-table' });
     sheet.appendChild(table);
     document.body.appendChild(sheet);

@@ -35,6 +35,7 @@ export const LESSON = catalogTexts('lesson.', [
   poured: (ml) => text('poured', { ml }),
   removed: (ml) => text('removed', { ml }),
   predictVolumeFault: (max) => text('predict-volume-fault', { max }),
+  disturbTubChoice: (tub) => text('disturb-tub-choice', { tub }),
   predictStepFault: (max) => text('predict-step-fault', { max }),
   predictHeld: (parts) => text('predict-held', { parts: listed(parts) }),
   // The result's table: its first column holds the rows' names.

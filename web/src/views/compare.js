@@ -8,6 +8,7 @@
 
 import { LESSON } from '../lesson/texts.js';
 import { TEXTS } from '../texts.js';
+import { label } from '../catalog.js';
 import { createPicture, clear, svgElement } from '../svg.js';
 import { chartFrame, dataLine, marker, MARKERS } from '../lesson/chart.js';
 import { LEAST_VIEW_EM } from '../layout.js';
@@ -26,15 +27,15 @@ export class CompareView {
     // and holds every name whole.
     this.list = document.createElement('ol');
     this.list.className = 'compare-list';
-    this.list.setAttribute('aria-label', TEXTS.compareRuns);
+    label(this.list, 'aria-label', () => TEXTS.compareRuns);
     const head = document.createElement('div');
     head.className = 'compare-head scroll-box';
     head.appendChild(this.list);
     section.appendChild(head);
     // The runs the teacher has hidden, for as long as they are in the list.
     this.hidden = new WeakSet();
-    this.zoom = zoomControl(head, 'compare-zoom', () => this.picture.redraw());
-    this.picture = createPicture(section, LESSON.compareTitle, (w, h, f) => this.draw(w, h, f));
+    this.zoom = zoomControl(section, 'compare-zoom', () => this.picture.redraw());
+    this.picture = createPicture(section, () => LESSON.compareTitle, (w, h, f) => this.draw(w, h, f));
   }
 
   // During an automatic run the chart is brought up to date when an entry
@@ -50,21 +51,21 @@ export class CompareView {
     const entries = history.names().join('\n') + '\n' + history.runs.length;
     const renamed = entries !== this.drawnEntries;
     this.drawnEntries = entries;
-    if (redraw || renamed || (halted && history.current)) this.show();
+    if (redraw || renamed || (halted && history.current)) this.show(redraw);
     else if (rows.length > since && !run.timerEnabled) this.show();
   }
 
-  show() {
-    this.showList();
+  show(redraw = false) {
+    this.showList(redraw);
     this.picture.redraw();
   }
 
   // The legend is built anew only when its names change.
-  showList() {
+  showList(redraw) {
     const { history } = this.page;
     const names = history.names();
     const key = names.join('\n');
-    if (key === this.shownNames) return;
+    if (key === this.shownNames && !redraw) return;
     this.shownNames = key;
     this.list.textContent = '';
     if (history.runs.length === 0) {
@@ -127,7 +128,7 @@ export class CompareView {
 }
 
 export const compareView = {
-  key: 'compare', title: LESSON.compareView, heading: LESSON.compareTitle, shortcut: '8',
+  key: 'compare', get title() { return LESSON.compareView; }, get heading() { return LESSON.compareTitle; }, shortcut: '8',
   least: LEAST_VIEW_EM,
   create: (section) => new CompareView(section),
 };

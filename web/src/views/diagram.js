@@ -29,7 +29,7 @@ export class DiagramView {
     this.shown = this.points;
     this.page = null;
     this.zoom = zoomControl(section, 'diagram-zoom', () => this.picture.redraw());
-    this.picture = createPicture(section, TEXTS.diagramPicture, (w, h, f) => this.draw(w, h, f));
+    this.picture = createPicture(section, () => TEXTS.diagramPicture, (w, h, f) => this.draw(w, h, f));
   }
 
   update(page, { redraw, since }) {
@@ -222,7 +222,7 @@ export class DiagramView {
 }
 
 export const diagramView = {
-  key: 'diagram', title: TEXTS.diagramView, heading: TEXTS.diagramHeading, shortcut: '4',
+  key: 'diagram', get title() { return TEXTS.diagramView; }, get heading() { return TEXTS.diagramHeading; }, shortcut: '4',
   least: LEAST_VIEW_EM,
   create: (section) => new DiagramView(section),
 };

@@ -10,14 +10,14 @@ import { chartFrame, dataLine, axisSteps } from '../lesson/chart.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 
 const LINES = [
-  { key: 'vs1', text: LESSON.flowLegend1, colour: 'var(--c-v1)', dash: 'none', marker: 'circle', className: 'flow-vs1' },
-  { key: 'vs2', text: LESSON.flowLegend2, colour: 'var(--c-v2)', dash: '10 6', marker: 'square', className: 'flow-vs2' },
+  { key: 'vs1', get text() { return LESSON.flowLegend1; }, colour: 'var(--c-v1)', dash: 'none', marker: 'circle', className: 'flow-vs1' },
+  { key: 'vs2', get text() { return LESSON.flowLegend2; }, colour: 'var(--c-v2)', dash: '10 6', marker: 'square', className: 'flow-vs2' },
 ];
 
 export class FlowView {
   constructor(section) {
     this.page = null;
-    this.picture = createPicture(section, LESSON.flowTitle, (w, h, f) => this.draw(w, h, f));
+    this.picture = createPicture(section, () => LESSON.flowTitle, (w, h, f) => this.draw(w, h, f));
   }
 
   // Redrawn when a step is done or the run's end changes the axis, not at
@@ -46,7 +46,7 @@ export class FlowView {
 }
 
 export const flowView = {
-  key: 'flow', title: LESSON.flowView, heading: LESSON.flowTitle, shortcut: '7',
+  key: 'flow', get title() { return LESSON.flowView; }, get heading() { return LESSON.flowTitle; }, shortcut: '7',
   least: LEAST_VIEW_EM,
   create: (section) => new FlowView(section),
 };

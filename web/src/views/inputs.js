@@ -5,6 +5,7 @@
 // keeps it.
 
 import { TEXTS } from '../texts.js';
+import { label } from '../catalog.js';
 import { showMessage } from '../dialogs.js';
 import { isTextField, holdKeysFor, releaseKeys } from '../shortcuts.js';
 
@@ -17,23 +18,22 @@ function element(name, attributes = {}, text = '') {
 
 function field(labelText, control, unit) {
   const box = element('div', { class: 'field' });
-  const label = element('label', { for: control.id }, labelText);
+  const name = label(element('label', { for: control.id }), 'text', labelText);
   const row = element('div', { class: 'with-unit' });
   row.appendChild(control);
   if (unit) row.appendChild(element('span', { 'aria-hidden': 'true' }, unit));
-  box.append(label, row);
+  box.append(name, row);
   return box;
 }
 
 function volumeInput(id, hint) {
-  return element('input', {
-    id, type: 'text', inputmode: 'numeric', autocomplete: 'off', spellcheck: 'false',
-    enterkeyhint: 'done', title: hint,
-  });
+  return label(element('input', {
+    id, type: 'text', inputmode: 'numeric', autocomplete: 'off', spellcheck: 'false', enterkeyhint: 'done',
+  }), 'title', hint);
 }
 
 function select(id, values, hint) {
-  const s = element('select', { id, title: hint });
+  const s = label(element('select', { id }), 'title', hint);
   for (const v of values) s.appendChild(element('option', { value: v }, v));
   return s;
 }
@@ -50,25 +50,26 @@ export class InputsView {
     this.onParameters = async () => this.showRefusal(await actions.parametersChanged());
     this.typingFaults = new Map();
     this.refusal = '';
-    this.v1 = volumeInput('input-v1', TEXTS.volumeHint(bounds.volumeMl));
-    this.v2 = volumeInput('input-v2', TEXTS.volumeHint(bounds.volumeMl));
-    this.rs1 = select('input-rs1', radii, TEXTS.radiusHint);
-    this.rs2 = select('input-rs2', radii, TEXTS.radiusHint);
+    const volumeHint = () => TEXTS.volumeHint(bounds.volumeMl);
+    this.v1 = volumeInput('input-v1', volumeHint);
+    this.v2 = volumeInput('input-v2', volumeHint);
+    this.rs1 = select('input-rs1', radii, () => TEXTS.radiusHint);
+    this.rs2 = select('input-rs2', radii, () => TEXTS.radiusHint);
     const [fewest, most] = bounds.decimals;
     const places = Array.from({ length: most - fewest + 1 }, (_, i) => String(fewest + i));
-    this.decimals = select('input-decimals', places, TEXTS.decimals);
+    this.decimals = select('input-decimals', places, () => TEXTS.decimals);
     const inputs = element('div', { class: 'inputs' });
     inputs.append(
-      field(TEXTS.v1Input, this.v1, 'ml'),
-      field(TEXTS.v2Input, this.v2, 'ml'),
-      field(TEXTS.rs1Input, this.rs1, 'mm'),
-      field(TEXTS.rs2Input, this.rs2, 'mm'),
+      field(() => TEXTS.v1Input, this.v1, 'ml'),
+      field(() => TEXTS.v2Input, this.v2, 'ml'),
+      field(() => TEXTS.rs1Input, this.rs1, 'mm'),
+      field(() => TEXTS.rs2Input, this.rs2, 'mm'),
     );
     const second = element('div', { class: 'inputs-second' });
     const decimals = element('div', { class: 'field inline' });
-    decimals.append(element('label', { for: this.decimals.id }, TEXTS.decimals + ':'), this.decimals);
+    decimals.append(label(element('label', { for: this.decimals.id }), 'text', () => TEXTS.decimals + ':'), this.decimals);
     const sets = element('fieldset', { class: 'sets' });
-    sets.appendChild(element('legend', {}, TEXTS.parameterSets));
+    sets.appendChild(label(element('legend'), 'text', () => TEXTS.parameterSets));
     this.setButtons = readyMadeSets.map((set) => {
       const b = element('button', { type: 'button', 'data-set': set.caption }, set.caption);
       b.addEventListener('click', () => this.applySet(set));
@@ -86,6 +87,13 @@ export class InputsView {
     }
     for (const s of [this.rs1, this.rs2, this.decimals])
       s.addEventListener('change', () => this.onParameters());
+  }
+
+  // The ready-made sets' names in the engine's language now (its lists).
+  nameSets(readyMadeSets) {
+    readyMadeSets.forEach((set, i) => {
+      this.setButtons[i].textContent = set.caption;
+    });
   }
 
   setValues({ v1, v2, rs1, rs2, decimals }) {
@@ -214,7 +222,7 @@ export class InputsView {
 }
 
 export const inputsView = {
-  key: 'inputs', title: TEXTS.inputsView, heading: TEXTS.inputsHeading, shortcut: '1',
+  key: 'inputs', get title() { return TEXTS.inputsView; }, get heading() { return TEXTS.inputsHeading; }, shortcut: '1',
   // A strip across the top, as high as its controls.
   least: null,
   create: (section, page) => new InputsView(section, page.actions, page.lists),

@@ -5,6 +5,7 @@
 // result. Every figure is the engine's; this view only places them.
 
 import { LESSON } from '../lesson/texts.js';
+import { label, onLanguageChange } from '../catalog.js';
 import { ENDED } from '../state.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 import { roundedEndSentence } from '../rounded.js';
@@ -25,9 +26,13 @@ export function predictionHeld(p) {
   return LESSON.predictHeld(parts);
 }
 
-function figure(parent, id, label) {
+// `text` the figure's name, or a function that looks it up again in a
+// language chosen later.
+function figure(parent, id, text) {
   const box = element('div', { class: 'lesson-figure' });
-  const name = element('span', { class: 'lesson-figure-label', id: id + '-label' }, label);
+  const name = element('span', { class: 'lesson-figure-label', id: id + '-label' });
+  if (typeof text === 'function') label(name, 'text', text);
+  else name.textContent = text;
   const value = element('output', { class: 'lesson-figure-value', id, 'aria-labelledby': id + '-label' });
   box.append(name, value);
   parent.appendChild(box);
@@ -45,7 +50,7 @@ function wholeNumber(text, min, max) {
 }
 
 function toolButton(id, text, key) {
-  const b = element('button', { type: 'button', id }, text);
+  const b = label(element('button', { type: 'button', id }), 'text', text);
   if (key) {
     b.setAttribute('aria-keyshortcuts', key);
     b.dataset.key = key;
@@ -56,11 +61,15 @@ function toolButton(id, text, key) {
 // The keys of the run and of the tools, written out for the class.
 function keysLine(viewKeys) {
   const line = element('p', { class: 'lesson-keys', id: 'lesson-keys' });
-  line.append(LESSON.keysTitle + ': ');
-  const keys = LESSON.keys(viewKeys);
-  keys.forEach(([key, what], i) => {
-    line.append(element('kbd', {}, key), ' ' + what + (i + 1 < keys.length ? ' · ' : ''));
-  });
+  const fill = () => {
+    line.textContent = LESSON.keysTitle + ': ';
+    const keys = LESSON.keys(viewKeys);
+    keys.forEach(([key, what], i) => {
+      line.append(element('kbd', {}, key), ' ' + what + (i + 1 < keys.length ? ' · ' : ''));
+    });
+  };
+  fill();
+  onLanguageChange(fill);
   return line;
 }
 
@@ -80,27 +89,26 @@ export class LessonView {
     section = body;
     // The lesson tools' own buttons stand here, so that the top bar keeps
     // to one line on a projector of 1024 px.
-    this.tools = element('div', { class: 'lesson-tools', role: 'group', 'aria-label': LESSON.toolsLabel });
-    this.predictButton = toolButton('predict-mode', LESSON.predictMode, 'V');
+    this.tools = label(element('div', { class: 'lesson-tools', role: 'group' }), 'aria-label', () => LESSON.toolsLabel);
+    this.predictButton = toolButton('predict-mode', () => LESSON.predictMode, 'V');
     this.predictButton.setAttribute('aria-pressed', 'false');
     this.predictButton.addEventListener('click', () => actions.togglePredict());
-    const print = toolButton('print-handout', LESSON.print, '');
-    print.title = LESSON.printHint;
+    const print = label(toolButton('print-handout', () => LESSON.print, ''), 'title', () => LESSON.printHint);
     print.addEventListener('click', () => actions.print());
     this.tools.append(this.predictButton, print);
     section.append(this.tools, keysLine(viewKeys));
     const figures = element('div', { class: 'lesson-figures' });
-    this.k = figure(figures, 'lesson-k', LESSON.kLabel);
-    this.q = figure(figures, 'lesson-q', LESSON.qLabel);
+    this.k = figure(figures, 'lesson-k', () => LESSON.kLabel);
+    this.q = figure(figures, 'lesson-q', () => LESSON.qLabel);
     section.appendChild(figures);
     this.forecastBox = element('div', { class: 'lesson-forecast', id: 'lesson-forecast' });
     section.appendChild(this.forecastBox);
-    section.appendChild(element('p', { class: 'lesson-hint' }, LESSON.qHint));
+    section.appendChild(label(element('p', { class: 'lesson-hint' }), 'text', () => LESSON.qHint));
     // Why Q is not K at an end the rounded volumes reached short of the truth.
     this.roundedNote = element('p', { class: 'lesson-hint', id: 'lesson-rounded-end', hidden: '' });
     section.appendChild(this.roundedNote);
     const row = element('div', { class: 'lesson-actions' });
-    this.disturbButton = element('button', { type: 'button', id: 'lesson-disturb', 'aria-keyshortcuts': 'S', 'data-key': 'S' }, LESSON.disturb + ' …');
+    this.disturbButton = label(element('button', { type: 'button', id: 'lesson-disturb', 'aria-keyshortcuts': 'S', 'data-key': 'S' }), 'text', () => LESSON.disturb + ' …');
     this.disturbButton.addEventListener('click', () => actions.disturb());
     row.appendChild(this.disturbButton);
     section.appendChild(row);
@@ -254,7 +262,7 @@ export class LessonView {
 }
 
 export const lessonView = {
-  key: 'lesson', title: LESSON.lessonView, heading: LESSON.lessonView, headingShown: true, shortcut: '6',
+  key: 'lesson', get title() { return LESSON.lessonView; }, get heading() { return LESSON.lessonView; }, headingShown: true, shortcut: '6',
   least: LEAST_VIEW_EM,
   create: (section, page) => new LessonView(section, page),
 };

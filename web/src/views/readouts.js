@@ -4,6 +4,7 @@
 // writes them.
 
 import { TEXTS } from '../texts.js';
+import { label as labelled } from '../catalog.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 import { endsRounded } from '../rounded.js';
 
@@ -16,13 +17,14 @@ function cell(parent, kind, label, unit, colour = '') {
   const caption = document.createElement('dt');
   caption.className = 'readout-label';
   caption.id = 'readout-label-' + kind;
-  const [short, long] = Array.isArray(label) ? label : [label, ''];
-  caption.textContent = short;
+  const [short, long] = Array.isArray(label) ? label : [label, null];
   if (long) {
+    caption.textContent = short;
     const rest = document.createElement('span');
     rest.className = 'long';
-    rest.textContent = long;
-    caption.appendChild(rest);
+    caption.appendChild(labelled(rest, 'text', long));
+  } else {
+    labelled(caption, 'text', short);
   }
   const value = document.createElement('dd');
   value.className = 'readout-value';
@@ -58,21 +60,21 @@ export class ReadoutsView {
   constructor(section) {
     const grid = document.createElement('div');
     grid.className = 'readouts';
-    this.v1 = cell(grid, 'v1', ['V1', ' · ' + TEXTS.tub1], 'ml');
-    this.v2 = cell(grid, 'v2', ['V2', ' · ' + TEXTS.tub2], 'ml');
-    this.vs1 = cell(grid, 'vs1', ['VS1', ' · ' + TEXTS.pipette1], 'ml', 'v1');
-    this.vs2 = cell(grid, 'vs2', ['VS2', ' · ' + TEXTS.pipette2], 'ml', 'v2');
+    this.v1 = cell(grid, 'v1', ['V1', () => ' · ' + TEXTS.tub1], 'ml');
+    this.v2 = cell(grid, 'v2', ['V2', () => ' · ' + TEXTS.tub2], 'ml');
+    this.vs1 = cell(grid, 'vs1', ['VS1', () => ' · ' + TEXTS.pipette1], 'ml', 'v1');
+    this.vs2 = cell(grid, 'vs2', ['VS2', () => ' · ' + TEXTS.pipette2], 'ml', 'v2');
     const last = document.createElement('div');
     last.className = 'last-row';
-    this.step = cell(last, 'step', TEXTS.stepNo, '');
-    this.planned = cell(last, 'planned', TEXTS.plannedSteps, '');
-    this.phase = cell(last, 'phase', TEXTS.currentPhase, '');
+    this.step = cell(last, 'step', () => TEXTS.stepNo, '');
+    this.planned = cell(last, 'planned', () => TEXTS.plannedSteps, '');
+    this.phase = cell(last, 'phase', () => TEXTS.currentPhase, '');
     grid.appendChild(last);
     section.appendChild(grid);
     // While the class's prediction is awaited, the planned steps are out of
     // the page altogether, not merely made invisible.
     this.plannedBox = this.planned.closest('.readout');
-    this.plannedPlace = document.createComment(TEXTS.plannedSteps);
+    this.plannedPlace = document.createComment('planned');
   }
 
   update(page) {
@@ -91,7 +93,7 @@ export class ReadoutsView {
 }
 
 export const readoutsView = {
-  key: 'readouts', title: TEXTS.readoutsView, heading: TEXTS.readoutsHeading, shortcut: '2',
+  key: 'readouts', get title() { return TEXTS.readoutsView; }, get heading() { return TEXTS.readoutsHeading; }, shortcut: '2',
   least: LEAST_VIEW_EM,
   create: (section) => new ReadoutsView(section),
 };

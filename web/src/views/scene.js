@@ -71,7 +71,7 @@ export class SceneView {
     // next phase.
     this.pour = null;
     this.dippedMl = [0, 0];
-    this.picture = createPicture(section, 'Bild der Wannen und Stechheber',
+    this.picture = createPicture(section, () => TEXTS.scenePicture,
       (w, h, f) => this.draw(w, h, f));
   }
 
@@ -398,7 +398,7 @@ function sceneRoom(section) {
 }
 
 export const sceneView = {
-  key: 'scene', title: TEXTS.sceneView, heading: TEXTS.sceneHeading, shortcut: '3',
+  key: 'scene', get title() { return TEXTS.sceneView; }, get heading() { return TEXTS.sceneHeading; }, shortcut: '3',
   least: LEAST_VIEW_EM,
   keeps: sceneRoom,
   create: (section) => new SceneView(section),

@@ -4,14 +4,15 @@
 // in a spreadsheet finds it off by one in the last place now and then.
 
 import { TEXTS } from '../texts.js';
+import { label } from '../catalog.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 
 const COLUMNS = [
-  { key: 'step', head: 'Schritt' },
-  { key: 'v1', head: 'V1 (ml)', className: 'v1' },
-  { key: 'v2', head: 'V2 (ml)', className: 'v2' },
-  { key: 'vs1', head: 'VS1 (ml)', className: 'v1' },
-  { key: 'vs2', head: 'VS2 (ml)', className: 'v2' },
+  { key: 'step', head: () => TEXTS.tableStep },
+  { key: 'v1', head: () => 'V1 (ml)', className: 'v1' },
+  { key: 'v2', head: () => 'V2 (ml)', className: 'v2' },
+  { key: 'vs1', head: () => 'VS1 (ml)', className: 'v1' },
+  { key: 'vs2', head: () => 'VS2 (ml)', className: 'v2' },
 ];
 
 export class TableView {
@@ -22,14 +23,14 @@ export class TableView {
     // The box scrolls by keyboard too.
     this.scroller.tabIndex = 0;
     this.scroller.setAttribute('role', 'region');
-    this.scroller.setAttribute('aria-label', TEXTS.tableCaption);
+    label(this.scroller, 'aria-label', () => TEXTS.tableCaption);
     // The run's table lays its rows out one by one (see the style sheet),
     // not as a table, so it keeps its roles in words.
     const table = document.createElement('table');
     table.setAttribute('role', 'table');
     const caption = document.createElement('caption');
     caption.className = 'visually-hidden';
-    caption.textContent = TEXTS.tableCaption;
+    label(caption, 'text', () => TEXTS.tableCaption);
     const head = document.createElement('thead');
     head.setAttribute('role', 'rowgroup');
     const headRow = document.createElement('tr');
@@ -38,7 +39,7 @@ export class TableView {
       const th = document.createElement('th');
       th.scope = 'col';
       th.setAttribute('role', 'columnheader');
-      th.textContent = c.head;
+      label(th, 'text', c.head);
       headRow.appendChild(th);
     }
     head.appendChild(headRow);
@@ -137,7 +138,7 @@ export class TableView {
 }
 
 export const tableView = {
-  key: 'table', title: TEXTS.tableView, heading: TEXTS.tableHeading, shortcut: '5',
+  key: 'table', get title() { return TEXTS.tableView; }, get heading() { return TEXTS.tableHeading; }, shortcut: '5',
   least: LEAST_VIEW_EM,
   create: (section, page) => new TableView(section, page.actions),
 };

@@ -111,19 +111,14 @@ const DESCRIPTION = 'Lumtaris im Browser: ein dynamisches Gleichgewicht zum Zusc
 const NOT_MOVED = 'written by its module, not yet a text of the catalog: to move there with the module\'s next change';
 const ALLOWED = [
   ...['Tabelle als CSV', 'Vollbild', 'Bestätigen', 'Tastenkürzel', 'Schließen', 'Bildschirme', 'Einstellungen',
-    'Tabelle als CSV-Datei speichern.', 'Werkzeuge', 'Ansichten'].map((text) => ({ file: 'index.html', text, reason: SET_AT_START })),
+    'Tabelle als CSV-Datei speichern.', 'Werkzeuge', 'Ansichten', 'Ablaufsteuerung'].map((text) => ({ file: 'index.html', text, reason: SET_AT_START })),
   { file: 'index.html', text: DESCRIPTION, reason: 'what search engines and link previews read without running the page\'s script; ' + SET_AT_START },
-  { file: 'index.html', text: 'Ablaufsteuerung', reason: NOT_MOVED },
-  { file: 'frame/frame.js', text: ' (Taste P)', reason: NOT_MOVED },
-  { file: 'lesson/disturb.js', text: ' Wanne ', reason: NOT_MOVED },
   { file: 'lesson/handout.js', text: 'V1 (Wanne 1) am Anfang: ', reason: NOT_MOVED },
   { file: 'lesson/handout.js', text: ' ml, V2 (Wanne 2) am Anfang: ', reason: NOT_MOVED },
   { file: 'lesson/handout.js', text: 'Radius Stechheber 1: ', reason: NOT_MOVED },
   { file: 'lesson/handout.js', text: ' mm, Radius Stechheber 2: ', reason: NOT_MOVED },
   { file: 'lesson/handout.js', text: ': Vorhersage ', reason: NOT_MOVED },
   { file: 'views/lesson.js', text: 'Schritt ', reason: NOT_MOVED },
-  { file: 'views/scene.js', text: 'Bild der Wannen und Stechheber', reason: NOT_MOVED },
-  { file: 'views/table.js', text: 'Schritt', reason: NOT_MOVED },
 ];
 
 async function sourceFiles(folder = SOURCE) {
