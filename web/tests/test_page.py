@@ -544,6 +544,77 @@ class PageTest(unittest.TestCase):
                 self.run_to_end_quickly()
                 self.assert_curves_are_rows(table)
 
+    # The chart of "Vergleich": its plot's edges and the x axis's last
+    # label, and each line of V1 by the x of its last point, in the order
+    # of the runs shown.
+    COMPARE = r"""
+    const svg = document.querySelector('#view-compare svg.picture');
+    const plot = svg.querySelector(':scope > rect');
+    const left = Number(plot.getAttribute('x')), right = left + Number(plot.getAttribute('width'));
+    const labels = [...svg.querySelectorAll('.chart-grid text[text-anchor=middle]')].map((t) => Number(t.textContent));
+    const lines = [...svg.querySelectorAll('.compare-v1')].map((l) => { const p = l.points; return p[p.length - 1].x; });
+    return { left, right, lastLabel: Math.max(...labels), lines };
+    """
+
+    def compare_chart(self):
+        return self.driver.execute_script(self.COMPARE)
+
+    def choose(self, element_id, value):
+        self.driver.execute_script(
+            "const s = document.getElementById(arguments[0]); s.value = arguments[1];"
+            "s.dispatchEvent(new Event('change'))", element_id, str(value))
+        self.idle()
+
+    def test_comparison_shows_the_runs_chosen_on_an_axis_that_fits_them(self):
+        # The catalyst's picture: the same K, pipettes 10 / 5, 20 / 10 and
+        # 40 / 20 mm, runs of very different lengths.
+        catalyst = ((1000, 0, 10, 5, 2), (1000, 0, 20, 10, 2), (1000, 0, 40, 20, 2))
+        ends = []
+        for parameters in catalyst:
+            self.enter_parameters(*parameters)
+            self.run_to_end_quickly()
+            ends.append(int(self.readout("step")))
+        self.assertGreater(ends[0], 5 * ends[2])
+        browser.resize(self.driver, 1024, 768)
+        self.click("screen-vergleich")
+        self.driver.save_screenshot(os.path.join(OUTPUT, "compare-catalyst-1024x768.png"))
+        self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+        toggles = self.driver.find_elements(By.CSS_SELECTOR, "#view-compare .compare-run")
+        self.assertEqual([t.text for t in toggles], ["1000 / 0 ml, 10 / 5 mm", "1000 / 0 ml, 20 / 10 mm",
+                                                     "1000 / 0 ml, 40 / 20 mm"])
+        # The axis ends with the longest run shown.
+        chart = self.compare_chart()
+        self.assertAlmostEqual(max(chart["lines"]), chart["right"], delta=0.5)
+        self.assertLessEqual(chart["lastLabel"], ends[0])
+        # Without it, with the longest of the others.
+        toggles[0].click()
+        self.idle()
+        self.assertEqual([t.get_attribute("aria-pressed") for t in toggles], ["false", "true", "true"])
+        chart = self.compare_chart()
+        self.assertEqual(len(chart["lines"]), 2)
+        self.assertAlmostEqual(chart["lines"][0], chart["right"], delta=0.5)
+        self.assertLessEqual(chart["lastLabel"], ends[1])
+        # Zoomed into the first 20 steps, the shortest run fills most of the plot.
+        toggles[0].click()
+        self.choose("compare-zoom", 20)
+        chart = self.compare_chart()
+        self.assertEqual(chart["lastLabel"], 20)
+        self.assertEqual(len(chart["lines"]), 3)
+        self.assertTrue(all(x <= chart["right"] + 0.5 for x in chart["lines"]))
+        self.assertGreater(chart["lines"][2], chart["left"] + (chart["right"] - chart["left"]) * ends[2] / 20 - 1)
+        self.driver.save_screenshot(os.path.join(OUTPUT, "compare-catalyst-first-20-steps.png"))
+        self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
+
+    def test_diagram_zooms_into_the_first_steps(self):
+        self.keys("4")
+        self.enter_parameters(1000, 0, 10, 5, 2)
+        self.run_to_end_quickly()
+        table = [line.split(";") for line in native_table(1000, 0, 10, 5, 2).decode().strip().split("\n")[1:]]
+        self.choose("diagram-zoom", 10)
+        self.assert_curves_are_rows(table[:11])
+        self.choose("diagram-zoom", 0)
+        self.assert_curves_are_rows(table)
+
     # --- scene -----------------------------------------------------------
 
     def test_pipettes_are_drawn_to_scale(self):
@@ -594,8 +665,15 @@ class PageTest(unittest.TestCase):
             "return [...document.querySelectorAll('.view:not([hidden])')].map((s) => s.dataset.view)")
 
     def layout_note(self):
-        return self.driver.execute_script(
-            "const n = document.getElementById('layout-note'); return n.hidden ? null : n.textContent")
+        """The layout's note while it is shown, which covers no view."""
+        note, covered = self.driver.execute_script(
+            "const n = document.getElementById('layout-note'); if (n.hidden) return [null, []];"
+            "const r = n.getBoundingClientRect();"
+            "return [n.textContent, [...document.querySelectorAll('.view:not([hidden])')].filter((v) => {"
+            "  const b = v.getBoundingClientRect();"
+            "  return r.left < b.right && b.left < r.right && r.top < b.bottom && b.top < r.bottom; }).map((v) => v.id)]")
+        self.assertEqual(covered, [], "the layout's note covers views")
+        return note
 
     def forecast_labels_overlap(self):
         return self.driver.execute_script(

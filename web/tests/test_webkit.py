@@ -156,16 +156,17 @@ class WebKitTest(unittest.TestCase):
         field.click()
         self.js("arguments[0].select()", field)
         # Digits and a run's key typed into the field: no view, no step; the
-        # letter gets the desktop's refusal, as on the desktop.
+        # letter gets the desktop's refusal below the inputs, without a
+        # message that would stop the typing.
         field.send_keys("53e")
         self.idle()
-        self.assertTrue(self.dialog_open("message-dialog"))
-        self.click("message-ok")
+        self.assertFalse(self.dialog_open("message-dialog"))
+        self.assertEqual(self.by_id("inputs-fault").text, "Nur Zahlenwert zwischen 0 und 1000 als Eingabe erlaubt !")
         self.assertEqual(self.js("return [...document.querySelectorAll('.view')].filter((v) => !v.hidden).map((v) => v.id)"),
                          views)
         self.assertEqual(self.readout("step"), "0")
         self.assertEqual(self.driver.switch_to.active_element, field)
-        field.send_keys("53")
+        field.send_keys(Keys.BACKSPACE)
         # Escape leaves the field, and the keys act again.
         field.send_keys(Keys.ESCAPE)
         self.idle()
