@@ -31,7 +31,7 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PAGE = TABELLE = DISTURBED = AXE = OUTPUT = None
 
-ENDED = (" GG erreicht !", " kein GG !")
+ENDED = page_test.ENDED
 
 
 def disturbed_cases():
@@ -167,7 +167,7 @@ class LessonTest(unittest.TestCase):
                 self.enter_case(numbers)
                 self.run_to_end_quickly()
                 for i, (tub, ml) in enumerate(disturbances):
-                    self.assertEqual(self.status(), " GG erreicht !")
+                    self.assertIn(self.status(), (page_test.EQUILIBRIUM, page_test.ROUNDED))
                     self.disturb(tub, ml, by_keys=(index + i) % 2 == 1)
                     self.run_to_end_quickly()
                 _, data = self.downloaded_csv()
@@ -190,7 +190,7 @@ class LessonTest(unittest.TestCase):
         self.click("run-step")
         self.assertIsNone(self.js("return document.querySelector('#view-scene .scene-pour')"))
         self.assertEqual(self.js("return document.querySelector('#view-diagram .diagram-disturbance-text').textContent"),
-                         "-300 ml")
+                         "−300 ml")
 
     def test_disturbance_dialog_keeps_the_desktops_bounds(self):
         self.show_views("inputs", "lesson")
@@ -230,8 +230,9 @@ class LessonTest(unittest.TestCase):
                     break
                 self.assertEqual(refusals, 1)
         for typed, fault in (("0", "Nichts zu gießen ist keine Störung: bitte eine Menge ungleich 0 wählen."),
-                             ("1001", "Die Menge muss zwischen -1000 und 1000 ml liegen."),
-                             ("12.5", "'12.5' ist kein gültiger Integerwert")):
+                             ("1001", "Die Menge muss zwischen −1000 und 1000 ml liegen."),
+                             ("12.5", "Nur ganze Milliliter: bitte die Menge ohne Komma eingeben, zum Beispiel"
+                                      " 12 statt 12,5.")):
             with self.subTest(typed=typed):
                 self.click("lesson-disturb")
                 self.wait_dialog("disturb-dialog")
@@ -244,7 +245,7 @@ class LessonTest(unittest.TestCase):
                 # Escape is "Abbrechen": the run stays as it was.
                 amount.send_keys(Keys.ESCAPE)
                 self.wait_dialog("disturb-dialog", False)
-                self.assertEqual(self.status(), " GG erreicht !")
+                self.assertEqual(self.status(), page_test.EQUILIBRIUM)
 
     # --- K, Q and the predicted equilibrium -----------------------------
 
@@ -322,7 +323,7 @@ class LessonTest(unittest.TestCase):
         self.run_to_end_quickly()
         result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
                          ".map((r) => [...r.children].map((c) => c.textContent))")
-        self.assertEqual(result, [["V1 (ml)", "450", "447,51", "-2,49"],
+        self.assertEqual(result, [["V1 (ml)", "450", "447,51", "−2,49"],
                                   ["V2 (ml)", "–", "552,49", "–"],
                                   ["Schritt", "14", "16", "+2"]])
         self.assertEqual(self.by_id("predict-truth").text,
@@ -344,7 +345,7 @@ class LessonTest(unittest.TestCase):
         self.run_to_end_quickly()
         result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
                          ".map((r) => [...r.children].map((c) => c.textContent))")
-        self.assertEqual(result, [["V1 (ml)", "760", "748", "-12"], ["V2 (ml)", "40", "52", "+12"],
+        self.assertEqual(result, [["V1 (ml)", "760", "748", "−12"], ["V2 (ml)", "40", "52", "+12"],
                                   ["Schritt", "50", result[2][2], result[2][3]]])
         end = int(result[2][2])
         self.assertEqual(self.readout("step"), str(end))
@@ -449,7 +450,7 @@ class LessonTest(unittest.TestCase):
                          "K = (RS1/RS2)² = 1,23",
                          "Vorhergesagtes Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml",
                          "Unsere Vorhersage: V1 = 500 ml, V2 = 500 ml",
-                         "V1 (ml): Vorhersage 500, Ergebnis 447,51, Abweichung -52,49",
+                         "V1 (ml): Vorhersage 500, Ergebnis 447,51, Abweichung −52,49",
                          "Meine Vorhersage: …",
                          "V1 (Wanne 1): durchgezogen, schwarz",
                          "Schritt V1 (ml) V2 (ml) VS1 (ml) VS2 (ml)",
@@ -535,6 +536,8 @@ class LessonTest(unittest.TestCase):
         self.axe("start")
         self.click("input-v1")
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "x"})
+        # The message comes when the field is left.
+        self.by_id("input-v1").send_keys(Keys.TAB)
         self.message()
         self.axe("message")
         self.close_message()
@@ -577,6 +580,27 @@ class LessonTest(unittest.TestCase):
         for width, height in ((1024, 768), (1920, 1080)):
             browser.resize(self.driver, width, height)
             self.axe("%dx%d" % (width, height))
+
+    def test_axe_leaves_nothing_to_review_in_the_readouts(self):
+        """axe's "needs review" (its incomplete results), which the run's
+        violations leave out: none for the seven readouts, whose captions
+        name their numbers."""
+        if not self.js("return typeof axe !== 'undefined'"):
+            with open(AXE, encoding="utf-8") as f:
+                self.js(f.read())
+        self.show_views("inputs", "readouts")
+        for _ in range(4):
+            self.click("run-step")
+        review = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run('#view-readouts', {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+            ".then((r) => done(r.incomplete.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))))"
+            ".catch((e) => done(['axe failed: ' + e]));")
+        self.assertEqual(review, [])
+        # Each number the description of its caption.
+        unnamed = self.js("return [...document.querySelectorAll('#view-readouts .number')]"
+                          ".filter((n) => !n.closest('dd') || !n.closest('dl').querySelector('dt')).map((n) => n.id)")
+        self.assertEqual(unnamed, [])
 
     def test_lesson_layouts_at_projector_and_tablet_sizes(self):
         """The page's own measure over the lesson's usual arrangements;

@@ -217,7 +217,7 @@ class ScreensTest(unittest.TestCase):
         self.assertTrue(self.pressed("screen-versuch"))
         self.assertEqual(self.shown_views(), ["readouts", "scene"])
         for screen, views in (("gleichgewicht", ["inputs", "diagram", "lesson"]),
-                              ("vergleich", ["inputs", "table", "compare"]),
+                              ("vergleich", ["inputs", "compare"]),
                               ("versuch", ["readouts", "scene"])):
             with self.subTest(screen=screen):
                 self.click("screen-" + screen)

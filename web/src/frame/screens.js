@@ -11,6 +11,8 @@ import { FRAME } from './texts.js';
 // From this width the diagram has room beside the scene on "Versuch".
 export const DIAGRAM_BESIDE_FROM = 1280;
 
+// "Vergleich" gives the chart the whole width, so that the runs' toggles
+// stand in a row or two and the chart keeps the height to be read.
 export const SCREENS = [
   {
     key: 'versuch', get title() { return FRAME.screenVersuch; },
