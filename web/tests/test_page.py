@@ -745,6 +745,15 @@ class PageTest(unittest.TestCase):
 
     # --- requests --------------------------------------------------------
 
+    def test_the_page_describes_itself_before_its_script_runs(self):
+        # Search engines and link previews read the file, not the page drawn.
+        with open(PAGE, encoding="utf-8") as f:
+            written = re.search(r'<meta name="description" content="([^"]+)">', f.read())
+        self.assertIsNotNone(written)
+        self.assertGreater(len(written.group(1)), 50)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('meta[name=description]').content"), written.group(1))
+
     def test_no_request_leaves_the_page(self):
         self.run_to_end_quickly()
         self.downloaded_csv()
