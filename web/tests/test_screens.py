@@ -94,6 +94,26 @@ VERSUCH_FIGURES = (
     ((768, 1024), {}),
 )
 
+# Whether the views shown are readable: the diagram's plot height (where it
+# is shown), the table's columns cut by its box, and the run's buttons
+# outside the window.
+VIEWS_MEASURE = """
+const inside = (r) => r.width > 0 && r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+const diagram = document.getElementById('view-diagram');
+let plot = null;
+if (!diagram.hidden) {
+  const ys = [...diagram.querySelectorAll('.diagram-grid line')]
+    .filter((l) => l.getAttribute('y1') === l.getAttribute('y2')).map((l) => l.getBoundingClientRect().top);
+  plot = Math.max(...ys) - Math.min(...ys);
+}
+const table = document.getElementById('view-table');
+const box = table.querySelector('.table-scroll').getBoundingClientRect();
+const cut = table.hidden ? [] : [...table.querySelectorAll('thead th')]
+  .filter((th) => th.getBoundingClientRect().right > box.right + 0.5).map((th) => th.textContent);
+return { plot, cut, shown: [...document.querySelectorAll('.view:not([hidden])')].map((v) => v.dataset.view),
+  buttons: ['run-step', 'run-automatic', 'run-abort'].filter((id) => !inside(document.getElementById(id).getBoundingClientRect())) };
+"""
+
 # The scene's least room in its picture's text heights (scene/geometry.js).
 SCENE_LEAST = {"width": 20, "height": 12}
 
@@ -196,6 +216,39 @@ class ScreensTest(unittest.TestCase):
                         p = self.js(PROJECTOR_MEASURE)
                         self.assertEqual(p["small"], [])
                         self.assertGreaterEqual(p["thinnest"], 4)
+
+    def test_no_plot_is_low_nor_a_table_cut_on_any_screen(self):
+        self.open()
+        self.click("run-step")
+        for (width, height), _ in VERSUCH_FIGURES:
+            for projector in (False, True):
+                browser.resize(self.driver, width, height)
+                if self.pressed("projector") != projector:
+                    self.click("projector")
+                for screen in ("versuch", "gleichgewicht", "vergleich"):
+                    with self.subTest(size=(width, height), projector=projector, screen=screen):
+                        self.click("screen-" + screen)
+                        m = self.js(VIEWS_MEASURE)
+                        if m["plot"] is not None:
+                            self.assertGreaterEqual(m["plot"], 199.5)
+                        self.assertEqual(m["cut"], [])
+                        self.assertEqual(m["buttons"], [])
+        # Five views asked for at 1024 x 768: those given room are readable.
+        browser.resize(self.driver, 1024, 768)
+        for projector in (False, True):
+            if self.pressed("projector") != projector:
+                self.click("projector")
+            self.click("screen-versuch")
+            for key in ("diagram", "table", "inputs"):
+                self.js("document.querySelector('button[aria-controls=\"view-' + arguments[0] + '\"]').click()", key)
+                browser.wait_idle(self.driver)
+            with self.subTest(views="five", projector=projector):
+                m = self.js(VIEWS_MEASURE)
+                self.assertIn("table", m["shown"])
+                if m["plot"] is not None:
+                    self.assertGreaterEqual(m["plot"], 199.5)
+                self.assertEqual(m["cut"], [])
+                self.assertEqual(m["buttons"], [])
 
     def test_the_scene_keeps_its_least_room_and_the_views_scroll(self):
         self.open()
