@@ -253,10 +253,6 @@ class LessonTest(unittest.TestCase):
         self.show_views("inputs", "lesson", "diagram")
         self.enter_parameters(500, 300, 5, 20, 2)
         self.assertEqual(self.lesson_texts(), ["0,0625", "0,600"])
-        self.assertEqual(self.js("return [document.getElementById('lesson-v1-forecast').textContent,"
-                                 " document.getElementById('lesson-v2-forecast').textContent]"),
-                         ["752,94 ml", "47,06 ml"])
-        self.assertEqual(self.js("return document.querySelectorAll('#view-diagram .diagram-forecast').length"), 2)
         # Q follows the run and ends near K.
         self.show_views("inputs", "lesson", "table")
         for _ in range(9):
@@ -266,40 +262,88 @@ class LessonTest(unittest.TestCase):
         self.assertEqual(self.lesson_texts()[1], ("%#.3g" % (v2 / v1)).replace(".", ","))
         self.run_to_end_quickly()
         self.assertEqual(self.lesson_texts(), ["0,0625", "0,0626"])
+        self.assertEqual(self.js("return [document.getElementById('lesson-v1-forecast').textContent,"
+                                 " document.getElementById('lesson-v2-forecast').textContent]"),
+                         ["752,94 ml", "47,06 ml"])
         self.enter_parameters(1000, 0, 50, 45, 2)
         self.assertEqual(self.lesson_texts(), ["1,23", "0,00"])
 
     # --- predict, then check --------------------------------------------
 
-    def hidden_answer(self):
-        """What would give the answer away, as far as it is in the page."""
+    def hidden_answer(self, *figures):
+        """What would give the answer away, as far as it is in the page:
+        `figures` the answer's figures looked for in its text (the
+        worksheet's included)."""
         return self.js(
             "return {"
             " planned: document.getElementById('readout-planned') !== null,"
-            " lines: document.querySelectorAll('.diagram-forecast').length,"
+            " lines: document.querySelectorAll('#view-diagram .diagram-forecast').length,"
             " figures: document.getElementById('lesson-v1-forecast') !== null,"
             " text: [...document.querySelectorAll('body *:not(script):not(style)')]"
             "   .some((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.includes('V1∞ ='))),"
+            " found: arguments[0].filter((f) => document.body.textContent.includes(f)),"
             " rows: document.querySelectorAll('#view-table tbody tr').length,"
             " axis: Math.max(...[...document.querySelectorAll('#view-diagram .diagram-grid text')]"
-            "   .filter((t) => t.getAttribute('text-anchor') === 'middle').map((t) => Number(t.textContent)))"
-            "}")
+            "   .filter((t) => t.getAttribute('text-anchor') === 'middle').map((t) => Number(t.textContent))),"
+            " ml: Math.max(...[...document.querySelectorAll('#view-diagram .diagram-grid text')]"
+            "   .filter((t) => t.getAttribute('text-anchor') === 'end').map((t) => Number(t.textContent)))"
+            "}", list(figures))
 
-    def test_predict_mode_keeps_the_answer_out_until_entered(self):
+    def prepare_handout(self):
+        """The worksheet as the browser prints it: its text through pdftotext."""
+        self.js("window.dispatchEvent(new Event('beforeprint'))")
+        return self.js("return document.getElementById('handout').textContent")
+
+    def test_the_answer_stays_out_until_the_run_shows_it(self):
+        # 500 / 300 ml, 5 / 20 mm, 0 decimals: the run ends at 748 / 52 ml.
         self.show_views("inputs", "readouts", "lesson", "diagram", "table")
-        before = self.hidden_answer()
-        self.assertEqual([before["planned"], before["lines"], before["figures"]], [True, 2, True])
+        self.enter_parameters(500, 300, 5, 20, 0)
+        answer = ("752,94", "47,06")
+        hidden = {"planned": False, "lines": 0, "figures": False, "text": False, "found": [], "rows": 1,
+                  "axis": 10, "ml": 1000}
+        self.prepare_handout()
+        self.assertEqual(self.hidden_answer(*answer), hidden)
+        self.assertEqual(self.by_id("lesson-forecast").text, "Vorhergesagtes Gleichgewicht: erscheint am Ende des Laufs")
+        # The x axis grows with the run, the y axis stays.
+        for _ in range(3 * 12):
+            self.click("run-step")
+        self.prepare_handout()
+        self.assertEqual(self.hidden_answer(*answer), {**hidden, "rows": 13, "axis": 20})
+        self.run_to_end_quickly()
+        end = int(self.readout("step"))
+        self.prepare_handout()
+        shown = self.hidden_answer(*answer)
+        self.assertEqual(shown, {"planned": True, "lines": 2, "figures": True, "text": True, "found": list(answer),
+                                 "rows": end + 1, "axis": shown["axis"], "ml": 1000})
+        self.assertGreater(shown["axis"], 20)
+        self.assertEqual(self.readout("planned"), str(end))
+
+        # "Lösung zeigen": the answer at once, remembered by the browser.
+        self.enter_parameters(1000, 0, 50, 45, 2)
+        self.assertEqual(self.hidden_answer()["lines"], 0)
+        self.click("solution-toggle")
+        self.assertEqual(self.by_id("solution-toggle").get_attribute("aria-pressed"), "true")
+        self.assertEqual(self.readout("planned"), "16")
+        self.assertEqual(self.hidden_answer()["lines"], 2)
+        browser.open_page(self.driver, PAGE)
+        self.show_views("inputs", "readouts", "lesson", "diagram")
+        self.assertEqual(self.by_id("solution-toggle").get_attribute("aria-pressed"), "true")
+        shown = self.hidden_answer("447,51", "552,49")
+        self.assertEqual([shown["planned"], shown["lines"], shown["figures"], shown["found"]],
+                         [True, 2, True, ["447,51", "552,49"]])
+
+        # "Vorhersage" keeps it back until the end, the prediction entered
+        # or not, "Lösung zeigen" on or not.
         self.click("predict-mode")
-        hidden = self.hidden_answer()
-        self.assertEqual(hidden, {"planned": False, "lines": 0, "figures": False, "text": False,
-                                  "rows": 1, "axis": 10})
-        # No step before the prediction; the handout keeps it out too.
+        hidden = self.hidden_answer("447,51", "552,49")
+        self.assertEqual([hidden["planned"], hidden["lines"], hidden["figures"], hidden["text"], hidden["found"]],
+                         [False, 0, False, False, []])
+        # No step before the prediction.
         self.click("run-step")
         self.assertEqual(self.message(), "Im Modus „Vorhersage“ bitte zuerst die Vorhersage eintragen: "
                                          "die Endvolumen, den Schritt oder beides.")
         self.close_message()
         self.assertEqual(self.readout("step"), "0")
-        self.assertNotIn("Vorhergesagtes Gleichgewicht:", self.js("return document.getElementById('handout').textContent"))
         # A faulty or empty prediction is named and not taken.
         for typed, fault in (({"predict-v1": "abc"}, "Volumen bitte als ganze Zahl zwischen 0 und 2000 ml eintragen."),
                              ({"predict-step": "0"}, "Den Schritt bitte als ganze Zahl zwischen 1 und 999 eintragen."),
@@ -311,23 +355,35 @@ class LessonTest(unittest.TestCase):
                         self.by_id(field).send_keys(typed[field])
                 self.click("predict-enter")
                 self.assertEqual(self.by_id("predict-fault").text, fault)
-                self.assertEqual(self.hidden_answer(), hidden)
         for field in ("predict-v1", "predict-v2", "predict-step"):
             self.by_id(field).clear()
         self.by_id("predict-v1").send_keys("450")
         self.by_id("predict-step").send_keys("14")
         self.click("predict-enter")
-        shown = self.hidden_answer()
-        self.assertEqual([shown["planned"], shown["lines"], shown["figures"], shown["text"]], [True, 2, True, True])
-        self.assertEqual(self.readout("planned"), "16")
+        self.assertEqual(self.by_id("prediction-held").text, "Unsere Vorhersage: V1 = 450 ml, Schritt 14")
+        self.assertEqual(self.hidden_answer("447,51", "552,49"), hidden)
+        for _ in range(3 * 8):
+            self.click("run-step")
+        self.prepare_handout()
+        self.assertEqual(self.hidden_answer("447,51", "552,49")["found"], [])
+        self.assertFalse(self.js("return document.getElementById('predict-check').hidden === false"))
         self.run_to_end_quickly()
-        result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
-                         ".map((r) => [...r.children].map((c) => c.textContent))")
-        self.assertEqual(result, [["V1 (ml)", "450", "447,51", "−2,49"],
-                                  ["V2 (ml)", "–", "552,49", "–"],
-                                  ["Schritt", "14", "16", "+2"]])
+        shown = self.hidden_answer("447,51", "552,49")
+        self.assertEqual([shown["planned"], shown["lines"], shown["figures"], shown["found"]],
+                         [True, 2, True, ["447,51", "552,49"]])
+        self.assertEqual(self.check_cells(), [["", "Vorhersage", "Ergebnis", "Abweichung"],
+                                              ["V1 (ml)", "450", "447,51", "-2,49"],
+                                              ["V2 (ml)", "–", "552,49", "–"],
+                                              ["Schritt", "14", "16", "+2"]])
+        self.assertEqual(self.by_id("predict-verdict").text, "2,49 ml daneben, 2 Schritte zu früh")
         self.assertEqual(self.by_id("predict-truth").text,
                          "Wahres Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml.")
+
+    def check_cells(self):
+        """The check's table as it stands over the views."""
+        # One minus sign or the other, as the engine writes it.
+        return self.js("return [...document.querySelectorAll('#predict-check #predict-result tr')]"
+                       ".map((r) => [...r.children].map((c) => c.textContent.replace('\u2212', '-')))")
 
     def test_prediction_by_keys_and_the_end_short_of_the_truth(self):
         self.show_views("inputs", "readouts", "lesson", "diagram")
@@ -343,9 +399,8 @@ class LessonTest(unittest.TestCase):
         self.body_keys("e")
         self.assertEqual(self.readout("step"), "1")
         self.run_to_end_quickly()
-        result = self.js("return [...document.querySelectorAll('#predict-result tbody tr')]"
-                         ".map((r) => [...r.children].map((c) => c.textContent))")
-        self.assertEqual(result, [["V1 (ml)", "760", "748", "−12"], ["V2 (ml)", "40", "52", "+12"],
+        result = self.check_cells()[1:]
+        self.assertEqual(result, [["V1 (ml)", "760", "748", "-12"], ["V2 (ml)", "40", "52", "+12"],
                                   ["Schritt", "50", result[2][2], result[2][3]]])
         end = int(result[2][2])
         self.assertEqual(self.readout("step"), str(end))
@@ -358,6 +413,125 @@ class LessonTest(unittest.TestCase):
         self.enter_parameters(1000, 0, 50, 45, 2)
         self.assertFalse(self.hidden_answer()["planned"])
         self.assertTrue(self.js("return document.getElementById('predict-form') !== null"))
+
+    def predict(self, **values):
+        """The class's prediction typed into its form and entered."""
+        for field, value in values.items():
+            if field == "direction":
+                self.click("predict-" + value)
+            else:
+                self.by_id("predict-" + field).send_keys(str(value))
+        self.click("predict-enter")
+
+    def test_each_part_of_a_disturbed_run_is_predicted_and_checked_against_its_own_end(self):
+        args = (1000, 0, 50, 45, 2, "--stoerung", "2:+200")
+        rows = [line.split(";") for line in native(*args).decode("utf-8").splitlines()[1:]]
+        at = next(i for i, r in enumerate(rows) if r[5])
+        first, disturbed, last = rows[at - 1], rows[at], rows[-1]
+        self.show_views("inputs", "readouts", "lesson", "diagram")
+        self.enter_parameters(*args[:5])
+        self.click("predict-mode")
+        self.predict(v1=450, step=14)
+        self.run_to_end_quickly()
+        self.assertEqual(self.by_id("predict-verdict").text, "2,49 ml daneben, 2 Schritte zu früh")
+        self.assertEqual(self.check_cells()[1][2], first[1])
+        # The check stands over the views; the key disturbs.
+        self.disturb(2, 200, by_keys=True)
+        # "Was passiert jetzt?": the check makes room for the question, the
+        # new end stays out of the page, and no step comes before it.
+        self.assertTrue(self.js("return document.getElementById('predict-check').hidden"))
+        self.assertEqual(self.js("return document.querySelector('#lesson-predict h3').textContent"), "Was passiert jetzt?")
+        self.assertEqual(self.hidden_answer(last[1], last[2])["found"], [])
+        self.assertEqual(self.hidden_answer()["planned"], False)
+        self.assertEqual(self.by_id("predict-checks").text,
+                         "Bis zum Gleichgewicht: 2,49 ml daneben, 2 Schritte zu früh")
+        self.click("run-step")
+        self.assertEqual(self.message(), "Im Modus „Vorhersage“ bitte zuerst vorhersagen, was die Störung bewirkt: "
+                                         "die neuen Endvolumen, den Schritt oder die Richtung von V1.")
+        self.close_message()
+        self.predict(step=disturbed[0])
+        self.assertEqual(self.by_id("predict-fault").text,
+                         "Den Schritt bitte als ganze Zahl zwischen %d und 999 eintragen." % (int(disturbed[0]) + 1))
+        self.by_id("predict-step").clear()
+        # V1 rises after water poured into tub 2; the direction alone is a prediction.
+        self.predict(v1=600, direction="up")
+        self.assertEqual(self.by_id("prediction-held").text, "Unsere Vorhersage: V1 = 600 ml, V1 steigt ↑")
+        self.run_to_end_quickly()
+        self.assertEqual(self.readout("step"), last[0])
+        deviation = "%.2f" % (float(last[1].replace(",", ".")) - 600)
+        self.assertEqual(self.check_cells(), [["", "Vorhersage", "Ergebnis", "Abweichung"],
+                                              ["V1 (ml)", "600", last[1], deviation.replace(".", ",")],
+                                              ["V2 (ml)", "–", last[2], "–"],
+                                              ["Schritt", "–", last[0], "–"],
+                                              ["Richtung V1", "steigt ↑", "steigt ↑", "richtig"]])
+        verdicts = ["Bis zum Gleichgewicht: 2,49 ml daneben, 2 Schritte zu früh",
+                    "Nach der 1. Störung: %s ml daneben, Richtung richtig" % deviation.lstrip("-").replace(".", ",")]
+        self.assertEqual(self.by_id("predict-verdict").text, verdicts[1].split(": ", 1)[1])
+        self.assertEqual(self.js("return [...document.querySelectorAll('#predict-check .check-earlier li')]"
+                                 ".map((li) => li.textContent)"), verdicts[:1])
+        self.assertEqual(self.by_id("predict-checks").text.splitlines(), verdicts)
+        # Both on the worksheet, each with its own part's end.
+        flat = re.sub(r"\s+", " ", self.printed_text())
+        for expected in ("Bis zum Gleichgewicht: Unsere Vorhersage: V1 = 450 ml, Schritt 14",
+                         "V1 (ml): Vorhersage 450, Ergebnis %s, Abweichung" % first[1],
+                         "Nach der 1. Störung: Unsere Vorhersage: V1 = 600 ml, V1 steigt ↑",
+                         "V1 (ml): Vorhersage 600, Ergebnis %s, Abweichung" % last[1],
+                         "Richtung V1: Vorhersage steigt ↑, Ergebnis steigt ↑, Abweichung richtig",
+                         verdicts[0].split(": ", 1)[1], verdicts[1].split(": ", 1)[1]):
+            self.assertIn(expected, flat)
+        # Closed, the check is opened again from the view.
+        self.click("predict-check-close")
+        self.assertTrue(self.js("return document.getElementById('predict-check').hidden"))
+        self.click("predict-check-show")
+        self.assertFalse(self.js("return document.getElementById('predict-check').hidden"))
+
+    def test_the_check_stands_whole_in_large_type_at_every_size(self):
+        self.show_views("inputs", "lesson", "diagram")
+        self.enter_parameters(1000, 0, 50, 45, 2)
+        self.click("predict-mode")
+        self.predict(v1=450, v2=550, step=14)
+        self.run_to_end_quickly()
+        self.disturb(2, -300, by_keys=True)
+        self.predict(v1=300, v2=400, step=40, direction="down")
+        self.run_to_end_quickly()
+        for projector in (False, True):
+            for width, height in ((1024, 768), (1280, 800), (1366, 768), (1920, 1080), (3840, 2160), (768, 1024)):
+                with self.subTest(projector=projector, size=(width, height)):
+                    if self.js("return 'projektor' in document.documentElement.dataset") != projector:
+                        self.click("projector")
+                    browser.resize(self.driver, width, height)
+                    self.driver.save_screenshot(os.path.join(
+                        OUTPUT, "lesson-check-%dx%d%s.png" % (width, height, "-projektor" if projector else "")))
+                    card = self.js(
+                        "const card = document.getElementById('predict-check');"
+                        "const box = card.getBoundingClientRect();"
+                        "const inside = (r) => r.left >= box.left - 1 && r.right <= box.right + 1 &&"
+                        "  r.top >= box.top - 1 && r.bottom <= box.bottom + 1;"
+                        "const cells = [...card.querySelectorAll('th, td, h2, h3, li, p, button')];"
+                        "const verdict = document.getElementById('predict-verdict');"
+                        "const line = parseFloat(getComputedStyle(verdict).lineHeight) ||"
+                        "  parseFloat(getComputedStyle(verdict).fontSize) * 1.3;"
+                        "let scroller = null;"
+                        "for (let e = card.parentElement; e; e = e.parentElement) {"
+                        "  const o = getComputedStyle(e).overflowY; if ((o === 'auto' || o === 'scroll') &&"
+                        "  e.scrollHeight > e.clientHeight) scroller = e.tagName; }"
+                        "return { cells: cells.length,"
+                        "  cut: cells.filter((c) => !inside(c.getBoundingClientRect()) ||"
+                        "    c.scrollWidth > c.clientWidth + 1).map((c) => c.textContent),"
+                        "  inWindow: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,"
+                        "  overflow: card.scrollHeight > card.clientHeight + 1 || card.scrollWidth > card.clientWidth + 1,"
+                        "  scroller, cellPx: Math.min(...[...card.querySelectorAll('#predict-result td, #predict-result th')]"
+                        "    .filter((c) => c.textContent).map((c) => parseFloat(getComputedStyle(c).fontSize))),"
+                        "  leastPx: Math.min(...cells.map((c) => parseFloat(getComputedStyle(c).fontSize))),"
+                        "  verdictLines: Math.round(verdict.getBoundingClientRect().height / line) }")
+                    self.assertGreater(card["cells"], 20)
+                    self.assertEqual(card["cut"], [])
+                    self.assertTrue(card["inWindow"])
+                    self.assertFalse(card["overflow"])
+                    self.assertIsNone(card["scroller"])
+                    self.assertEqual(card["verdictLines"], 1)
+                    self.assertGreaterEqual(card["cellPx"], 28 if projector and (width, height) == (1024, 768) else 18)
+                    self.assertGreaterEqual(card["leastPx"], 18)
 
     # --- the pipettes' chart and the comparison ---------------------------
 
@@ -428,34 +602,57 @@ class LessonTest(unittest.TestCase):
 
     # --- the worksheet ----------------------------------------------------
 
-    def test_handout_prints_as_a_worksheet(self):
-        self.show_views("inputs", "readouts", "lesson")
-        self.click("predict-mode")
-        self.by_id("predict-v1").send_keys("500")
-        self.by_id("predict-v2").send_keys("500")
-        self.click("predict-enter")
-        self.run_to_end_quickly()
+    def print_pdf(self, name="arbeitsblatt.pdf"):
+        """The worksheet printed as the browser prints it: its text through
+        pdftotext (with the layout kept) and its pages."""
         pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})
-        path = os.path.join(OUTPUT, "arbeitsblatt.pdf")
+        path = os.path.join(OUTPUT, name)
         with open(path, "wb") as f:
             f.write(base64.b64decode(pdf["data"]))
         text = subprocess.run(["pdftotext", "-layout", path, "-"], check=True, capture_output=True,
                               text=True).stdout
         info = subprocess.run(["pdfinfo", path], check=True, capture_output=True, text=True).stdout
         self.assertRegex(info, r"Page size:.*\(A4\)")
+        return text, int(re.search(r"Pages:\s+(\d+)", info).group(1))
+
+    def printed_text(self):
+        return self.print_pdf()[0]
+
+    def test_handout_prints_as_a_worksheet(self):
+        self.show_views("inputs", "readouts", "lesson")
+        # Printed before the run, the worksheet leaves the answer to the class.
+        answer = ("447,51", "552,49", "V1∞", "Schritt 16", "Ende bei")
+        text, pages = self.print_pdf("arbeitsblatt-vorher.pdf")
         flat = re.sub(r"\s+", " ", text)
-        for expected in ("Lumtaris – Arbeitsblatt: Dynamisches Gleichgewicht",
+        self.assertEqual([a for a in answer if a in flat], [])
+        self.assertEqual(pages, 1)
+        for expected in ("Lumtaris – Arbeitsblatt: Dynamisches Gleichgewicht", "Name:", "Klasse:", "Datum:",
                          "V1 (Wanne 1) am Anfang: 1000 ml, V2 (Wanne 2) am Anfang: 0 ml",
                          "Radius Stechheber 1: 50 mm, Radius Stechheber 2: 45 mm",
-                         "K = (RS1/RS2)² = 1,23",
-                         "Vorhergesagtes Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml",
+                         "K = (RS1/RS2)² = 1,23", "Aufgaben", "Meine Vorhersage: …",
+                         "1. Vorhersagen:", "2. Beobachten:", "3. Erklären: Berechne Q = V2 / V1",
+                         "4. Störung vorhersagen:", "5. Vergleichen:", "Keine Vorhersage eingetragen.",
+                         "V1 (Wanne 1): durchgezogen, schwarz"):
+            self.assertIn(expected, flat)
+        # Half way: the rows seen so far, nothing of the end.
+        self.click("predict-mode")
+        self.predict(v1=500, v2=500)
+        for _ in range(3 * 8):
+            self.click("run-step")
+        flat = re.sub(r"\s+", " ", self.printed_text())
+        self.assertEqual([a for a in answer if a in flat], [])
+        self.assertIn("Unsere Vorhersage: V1 = 500 ml, V2 = 500 ml", flat)
+        self.run_to_end_quickly()
+        flat = re.sub(r"\s+", " ", self.printed_text())
+        self.assertEqual([a for a in answer if a in flat], list(answer))
+        for expected in ("Vorhergesagtes Gleichgewicht: V1∞ = 447,51 ml, V2∞ = 552,49 ml",
+                         "Ende bei Schritt 16: V1 = 447,51 ml, V2 = 552,49 ml",
                          "Unsere Vorhersage: V1 = 500 ml, V2 = 500 ml",
-                         "V1 (ml): Vorhersage 500, Ergebnis 447,51, Abweichung −52,49",
-                         "Meine Vorhersage: …",
-                         "V1 (Wanne 1): durchgezogen, schwarz",
+                         "52,49 ml daneben",
                          "Schritt V1 (ml) V2 (ml) VS1 (ml) VS2 (ml)",
                          "16 447,51 552,49 351,48 351,48"):
             self.assertIn(expected, flat)
+        self.assertRegex(flat, r"V1 \(ml\): Vorhersage 500, Ergebnis 447,51, Abweichung [-−]52,49")
         # The page's controls are not printed.
         self.assertNotIn("Einzelschritt", flat)
         # The diagram on paper: white, both curves in grey values, apart by dash.
@@ -465,15 +662,28 @@ class LessonTest(unittest.TestCase):
         grey = re.match(r"rgb\((\d+), (\d+), (\d+)\)", curves[1][0]).groups()
         self.assertEqual(len(set(grey)), 1)
         self.assertNotEqual(curves[1][1], "none")
-        # Printed before any run, the worksheet leaves the prediction to the class.
-        self.enter_parameters(1000, 0, 20, 25, 2)
-        pdf = self.driver.execute_cdp_cmd("Page.printToPDF", {"preferCSSPageSize": True})
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(pdf["data"]))
-        flat = re.sub(r"\s+", " ", subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True,
-                                                  text=True).stdout)
-        self.assertIn("Meine Vorhersage: …", flat)
-        self.assertNotIn("V1∞", flat)
+        # A disturbance marked in the worksheet's diagram and told in its facts.
+        self.disturb(2, 200, by_keys=True)
+        self.predict(direction="up")
+        self.run_to_end_quickly()
+        text, pages = self.print_pdf()
+        self.assertLessEqual(pages, 2)
+        flat = re.sub(r"\s+", " ", text)
+        self.assertIn("Störung: Wanne 2 +200 ml (Schritt 16)", flat)
+        self.assertEqual(self.js("return document.querySelectorAll('#handout .diagram-disturbance').length"), 1)
+        self.assertIn("+200 ml", self.js("return document.querySelector('#handout .diagram-disturbance-text').textContent"))
+
+    def test_handout_of_a_long_run_fits_two_pages(self):
+        self.show_views("inputs", "readouts", "table")
+        self.enter_case((1000, 0, 10, 5, 2))
+        self.run_to_end_quickly()
+        self.assertEqual(self.readout("step"), "203")
+        text, pages = self.print_pdf("arbeitsblatt-203.pdf")
+        self.assertEqual(pages, 2)
+        # Every row, in three columns that each repeat the head.
+        self.assertEqual(len(re.findall(r"Schritt +V1 \(ml\) +V2 \(ml\) +VS1 \(ml\) +VS2 \(ml\)", text)), 3)
+        steps = {int(m) for m in re.findall(r"(?<![,\d])(\d+) +\d+,\d\d +\d+,\d\d", text)}
+        self.assertEqual(steps, set(range(204)))
 
     # --- keyboard, motion, contrast ----------------------------------------
 

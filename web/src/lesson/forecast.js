@@ -44,17 +44,19 @@ export function forecastBaselines(yV1, yV2, f, top, bottom) {
 
 const LINES = [['v1', 'var(--c-v1)', () => LESSON.forecastV1], ['v2', 'var(--c-v2)', () => LESSON.forecastV2]];
 
-// The dotted lines of each piece; returns the labels of the latest piece's
-// lines, to be placed with the diagram's other labels (svg.js placeLabels):
-// each first where forecastBaselines puts it, else further left along its
-// line, above or below it.
-export function drawForecast(g, forecast, { x, y, f, top, plotH, lastStep }) {
+// The dotted lines of the first `shown` pieces (those the run has shown);
+// returns the labels of the latest shown piece's lines, to be placed with
+// the diagram's other labels (svg.js placeLabels): each first where
+// forecastBaselines puts it, else further left along its line, above or
+// below it.
+export function drawForecast(g, forecast, { x, y, f, top, plotH, lastStep }, shown = forecast.length) {
   const labels = [];
-  for (const segment of forecastSegments(forecast, lastStep)) {
+  const segments = forecastSegments(forecast, lastStep).slice(0, shown);
+  for (const [i, segment] of segments.entries()) {
     for (const [key, colour] of LINES) {
       svgElement('line', { x1: x(segment.from), x2: x(segment.to), y1: y(segment[key]), y2: y(segment[key]), stroke: colour, 'stroke-width': 2, 'stroke-dasharray': '1 5', 'stroke-linecap': 'round', class: 'diagram-forecast diagram-forecast-' + key }, g);
     }
-    if (!segment.last) continue;
+    if (i !== segments.length - 1) continue;
     const at = forecastBaselines(y(segment.v1), y(segment.v2), f, top, top + plotH);
     LINES.forEach(([key, , label], k) => {
       const line = y(segment[key]);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson tools joined to the page: the prediction mode and what it
-// keeps out of the page, the disturbance, the worksheet, the
-// announcements, and the keys shown on the buttons. Their views
+// keeps out of the page, the check in large type, the disturbance, the
+// worksheet, the announcements, and the keys shown on the buttons. Their views
 // ("Gleichgewicht", "Hin und zurück", "Vergleich") are in the views' table.
 
 import { LESSON } from './texts.js';
 import { Announcer } from './announcer.js';
 import { DisturbanceDialog } from './disturb.js';
 import { Handout } from './handout.js';
+import { CheckCard } from './check.js';
 import { showMessage, dialogOpen } from '../dialogs.js';
 import { isShortcut } from '../shortcuts.js';
 
@@ -20,20 +21,23 @@ export class Lesson {
     this.mode = mode;
     this.dialog = new DisturbanceDialog();
     this.announcer = new Announcer();
-    this.lastName = '';
   }
 
   // Run control and the layout, once they exist: the prediction stops step
-  // requests until it is entered, and a change of the mode has the page
-  // drawn again.
+  // requests until it is entered, and a change of the mode, or of what the
+  // page may show of the answer, has every view drawn again, hidden ones
+  // too, so that nothing kept back stays in the page.
   attach(run, layout, views) {
     this.run = run;
     this.layout = layout;
     this.handout = new Handout(views.get('inputs'));
+    this.checkCard = new CheckCard(document.getElementById('views'));
+    views.get('lesson').setCheckCard(this.checkCard);
     run.listeners.push(
       (page, change) => this.announcer.take(page, change),
       (page) => this.handout.take(page),
-      (page, change) => this.newLayout(page, change));
+      (page) => this.checkCard.take(page.mode),
+      (page, change) => change.answer && views.updateAll(page, change));
     run.gate = () => this.mayStep();
     this.mode.onChange(() => run.publish({ redraw: true }));
     this.takeViewToggles(views.get('lesson').tools);
@@ -75,19 +79,12 @@ export class Lesson {
     }
   }
 
-  // New parameters ask the class for a new prediction.
-  newLayout({ rows, lesson }, { layout }) {
-    if (!layout) return;
-    const name = lesson.name.replace(/ \+ Störung$/, '');
-    if (rows.length <= 1 && this.lastName && name !== this.lastName) this.mode.forget();
-    this.lastName = name;
-  }
-
   // At once, so that a step request takes no longer than without the
   // mode; a refusal shows its message while the request ends.
   mayStep() {
-    if (!this.mode.hiding) return true;
-    showMessage(LESSON.predictFirst).then(() => byId('predict-v1')?.focus());
+    if (!this.mode.awaiting) return true;
+    showMessage(this.mode.parts.length > 1 && !this.mode.part.ended ? LESSON.predictAgainFirst : LESSON.predictFirst)
+      .then(() => byId('predict-v1')?.focus());
     return false;
   }
 

@@ -16,14 +16,24 @@ function point(row) {
   return { step: row.step, v1: row.v1Ml, v2: row.v2Ml };
 }
 
+// The y axis's end: 1000 ml while all the liquid of the run (both tubs
+// together, the most after each disturbance) fits under it, else the next
+// 500 above. It tells nothing of where the run will end.
+const AXIS_ML = 1000;
+const AXIS_ML_STEP = 500;
+
+export function axisMl(rows) {
+  let most = 0;
+  for (const r of rows) most = Math.max(most, r.v1Ml + r.v2Ml);
+  // A rounded run's volumes may add up to a little more than it holds.
+  return most <= AXIS_ML + 1 ? AXIS_ML : Math.ceil((most - 1) / AXIS_ML_STEP) * AXIS_ML_STEP;
+}
+
 // Beyond this many points the markers would run into each other.
 const MOST_MARKERS = 60;
 
 export class DiagramView {
-  // Without `marks` (the worksheet's copy) neither the predicted
-  // equilibrium nor the disturbances are drawn.
-  constructor(section, { marks = true } = {}) {
-    this.marks = marks;
+  constructor(section) {
     this.points = [];
     // The points on the axis drawn: all of them, or those of the first steps.
     this.shown = this.points;
@@ -41,13 +51,14 @@ export class DiagramView {
     else for (const r of rows.slice(since)) this.points.push(point(r));
     const frame = this.frame;
     if (redraw || !frame || !before || before.planned !== run.planned || before.status !== run.status ||
-        frame.lastStep !== this.lastStep(run, page.mode) || !this.appendPoints(since)) {
+        frame.lastStep !== this.lastStep(run, page.mode) || frame.topMl !== axisMl(rows) || !this.appendPoints(since)) {
       this.picture.redraw();
     }
   }
 
-  // Steps on x from 0 to the run's planned end, ml on y from 0 to the
-  // largest volume of the run.
+  // Steps on x from 0 to the run's planned end (while the answer is kept
+  // back, a little past the step reached), ml on y from 0 to a round value
+  // that holds all the liquid there is.
   draw(width, height, fontPx) {
     const svg = this.picture.svg;
     clear(svg);
@@ -62,7 +73,7 @@ export class DiagramView {
     const plotH = Math.max(10, height - top - bottom);
     const lastStep = this.lastStep(run, mode);
     this.shown = pointsUpTo(this.points, lastStep);
-    const topMl = Math.max(1, run.max);
+    const topMl = axisMl(rows);
     // Lines and markers grow with the text, so that they stay visible on a
     // large screen.
     this.stroke = Math.max(3, f * 0.14);
@@ -87,17 +98,13 @@ export class DiagramView {
         fitText(text, room, f, SMALLEST_TEXT_PX);
       }
     }
-    this.frame = { x, y, f, lastStep };
-    this.labels = [];
-    let labels = [];
-    if (this.marks) {
-      const g = svgElement('g', { class: 'diagram-marks' }, svg);
-      const plot = { x, y, f, top, plotH, lastStep };
-      labels = drawDisturbances(g, rows, plot);
-      // The disturbances' labels first: the forecast's have more places.
-      if (!mode.hiding) labels = [...labels, ...drawForecast(g, lesson.forecast, plot)];
-      this.labels = this.placeLabels(g, labels, { left, right: left + plotW, top, bottom: top + plotH });
-    }
+    this.frame = { x, y, f, lastStep, topMl };
+    const g = svgElement('g', { class: 'diagram-marks' }, svg);
+    const plot = { x, y, f, top, plotH, lastStep };
+    // The disturbances' labels first: the forecast's have more places.
+    const labels = [...drawDisturbances(g, rows, plot),
+      ...drawForecast(g, lesson.forecast, plot, mode.shownPieces(lesson.forecast.length))];
+    this.labels = this.placeLabels(g, labels, { left, right: left + plotW, top, bottom: top + plotH });
     this.curves = svgElement('g', { class: 'diagram-curves' }, svg);
     this.drawCurves(this.frame);
   }

@@ -6,7 +6,7 @@
 
 import { LESSON } from '../lesson/texts.js';
 import { label, onLanguageChange } from '../catalog.js';
-import { ENDED } from '../state.js';
+import { verdict, partName } from '../lesson/check.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 import { roundedEndSentence } from '../rounded.js';
 
@@ -22,7 +22,8 @@ export function predictionHeld(p) {
   const parts = [];
   if (p.v1 !== null) parts.push('V1 = ' + p.v1 + ' ml');
   if (p.v2 !== null) parts.push('V2 = ' + p.v2 + ' ml');
-  if (p.step !== null) parts.push('Schritt ' + p.step);
+  if (p.step !== null) parts.push(LESSON.heldStep(p.step));
+  if (p.direction) parts.push('V1 ' + LESSON.direction[p.direction]);
   return LESSON.predictHeld(parts);
 }
 
@@ -93,9 +94,13 @@ export class LessonView {
     this.predictButton = toolButton('predict-mode', () => LESSON.predictMode, 'V');
     this.predictButton.setAttribute('aria-pressed', 'false');
     this.predictButton.addEventListener('click', () => actions.togglePredict());
+    // The teacher's "Lösung zeigen": the answer before the run's end.
+    this.solutionButton = label(toolButton('solution-toggle', () => LESSON.solution, ''), 'title', () => LESSON.solutionHint);
+    this.solutionButton.setAttribute('aria-pressed', 'false');
+    this.solutionButton.addEventListener('click', () => this.page && this.page.mode.setSolution(!this.page.mode.solution));
     const print = label(toolButton('print-handout', () => LESSON.print, ''), 'title', () => LESSON.printHint);
     print.addEventListener('click', () => actions.print());
-    this.tools.append(this.predictButton, print);
+    this.tools.append(this.predictButton, this.solutionButton, print);
     section.append(this.tools, keysLine(viewKeys));
     const figures = element('div', { class: 'lesson-figures' });
     this.k = figure(figures, 'lesson-k', () => LESSON.kLabel);
@@ -117,6 +122,14 @@ export class LessonView {
     section.appendChild(this.disturbNote);
     this.predictBox = element('div', { class: 'lesson-predict', id: 'lesson-predict' });
     section.appendChild(this.predictBox);
+    this.checkCard = null;
+  }
+
+  // The check in large type over the views (lesson/check.js), which this
+  // view opens again once it is closed.
+  setCheckCard(card) {
+    this.checkCard = card;
+    card.onDismiss = () => this.page && this.showPrediction();
   }
 
   update(page, { redraw }) {
@@ -133,6 +146,8 @@ export class LessonView {
     this.showDisturbancesUsedUp(lesson);
     const pressed = String(mode.on);
     if (this.predictButton.getAttribute('aria-pressed') !== pressed) this.predictButton.setAttribute('aria-pressed', pressed);
+    const solution = String(mode.solution);
+    if (this.solutionButton.getAttribute('aria-pressed') !== solution) this.solutionButton.setAttribute('aria-pressed', solution);
     if (redraw) this.showForecast();
     if (redraw || !before || before.status !== run.status || before.step === 0 || run.step === 0) this.showPrediction();
   }
@@ -152,7 +167,7 @@ export class LessonView {
   }
 
   // V1∞ and V2∞ of the latest piece (after the last disturbance); kept out
-  // of the page while the class's prediction is awaited.
+  // of the page until the run has shown them.
   showForecast() {
     this.forecastBox.textContent = '';
     if (this.page.mode.hiding) {
@@ -169,31 +184,42 @@ export class LessonView {
     this.forecastBox.appendChild(figures);
   }
 
+  // In "Vorhersage": the question of the part that is to run (the run's end
+  // first, after a disturbance "Was passiert jetzt?"), the prediction that
+  // stands, and every check so far.
   showPrediction() {
     const box = this.predictBox;
     box.textContent = '';
     const { mode, run } = this.page;
     if (!mode.on) return;
-    box.appendChild(element('h3', {}, LESSON.predictTitle));
-    if (!mode.prediction) {
-      this.predictionForm(box);
-      return;
+    const part = mode.part;
+    const again = mode.parts.length > 1;
+    const checks = mode.checks();
+    if (!part.ended) {
+      box.appendChild(element('h3', {}, again ? LESSON.predictAgainTitle : LESSON.predictTitle));
+      if (!part.prediction) this.predictionForm(box, again ? 'again' : 'first', run.step);
+      else this.held(box, part.prediction);
+    } else if (mode.next) {
+      box.appendChild(element('h3', {}, LESSON.predictTitle));
+      this.held(box, mode.next);
+    } else if (!checks.length) {
+      box.appendChild(element('h3', {}, LESSON.predictTitle));
+      this.predictionForm(box, 'next', 0);
     }
-    if (!ENDED.has(run.status)) {
-      box.appendChild(element('p', { id: 'prediction-held' }, this.heldText()));
-      box.appendChild(element('p', { class: 'lesson-muted' }, LESSON.predictWaiting));
-      return;
-    }
-    this.result(box);
+    if (checks.length) this.showChecks(box, checks);
   }
 
-  heldText() {
-    return predictionHeld(this.page.mode.prediction);
+  held(box, prediction) {
+    box.appendChild(element('p', { id: 'prediction-held' }, predictionHeld(prediction)));
+    box.appendChild(element('p', { class: 'lesson-muted' }, LESSON.predictWaiting));
   }
 
-  predictionForm(box) {
+  // `kind` 'first' (the run's end), 'again' (after a disturbance, with the
+  // direction of V1) or 'next' (the next run's, once this one has ended);
+  // `step` the step the run stands at.
+  predictionForm(box, kind, step) {
     const form = element('form', { class: 'predict-form', id: 'predict-form', novalidate: '' });
-    form.appendChild(element('p', {}, LESSON.predictIntro));
+    form.appendChild(element('p', {}, { first: LESSON.predictIntro, again: LESSON.predictAgainIntro, next: LESSON.predictNextIntro }[kind]));
     const fields = element('div', { class: 'predict-fields' });
     const input = (id, label) => {
       const f = element('div', { class: 'field' });
@@ -205,23 +231,27 @@ export class LessonView {
     };
     const v1 = input('predict-v1', LESSON.predictV1);
     const v2 = input('predict-v2', LESSON.predictV2);
-    const step = input('predict-step', LESSON.predictStep);
+    const stepInput = input('predict-step', LESSON.predictStep);
+    const firstStep = kind === 'again' ? step + 1 : 1;
+    const ways = kind === 'again' ? this.directionChoice(fields) : [];
     const submit = element('button', { type: 'submit', class: 'primary', id: 'predict-enter' }, LESSON.predictEnter);
     fields.appendChild(submit);
     const fault = element('p', { class: 'fault', id: 'predict-fault', 'aria-live': 'assertive' });
     form.append(fields, fault);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
+      const chosen = ways.find((w) => w.checked);
       const values = {
         v1: wholeNumber(v1.value, 0, this.mostMl), v2: wholeNumber(v2.value, 0, this.mostMl),
-        step: wholeNumber(step.value, 1, this.lastStep),
+        step: wholeNumber(stepInput.value, firstStep, this.lastStep), direction: chosen ? chosen.value : null,
       };
       let problem = '';
       let at = null;
       if (values.v1 === undefined) [problem, at] = [LESSON.predictVolumeFault(this.mostMl), v1];
       else if (values.v2 === undefined) [problem, at] = [LESSON.predictVolumeFault(this.mostMl), v2];
-      else if (values.step === undefined) [problem, at] = [LESSON.predictStepFault(this.lastStep), step];
-      else if (values.v1 === null && values.v2 === null && values.step === null) [problem, at] = [LESSON.predictNothing, v1];
+      else if (values.step === undefined) [problem, at] = [LESSON.predictStepFault(firstStep, this.lastStep), stepInput];
+      else if (values.v1 === null && values.v2 === null && values.step === null && !values.direction)
+        [problem, at] = [kind === 'again' ? LESSON.predictAgainNothing : LESSON.predictNothing, v1];
       if (problem) {
         fault.textContent = problem;
         at.setAttribute('aria-invalid', 'true');
@@ -234,30 +264,42 @@ export class LessonView {
     box.appendChild(form);
   }
 
-  result(box) {
-    const check = this.page.check;
-    const table = element('table', { class: 'predict-result', id: 'predict-result' });
-    table.appendChild(element('caption', {}, LESSON.resultTitle));
-    const head = element('tr');
-    LESSON.resultHead.forEach((h, i) => head.appendChild(element(i === 0 ? 'td' : 'th', i === 0 ? {} : { scope: 'col' }, h)));
-    table.appendChild(element('thead')).appendChild(head);
-    const body = element('tbody');
-    for (const key of ['v1', 'v2', 'step']) {
-      const c = check[key];
-      const tr = element('tr');
-      tr.appendChild(element('th', { scope: 'row' }, LESSON.resultRows[key]));
-      tr.appendChild(element('td', {}, c.predicted ? c.prediction : '–'));
-      tr.appendChild(element('td', {}, c.result));
-      tr.appendChild(element('td', {}, c.predicted ? c.deviation : '–'));
-      body.appendChild(tr);
-    }
-    table.appendChild(body);
-    box.appendChild(table);
+  // V1 up or down until the new equilibrium: two radio buttons.
+  directionChoice(fields) {
+    const set = element('fieldset', { class: 'predict-direction' });
+    set.appendChild(element('legend', {}, LESSON.predictDirection));
+    const ways = ['up', 'down'].map((way) => {
+      const choice = element('label', { class: 'choice' });
+      const radio = element('input', { type: 'radio', name: 'predict-direction', id: 'predict-' + way, value: way });
+      choice.append(radio, ' ' + LESSON.direction[way]);
+      set.appendChild(choice);
+      return radio;
+    });
+    fields.appendChild(set);
+    return ways;
+  }
+
+  // Every check's verdict, oldest first; under them the latest's true
+  // equilibrium and why the run stopped where it did.
+  showChecks(box, checks) {
+    box.appendChild(element('h3', {}, LESSON.resultTitle));
+    const list = element('ul', { class: 'predict-checks', id: 'predict-checks' });
+    for (const c of checks) list.appendChild(element('li', {}, partName(c.index) + ': ' + verdict(c)));
+    box.appendChild(list);
+    const check = checks[checks.length - 1];
     box.appendChild(element('p', { id: 'predict-truth' }, LESSON.trueEquilibrium(check.trueV1, check.trueV2)));
     const sentence = check.short
       ? LESSON.stoppedShort(check.endStep - 1, check.endStep, check.decimals, check.endV1, check.endV2, check.trueV1, check.trueV2)
       : LESSON.reachedTruth;
     box.appendChild(element('p', { id: 'predict-explanation' }, sentence));
+    if (this.checkCard && !this.checkCard.open) {
+      const reopen = element('button', { type: 'button', id: 'predict-check-show' }, LESSON.checkReopen);
+      reopen.addEventListener('click', () => {
+        this.checkCard.reopen();
+        this.showPrediction();
+      });
+      box.appendChild(reopen);
+    }
   }
 }
 
