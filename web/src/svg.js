@@ -103,10 +103,14 @@ export function drawAxes(svg, box, axes) {
 // The page's smallest text, in px (style.css's --font-base).
 export const SMALLEST_TEXT_PX = 18;
 
-// A text made smaller where it is wider than `room`, but not below `least` px.
-export function fitText(element, room, f, least = 0) {
-  const width = element.getComputedTextLength();
-  if (width > room) element.setAttribute('font-size', Math.max(least, f * room / width).toFixed(2));
+// A text made smaller where it is wider than `room`, but not below `least`
+// px; `width` is its width at `f` px where the caller has measured it.
+// Returns the text's size.
+export function fitText(element, room, f, least = 0, width = element.getComputedTextLength()) {
+  if (width <= room) return f;
+  const size = Math.max(least, f * room / width);
+  element.setAttribute('font-size', size.toFixed(2));
+  return size;
 }
 
 // The box a line of text of `f` px takes around its baseline point (x, y),

@@ -10,6 +10,7 @@
 import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear, fitText, SMALLEST_TEXT_PX } from '../svg.js';
 import { hold } from '../busy.js';
+import { textMeter } from '../textmeter.js';
 import { LEAST_VIEW_EM } from '../layout.js';
 import { sceneGeometry, SCENE_LEAST } from '../scene/geometry.js';
 import { pose, startPose, phaseDuration, disturbance } from '../scene/choreography.js';
@@ -209,6 +210,7 @@ export class SceneView {
     const { captions } = g;
     const title = svgText(svg, width / 2, captions.title, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase scene-caption' });
     title.style.setProperty('fill', 'var(--c-phase)');
+    this.meter = textMeter(title);
     const tubs = [];
     for (let i = 0; i < 2; i += 1) {
       const left = g.centres[i] - g.innerWidth / 2;
@@ -320,9 +322,9 @@ export class SceneView {
     const phaseTitle = sceneTitle(s.display);
     const carrying = where === 'ownDown' || (s.phase === 2 && where === 'otherUp');
     const kinds = { tub: [], pipette: [], load: [] };
+    const pour = this.pour;
     for (let i = 0; i < 2; i += 1) {
       const over = where === 'otherUp' ? 1 - i : i;
-    const pour = this.pour;
       const volume = 'V' + (i + 1) + ' = ' + (i === 0 ? s.v1Text : s.v2Text) + ' ml';
       const radius = TEXTS.radius(over === 0 ? s.rs1 : s.rs2);
       const named = (over === 0 ? TEXTS.pipette1 : TEXTS.pipette2) + ', ' + radius;
@@ -360,8 +362,9 @@ export class SceneView {
   // the range from..to), all with the same of their texts: the first that
   // fits each (the tub's and the pipette's name left out where the colour
   // says it), else the shortest made smaller, never below the picture's
-  // least text; moved off the centre where its range ends. Measured again
-  // only when the texts' lengths change.
+  // least text; moved off the centre where its range ends. Measured by the
+  // picture's font (textmeter.js), so that fitting them lays out nothing,
+  // and again only when the texts' lengths change.
   fit(lines) {
     const key = lines.map(({ texts }) => texts.map((t) => t.length).join()).join(';');
     const known = this.fitted.get(lines[0].element);
@@ -369,21 +372,20 @@ export class SceneView {
       for (const { element, texts } of lines) element.textContent = texts[known.index];
       return;
     }
-    const margin = this.geometry.f * 0.3;
+    const f = this.geometry.f;
+    const margin = f * 0.3;
     const room = ({ from, to }) => to - from - 2 * margin;
+    const width = (element, text) => this.meter(text, element.getAttribute('font-weight') || 'normal');
     let index = 0;
     for (const { element, texts, place } of lines) {
-      element.removeAttribute('font-size');
-      while (index < texts.length - 1) {
-        element.textContent = texts[index];
-        if (element.getComputedTextLength() <= room(place)) break;
-        index += 1;
-      }
+      while (index < texts.length - 1 && width(element, texts[index]) > room(place)) index += 1;
     }
     for (const { element, texts, place } of lines) {
       element.textContent = texts[index];
-      fitText(element, room(place), this.geometry.f, this.leastText);
-      const half = element.getComputedTextLength() / 2;
+      element.removeAttribute('font-size');
+      const natural = width(element, texts[index]);
+      const size = fitText(element, room(place), f, this.leastText, natural);
+      const half = natural * size / f / 2;
       element.setAttribute('x', Math.max(place.from + margin + half, Math.min(place.to - margin - half, place.centre)).toFixed(1));
     }
     this.fitted.set(lines[0].element, { key, index });
