@@ -63,12 +63,15 @@ const StateVolumeTexts& RunControl::volumeTexts() {
     const std::array<Real48, 4> volumes{state_.V1, state_.V2, state_.VS1, state_.VS2};
     std::string* const texts[4] = {&volumeTexts_.v1, &volumeTexts_.v2, &volumeTexts_.vs1,
                                    &volumeTexts_.vs2};
+    const std::string_view separator = DecimalSeparator();
+    const bool anew = d != textDecimals_ || separator != textSeparator_;
     for (std::size_t i = 0; i < volumes.size(); ++i) {
-        if (d != textDecimals_ || volumes[i].ext() != textVolumes_[i].ext())
+        if (anew || volumes[i].ext() != textVolumes_[i].ext())
             *texts[i] = VolumeText(volumes[i], d);
     }
     textVolumes_ = volumes;
     textDecimals_ = d;
+    textSeparator_ = separator;
     return volumeTexts_;
 }
 

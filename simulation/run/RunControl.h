@@ -140,6 +140,9 @@ private:
     StateVolumeTexts volumeTexts_;
     std::array<Real48, 4> textVolumes_{};
     std::int32_t textDecimals_ = -1;
+    // The decimal separator the volume texts were written with: a language
+    // chosen since writes them anew.
+    std::string textSeparator_;
 };
 
 } // namespace lumtaris

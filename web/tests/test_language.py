@@ -208,6 +208,7 @@ class LanguageTest(unittest.TestCase):
         self.choose("en")
         self.assertEqual(self.language(), "en")
         self.assertEqual(self.by_id("run-automatic").text, "Automatic every 350 ms")
+        self.assertEqual(self.readout("v1"), "1000.00")
         self.assert_no_german("switched before the run")
         for _ in range(4):
             self.click("run-step")

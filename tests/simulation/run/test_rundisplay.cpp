@@ -180,6 +180,19 @@ TEST(RunDisplay, AnAcceptedInputSetsItsTubOrPipetteAtOnce) {
                                         "Startsituation"}));
 }
 
+// A language chosen since the volumes were last written (the page's setting)
+// writes them anew, with its own separator, though the volumes stay.
+TEST(RunDisplay, TheVolumesFollowALanguageChosenLater) {
+    RunFixture f;
+    texts::SetLanguage("en");
+    f.run.TakeVolume(1, 1000);
+    const std::string english = f.run.Display().readouts.v1;
+    texts::SetLanguage("de");
+    EXPECT_EQ(english, "1000.00");
+    f.run.TakeVolume(1, 1000);
+    EXPECT_EQ(f.run.Display().readouts.v1, "1000,00");
+}
+
 TEST(RunDisplay, ADisturbanceAddsItsRowAndShowsTheTubs) {
     RunFixture f;
     RunToItsEnd(f);
