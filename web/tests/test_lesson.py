@@ -180,12 +180,16 @@ class LessonTest(unittest.TestCase):
                 self.assertEqual(marks, [len(disturbances), len(disturbances)])
 
     def test_disturbance_is_shown_in_the_scene_as_it_happens(self):
-        self.show_views("inputs", "lesson", "scene", "diagram")
+        # The scene with room for the amount beside its tub's volume.
+        self.show_views("lesson", "scene", "diagram")
         self.run_to_end_quickly()
-        self.disturb(2, -300, by_keys=False)
+        self.disturb(2, -300, by_keys=True)
+        # Poured from its beaker over tub 2, the amount beside that tub's volume.
         pour = self.js("const g = document.querySelector('#view-scene .scene-pour');"
-                       " return g && [g.dataset.tub, g.textContent]")
-        self.assertEqual(pour, ["2", "−300 ml"])
+                       " return g && [g.dataset.tub, [...document.querySelectorAll('#view-scene .scene-volume')]"
+                       "  .map((t) => t.textContent).find((t) => t.includes('ml ·'))]")
+        self.assertEqual(pour[0], "2")
+        self.assertRegex(pour[1], r"V2 = [\d,]+ ml · −300 ml$")
         # The next phase takes it away again.
         self.click("run-step")
         self.assertIsNone(self.js("return document.querySelector('#view-scene .scene-pour')"))
