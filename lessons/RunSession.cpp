@@ -37,27 +37,37 @@ std::string RunName(const RunParameters& p, bool disturbed) {
 
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals) {
+    return EquilibriumScan().Over(steps, decimals);
+}
+
+std::optional<std::int32_t> EquilibriumScan::Over(const std::vector<StepRecord>& steps,
+                                                  std::int32_t decimals) {
+    if (decimals != decimals_ || steps.size() < next_) {
+        *this = EquilibriumScan();
+        decimals_ = decimals;
+    }
     // The run's own end rule, stepped over the records: the step after the
     // start and after each disturbance has no previous one. A disturbed run
     // counts the equilibrium after its last disturbance.
-    SimulationState s;
-    ForgetPreviousStep(s);
-    std::optional<std::int32_t> found;
-    for (std::size_t i = 1; i < steps.size(); ++i) {
-        const StepRecord& record = steps[i];
+    if (next_ == 0) {
+        ForgetPreviousStep(state_);
+        next_ = 1;
+    }
+    for (; next_ < steps.size(); ++next_) {
+        const StepRecord& record = steps[next_];
         if (record.isDisturbance()) {
-            found.reset();
-            ForgetPreviousStep(s);
+            found_.reset();
+            ForgetPreviousStep(state_);
             continue;
         }
-        s.StepNo = record.step;
-        s.V1 = record.V1;
-        s.V2 = record.V2;
-        if (!found && JudgeCompletedStep(s, decimals) == StepOutcome::Equilibrium)
-            found = record.step;
-        KeepAsPreviousStep(s);
+        state_.StepNo = record.step;
+        state_.V1 = record.V1;
+        state_.V2 = record.V2;
+        if (!found_ && JudgeCompletedStep(state_, decimals) == StepOutcome::Equilibrium)
+            found_ = record.step;
+        KeepAsPreviousStep(state_);
     }
-    return found;
+    return found_;
 }
 
 std::string RunLabel(const EndedRun& run) {

@@ -44,6 +44,21 @@ std::string RunName(const RunParameters& parameters, bool disturbed);
 std::optional<std::int32_t> EquilibriumStep(const std::vector<StepRecord>& steps,
                                             std::int32_t decimals);
 
+// EquilibriumStep of one run whose records only grow, as a running run's
+// do: each call steps over the records added since the last, so that asking
+// at every phase costs the same at step 999 as at step 1. A run with fewer
+// records than were seen, or other decimals, is stepped over from its start.
+class EquilibriumScan {
+public:
+    std::optional<std::int32_t> Over(const std::vector<StepRecord>& steps, std::int32_t decimals);
+
+private:
+    SimulationState state_;
+    std::size_t next_ = 0;
+    std::int32_t decimals_ = -1;
+    std::optional<std::int32_t> found_;
+};
+
 // The name a list or a legend shows: the session's label, or RunName for a
 // run outside a session.
 std::string RunLabel(const EndedRun& run);

@@ -25,6 +25,7 @@ private slots:
     void runsOfTheSameNameAreNumbered();
     void aRunThatGoesOnKeepsItsEntry();
     void equilibriumStepOfEveryReferenceRun();
+    void aScanFollowingARunFindsItsEquilibriumStepAtEveryStep();
 };
 
 void TestRunSession::namesAndListTexts_data() {
@@ -201,6 +202,30 @@ void TestRunSession::equilibriumStepOfEveryReferenceRun() {
             EquilibriumStep(ComputeRun(p, decimals).steps, decimals);
         QVERIFY2(steps < kStepLimit ? found == steps : !found, qPrintable(row));
     }
+}
+
+// The scan asked after every record, as the page asks at every phase, says
+// what the whole rule says of the records so far, through disturbances; a
+// run laid out anew with fewer records or other decimals starts it afresh.
+void TestRunSession::aScanFollowingARunFindsItsEquilibriumStepAtEveryStep() {
+    const std::vector<StepRecord> disturbed =
+        ComputeRun({1000, 0, 50, 45}, 2, {{1, 100}, {2, -200}}).steps;
+    EquilibriumScan scan;
+    std::vector<StepRecord> shown;
+    int found = 0;
+    for (const StepRecord& record : disturbed) {
+        shown.push_back(record);
+        const std::optional<std::int32_t> step = scan.Over(shown, 2);
+        QCOMPARE(step, EquilibriumStep(shown, 2));
+        found += step.has_value();
+    }
+    QVERIFY(found > 0);
+    QVERIFY(found < int(disturbed.size()));
+    const std::vector<StepRecord> other = ComputeRun({500, 300, 20, 10}, 0).steps;
+    QCOMPARE(scan.Over(other, 0), EquilibriumStep(other, 0));
+    QVERIFY(scan.Over(other, 0).has_value());
+    const std::vector<StepRecord> moreDecimals = ComputeRun({500, 300, 20, 10}, 3).steps;
+    QCOMPARE(scan.Over(moreDecimals, 3), EquilibriumStep(moreDecimals, 3));
 }
 
 QTEST_GUILESS_MAIN(TestRunSession)

@@ -2,6 +2,7 @@
 // The lesson tools' part of the engine's interface to the page (see
 // Bindings.cpp for the run's part): texts stay valid until the next call of
 // the same function.
+#include "lessons/RunSession.h"
 #include "texts/engine/EngineText.h"
 #include "web/engine/WebLesson.h"
 #include "web/engine/WebRun.h"
@@ -17,6 +18,19 @@ WebRun& PageRun();
 namespace {
 
 std::string lessonText, flowsText, checkText;
+
+// The shown run's equilibrium step, followed as its steps come: the lesson's
+// figures are asked for at every phase.
+lumtaris::EquilibriumScan equilibriumScan;
+std::int32_t scannedLayout = -1;
+
+std::optional<std::int32_t> EquilibriumStepOf(const lumtaris::web::WebRun& run) {
+    if (run.Layouts() != scannedLayout) {
+        equilibriumScan = lumtaris::EquilibriumScan();
+        scannedLayout = run.Layouts();
+    }
+    return equilibriumScan.Over(run.Steps(), run.Decimals());
+}
 
 const char* Kept(std::string& slot, std::string text) {
     slot = std::move(text);
@@ -36,7 +50,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* lt_lesson() {
     const lumtaris::web::WebRun& run = lumtaris::web::PageRun();
     return Kept(lessonText, lumtaris::web::LessonJson(run.Record(), run.Steps(), run.Decimals(),
-                                                      run.CanDisturb()));
+                                                      run.CanDisturb(), EquilibriumStepOf(run)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lt_flows(int from) {

@@ -51,6 +51,12 @@ std::string SignedVolumeText(Extended mm3, std::int32_t decimals) {
 
 std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
                        std::int32_t decimals, bool canDisturb) {
+    return LessonJson(s, steps, decimals, canDisturb, EquilibriumStep(steps, decimals));
+}
+
+std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
+                       std::int32_t decimals, bool canDisturb,
+                       std::optional<std::int32_t> equilibriumStep) {
     std::string out;
     JsonObject o(out);
     const EndedRun run = MakeEndedRun(steps, s, decimals);
@@ -74,7 +80,6 @@ std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& 
         p.Ml("v2", piece.volumes.V2);
     }
     pieces += ']';
-    const std::optional<std::int32_t> equilibriumStep = EquilibriumStep(steps, decimals);
     o.Bool("stoppedShort", equilibriumStep && !forecast.empty() &&
                                EndsShortOfTruth(steps.back(), forecast.back().volumes, decimals));
     o.Bool("canDisturb", canDisturb);

@@ -21,6 +21,11 @@ namespace lumtaris::web {
 // `steps` are step 0 and every shown step, disturbance lines included.
 std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
                        std::int32_t decimals, bool canDisturb);
+// The same with the equilibrium step of `steps` as their caller has it
+// (EquilibriumStep, or an EquilibriumScan that follows the run).
+std::string LessonJson(const SimulationState& s, const std::vector<StepRecord>& steps,
+                       std::int32_t decimals, bool canDisturb,
+                       std::optional<std::int32_t> equilibriumStep);
 
 // What each pipette carried in each step from index `from` on (disturbance
 // lines and step 0 left out), as a JSON array: step, both amounts as texts

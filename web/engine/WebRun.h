@@ -111,6 +111,8 @@ public:
     std::uint16_t TimerInterval() const override { return timerInterval_; }
     // Step 0 and every completed step of the shown run.
     const std::vector<StepRecord>& Steps() const { return run_.StepsDone(); }
+    // Counts the runs laid out: Steps() only grow between two of them.
+    std::int32_t Layouts() const { return layouts_; }
     // The shown steps as lumtaris-tabelle prints them.
     std::string TableText() const;
     // The name the shown table is saved under (see WebRun.cpp).
