@@ -27,9 +27,12 @@ export class CompareView {
     // and holds every name whole.
     this.list = document.createElement('ol');
     this.list.className = 'compare-list';
-    label(this.list, 'aria-label', () => TEXTS.compareRuns);
+    // In a small view the list scrolls, by keyboard too.
     const head = document.createElement('div');
     head.className = 'compare-head scroll-box';
+    head.tabIndex = 0;
+    head.setAttribute('role', 'group');
+    label(head, 'aria-label', () => TEXTS.compareRuns);
     head.appendChild(this.list);
     section.appendChild(head);
     // The runs the teacher has hidden, for as long as they are in the list.
