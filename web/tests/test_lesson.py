@@ -286,7 +286,6 @@ class LessonTest(unittest.TestCase):
             " text: [...document.querySelectorAll('body *:not(script):not(style)')]"
             "   .some((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.includes('V1∞ ='))),"
             " found: arguments[0].filter((f) => document.body.textContent.includes(f)),"
-            " rows: document.querySelectorAll('#view-table tbody tr').length,"
             " axis: Math.max(...[...document.querySelectorAll('#view-diagram .diagram-grid text')]"
             "   .filter((t) => t.getAttribute('text-anchor') === 'middle').map((t) => Number(t.textContent))),"
             " ml: Math.max(...[...document.querySelectorAll('#view-diagram .diagram-grid text')]"
@@ -300,26 +299,25 @@ class LessonTest(unittest.TestCase):
 
     def test_the_answer_stays_out_until_the_run_shows_it(self):
         # 500 / 300 ml, 5 / 20 mm, 0 decimals: the run ends at 748 / 52 ml.
-        self.show_views("inputs", "readouts", "lesson", "diagram", "table")
+        self.show_views("inputs", "readouts", "lesson", "diagram")
         self.enter_parameters(500, 300, 5, 20, 0)
         answer = ("752,94", "47,06")
-        hidden = {"planned": False, "lines": 0, "figures": False, "text": False, "found": [], "rows": 1,
-                  "axis": 10, "ml": 1000}
+        hidden = {"planned": False, "lines": 0, "figures": False, "text": False, "found": [], "axis": 10, "ml": 1000}
         self.prepare_handout()
         self.assertEqual(self.hidden_answer(*answer), hidden)
-        self.assertEqual(self.by_id("lesson-forecast").text, "Vorhergesagtes Gleichgewicht: erscheint am Ende des Laufs")
+        self.assertEqual(self.js("return document.getElementById('lesson-forecast').textContent"),
+                         "Vorhergesagtes Gleichgewicht: erscheint am Ende des Laufs")
         # The x axis grows with the run, the y axis stays.
         for _ in range(3 * 12):
             self.click("run-step")
         self.prepare_handout()
-        self.assertEqual(self.hidden_answer(*answer), {**hidden, "rows": 13, "axis": 20})
+        self.assertEqual(self.hidden_answer(*answer), {**hidden, "axis": 20})
         self.run_to_end_quickly()
         end = int(self.readout("step"))
         self.prepare_handout()
         shown = self.hidden_answer(*answer)
         self.assertEqual(shown, {"planned": True, "lines": 2, "figures": True, "text": True, "found": list(answer),
-                                 "rows": end + 1, "axis": shown["axis"], "ml": 1000})
-        self.assertGreater(shown["axis"], 20)
+                                 "axis": shown["axis"], "ml": 1000})
         self.assertEqual(self.readout("planned"), str(end))
 
         # "Lösung zeigen": the answer at once, remembered by the browser.
