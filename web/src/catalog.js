@@ -11,33 +11,55 @@ export { pageText, pagePlural };
 // The language of the page's texts when nothing chooses another.
 export const FIRST_LANGUAGE = 'de';
 
-// A language for tests only, never offered: the German texts about 40 %
-// longer and marked, so that a page laid out for German shows where a
-// longer language would not fit, and a text left out of the catalog (no
-// mark) stands out.
+// The tests' pseudo-language, never offered: the German texts about 40 %
+// longer and marked, so that a page laid out for German shows what a longer
+// language would do to it. It is made here from German by the rule of
+// lumtaris-catalog pseudo (texts/Pseudo.h), which makes the desktop's,
+// rather than compiled into the page, which would carry it to every user.
 export const PSEUDO_LANGUAGE = 'qps';
 
-const PSEUDO_LETTERS = {
-  a: 'á', e: 'é', i: 'í', o: 'ó', u: 'ú', n: 'ñ', c: 'ç', y: 'ý', s: 'š', z: 'ž',
-  A: 'Á', E: 'É', I: 'Í', O: 'Ó', U: 'Ú', N: 'Ñ', C: 'Ç', Y: 'Ý', S: 'Š', Z: 'Ž',
-};
+const PSEUDO_GROWTH_PERCENT = 40;
 
-// One text in the pseudo-language: its letters accented outside the
-// placeholders, padded by 40 % in words that may break, between ⟦ and ⟧.
-// A text without letters (a separator, the quotation marks) stays as it is.
-export function pseudoText(text) {
-  if (!/\p{L}/u.test(text.replace(/\{[a-z][a-z0-9_]*\}/g, ''))) return text;
-  const accented = text.split(/(\{\{|\}\}|\{[a-z][a-z0-9_]*\})/).map((part, i) =>
-    (i % 2 ? part : part.replace(/[a-zA-Z]/g, (c) => PSEUDO_LETTERS[c] ?? c))).join('');
-  const padding = Math.max(1, Math.round(Array.from(text).length * 0.4) - 3);
-  const words = [];
-  for (let left = padding; left > 0; left -= 6) words.push('ẋ'.repeat(Math.min(5, left)));
-  return '⟦' + accented + ' ' + words.join(' ') + '⟧';
+// A line's words (its blanks around them stay outside) between "[" and "]",
+// each word padded with "ẍ" by its length, 40 % more characters in all.
+function pseudoLine(line) {
+  const [, before, words, after] = /^( *)(.*?)( *)$/su.exec(line);
+  if (words === '') return line;
+  const characters = Array.from(words);
+  const growth = Math.ceil(characters.length * PSEUDO_GROWTH_PERCENT / 100);
+  const pads = Math.max(0, growth - 2);
+  const letters = characters.filter((c) => c !== ' ').length;
+  let out = '';
+  let seen = 0;
+  let given = 0;
+  const padUpTo = (lettersSeen) => {
+    const due = letters === 0 ? pads : Math.floor((pads * lettersSeen + letters - 1) / letters);
+    for (; given < due; given += 1) out += 'ẍ';
+  };
+  characters.forEach((c, i) => {
+    if (c === ' ' && i > 0 && characters[i - 1] !== ' ') padUpTo(seen);
+    out += c;
+    if (c !== ' ') seen += 1;
+  });
+  padUpTo(letters);
+  return before + '[' + out + ']' + after;
 }
 
+// A German text in the pseudo-language, line by line; what follows a tab stays.
+export function pseudoText(german) {
+  const tab = german.indexOf('\t');
+  const words = tab < 0 ? german : german.slice(0, tab);
+  const lines = words.split(/([\n\r])/).map((part, i) => (i % 2 ? part : pseudoLine(part))).join('');
+  return tab < 0 ? lines : lines + german.slice(tab);
+}
+
+// The number format stays German's: the pseudo-language lengthens texts.
 function pseudoCatalog(german) {
   const texts = {};
-  for (const [key, text] of Object.entries(german.texts)) texts[key] = Array.isArray(text) ? text.map(pseudoText) : pseudoText(text);
+  for (const [key, text] of Object.entries(german.texts)) {
+    if (key.startsWith('number.') || key.startsWith('csv.')) texts[key] = text;
+    else texts[key] = Array.isArray(text) ? text.map(pseudoText) : pseudoText(text);
+  }
   return { plural: german.plural, texts };
 }
 

@@ -6,7 +6,7 @@
 // are those of the table (views/index.js), in its order.
 
 import { TEXTS } from './texts.js';
-import { label } from './catalog.js';
+import { label, onLanguageChange } from './catalog.js';
 import { untilDrawn } from './busy.js';
 
 export const DEFAULT_VIEWS = ['inputs', 'readouts'];
@@ -116,6 +116,8 @@ export class Layout {
 
   // A strip across the top (the inputs) rather than a cell of the grid;
   // it never gives way to another view.
+    // A note is about what was just done: in a language chosen since, it goes.
+    onLanguageChange(() => this.hideNote());
   isStrip(key) {
     return !this.entry(key).least;
   }

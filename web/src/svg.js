@@ -69,7 +69,7 @@ export function ticks(top, count) {
 }
 
 function decimalText(value) {
-  return String(value).replace('.', pageText('decimal-separator'));
+  return String(value).replace('.', pageText('number.decimal-separator'));
 }
 
 // The axes of a chart of millilitres over the steps, around the plot box

@@ -63,10 +63,11 @@ PAGE_TEXTS = """
 const read = ['title', 'aria-label', 'aria-description', 'aria-roledescription', 'aria-valuetext', 'placeholder', 'alt', 'label'];
 const found = [document.title];
 // A text marked as another language's (the setting's "Deutsch") is no
-// fault, nor one out of sight and out of the accessibility tree (the
-// worksheet beside the page, written anew when it is printed).
+// fault, nor one out of sight and out of the accessibility tree: a hidden
+// view (drawn anew when it is shown), the worksheet beside the page (when
+// it is printed).
 const own = (e) => e.closest('[lang]').lang === document.documentElement.lang
-  && !(e.closest('[aria-hidden="true"]') && e.getClientRects().length === 0);
+  && !(e.closest('[hidden], [aria-hidden="true"]') && e.getClientRects().length === 0);
 const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
 while (walk.nextNode()) {
   const t = walk.currentNode;
@@ -100,7 +101,8 @@ class LanguageTest(unittest.TestCase):
     def start(self, languages="de-DE,de", hash_part=""):
         self.downloads = os.path.join(OUTPUT, "downloads-" + self.id().rsplit(".", 1)[-1])
         os.makedirs(self.downloads, exist_ok=True)
-        self.driver = browser.start(1280, 800, download_dir=self.downloads, languages=languages)
+        # Room for four views at once.
+        self.driver = browser.start(1920, 1080, download_dir=self.downloads, languages=languages)
         self.addCleanup(self.driver.quit)
         self.open(hash_part)
 
@@ -108,6 +110,12 @@ class LanguageTest(unittest.TestCase):
         self.driver.get("about:blank")
         self.driver.get(browser.page_url(PAGE) + hash_part)
         browser.wait_ready(self.driver)
+
+    def show(self, *views):
+        """Exactly these views, none refused for want of room."""
+        self.show_views(*views)
+        self.assertEqual(sorted(self.js("return [...document.querySelectorAll('.view:not([hidden])')].map((s) => s.dataset.view)")),
+                         sorted(views))
 
     def language(self):
         return self.js("return document.documentElement.lang")
@@ -131,18 +139,18 @@ class LanguageTest(unittest.TestCase):
         self.assertEqual(self.language(), "en")
         self.assertEqual(self.by_id("run-step").text, "Single step")
         self.assert_no_german("at the start")
-        self.show_views("inputs", "readouts", "scene", "diagram", "table")
+        self.show("readouts", "scene", "diagram", "table")
         self.click("run-step")
         self.click("run-step")
         self.assert_no_german("after a phase")
         # Run to its end with the German ends' check left out.
-        self.show_views("inputs", "scene", "diagram", "table")
+        self.show("inputs", "scene", "diagram", "table")
         self.run_to_end_quickly()
-        self.show_views("inputs", "readouts", "scene", "diagram", "table")
+        self.show("readouts", "scene", "diagram", "table")
         self.assertEqual(self.status().strip(), "Equilibrium !")
         self.assertRegex(self.announced(), r"^Equilibrium reached at step \d+: tub 1 \d+\.\d\d ml, tub 2 \d+\.\d\d ml$")
         self.assert_no_german("at the run's end")
-        self.show_views("inputs", "diagram", "lesson", "flow")
+        self.show("inputs", "diagram", "lesson", "flow")
         self.disturb(2, 150, by_keys=False)
         self.assertRegex(self.announced(), r"^Disturbance: tub 2 \+150 ml\. Tub 1 ")
         self.assert_no_german("after a disturbance")
@@ -152,7 +160,7 @@ class LanguageTest(unittest.TestCase):
         self.run_to_end_quickly()
         for views in (("lesson", "flow", "compare"), ("inputs", "scene", "table")):
             with self.subTest(views=views):
-                self.show_views(*views)
+                self.show(*views)
                 self.assert_no_german("with %s shown" % ", ".join(views))
         for dialog, opener, closer in (("keys-dialog", "show-keys", "keys-close"),
                                        ("disturb-dialog", "tool-disturb", "disturb-cancel")):
@@ -204,7 +212,7 @@ class LanguageTest(unittest.TestCase):
         self.assertEqual(self.js("return [...document.getElementById('language').options].map((o) => o.textContent)"),
                          ["Deutsch", "English"])
         self.assertEqual(self.by_id("language").get_attribute("aria-label"), "Sprache / Language")
-        self.show_views("inputs", "readouts", "scene", "diagram", "lesson")
+        self.show("inputs", "readouts", "scene", "lesson")
         self.choose("en")
         self.assertEqual(self.language(), "en")
         self.assertEqual(self.by_id("run-automatic").text, "Automatic every 350 ms")
@@ -223,7 +231,7 @@ class LanguageTest(unittest.TestCase):
         # The engine's readouts of a run under way follow at its next phase.
         self.click("run-step")
         self.assert_no_german("switched during the run")
-        self.show_views("inputs", "table", "compare", "flow")
+        self.show("inputs", "table", "compare", "flow")
         self.assert_no_german("views shown after the switch")
         self.open()
         self.assertEqual(self.language(), "en", "the setting remembered")
