@@ -98,6 +98,8 @@ export class Layout {
     this.note.setAttribute('role', 'status');
     this.note.hidden = true;
     note.appendChild(this.note);
+    // A note is about what was just done: in a language chosen since, it goes.
+    onLanguageChange(() => this.hideNote());
     // The views' room changes with the window, and with the bars above and
     // below them when those take another line.
     new ResizeObserver(() => this.refit()).observe(main);
@@ -116,8 +118,6 @@ export class Layout {
 
   // A strip across the top (the inputs) rather than a cell of the grid;
   // it never gives way to another view.
-    // A note is about what was just done: in a language chosen since, it goes.
-    onLanguageChange(() => this.hideNote());
   isStrip(key) {
     return !this.entry(key).least;
   }
