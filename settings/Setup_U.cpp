@@ -128,13 +128,13 @@ UpDown* MakeSpinner(QWidget* parent, const char* name, int x, int y) {
     return spinner;
 }
 
-// Sized for the widest value, up to the column's frame.
 // A timer's caption ends before its spinner.
 void fitBeforeSpinner(QLabel* label, const UpDown* spinner) {
     FitIntoRoom(*label, QRect(label->pos(),
                               QPoint(spinner->x() - kColumnInset - 1, label->geometry().bottom())));
 }
 
+// Sized for the widest value, up to the column's frame at `right`.
 QLabel* MakeValueLabel(QWidget* parent, const char* name, int x, int y, int right) {
     QLabel* label = MakeLabel(parent, name, MsText(kTimerSpinnerMaxLong), x, y);
     label->resize(kValueLabelWidth, label->height());
