@@ -155,6 +155,9 @@ class LessonTest(unittest.TestCase):
     # --- the disturbance -------------------------------------------------
 
     def test_disturbed_tables_are_the_calculators(self):
+        # Room for the inputs, the lesson's view, the table and the diagram
+        # with a plot a class can read.
+        browser.set_viewport(self.driver, 1920, 1080)
         for index, (args, code, table) in enumerate(disturbed_cases()):
             if code != 0:
                 continue
@@ -299,6 +302,9 @@ class LessonTest(unittest.TestCase):
 
     def test_the_answer_stays_out_until_the_run_shows_it(self):
         # 500 / 300 ml, 5 / 20 mm, 0 decimals: the run ends at 748 / 52 ml.
+        # The diagram beside the lesson's view and the inputs with a plot a
+        # class can read.
+        browser.resize(self.driver, 1920, 1080)
         self.show_views("inputs", "readouts", "lesson", "diagram")
         self.enter_parameters(500, 300, 5, 20, 0)
         answer = ("752,94", "47,06")
@@ -319,6 +325,11 @@ class LessonTest(unittest.TestCase):
         self.assertEqual(shown, {"planned": True, "lines": 2, "figures": True, "text": True, "found": list(answer),
                                  "axis": shown["axis"], "ml": 1000})
         self.assertEqual(self.readout("planned"), str(end))
+        # Started again, the run keeps its answer back again, the worksheet
+        # drawn with it included.
+        self.click("run-step")
+        self.assertEqual(self.hidden_answer(*answer)["found"], [])
+        self.run_to_end_quickly()
 
         # "Lösung zeigen": the answer at once, remembered by the browser.
         self.enter_parameters(1000, 0, 50, 45, 2)

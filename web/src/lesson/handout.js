@@ -61,19 +61,24 @@ export class Handout {
     diagram.querySelector('.zoom')?.remove();
     this.page = null;
     this.stale = false;
+    this.answered = false;
     window.addEventListener('beforeprint', () => this.refresh());
     matchMedia('print').addEventListener('change', (event) => event.matches && this.refresh());
   }
 
-  // After every change of the page's state.
+  // After every change of the page's state. A worksheet drawn with the
+  // answer is drawn again at once when the page keeps the answer back (a
+  // new run, a disturbance), so that it holds no answer the page does not.
   take(page) {
     this.page = page;
     this.stale = true;
+    if (this.answered && page.mode.hiding) this.refresh();
   }
 
   refresh() {
     if (!this.stale || !this.page) return;
     this.stale = false;
+    this.answered = !this.page.mode.hiding;
     this.diagram.update(this.page, { layout: false, since: 0, redraw: true });
     // The texts are the catalog's at the time of printing (its language).
     this.diagramHeading.textContent = LESSON.handoutDiagram;
