@@ -15,13 +15,32 @@ export const DEFAULT_VIEWS = ['inputs', 'readouts'];
 // smaller cell its texts, never below 18 px, stand outside it.
 export const LEAST_VIEW_EM = { width: 18, height: 11.5 };
 
-// A grid of `columns` columns whose rows name the view in each cell by its
+// A chart's plot is never laid out lower than this, in px: lower, its two
+// curves and their markers run together for a class at the back of a room.
+export const LEAST_PLOT_PX = 200;
+
+// The least room of a view that shows a chart (its `keeps`): the least
+// view's width, and a plot of LEAST_PLOT_PX besides `textLines` text heights
+// of its picture (axes, legend) and what the view shows around its picture.
+export function chartRoom(section, textLines) {
+  const svg = section.querySelector('svg.picture');
+  const em = parseFloat(getComputedStyle(document.documentElement).fontSize);
+  if (!svg) return { width: LEAST_VIEW_EM.width * em, height: LEAST_VIEW_EM.height * em };
+  const f = parseFloat(getComputedStyle(svg).fontSize);
+  const around = section.getBoundingClientRect().height - svg.getBoundingClientRect().height;
+  return { width: LEAST_VIEW_EM.width * em, height: LEAST_PLOT_PX + textLines * f + Math.max(0, around) };
+}
+
 // A grid's share of its room. Its least is each view's own least width or
 // height (0 for a view that names none), so that a view which keeps a least
-// room (`keeps` in its table entry: the scene) gets it and the views' room
-// scrolls below it, rather than the view shrinking.
+// room (`keeps` in its table entry: the scene, the diagram, the table)
+// gets it and the views' room scrolls below it, rather than the view
+// shrinking. A strip is as high as its content, also where the views' room
+// scrolls.
 const SHARE = 'minmax(auto, 1fr)';
+const STRIP = 'max-content';
 
+// A grid of `columns` columns whose rows name the view in each cell by its
 // place among the shown ones: 'ab' is a row of the first and the second.
 function letterGrid(columns, rows) {
   return { columns, rows: rows.map((r) => [...r].map((letter) => letter.charCodeAt(0) - 97)) };
@@ -133,17 +152,20 @@ export class Layout {
   }
 
   // A view asked for that finds no room is refused, with a word why: the
-  // teacher decides which other view gives way.
+  // teacher decides which other view gives way. A change the teacher made
+  // leaves an earlier word stale; its line gives its room back to the views.
   toggle(key) {
     if (this.shown.has(key)) {
       if (this.shown.size === 1) return;
       this.shown.delete(key);
+      this.hideNote();
       this.apply();
       this.changed();
       return;
     }
     this.squeezed = this.squeezed.filter((v) => v !== key);
     this.shown.add(key);
+    this.hideNote();
     if (!this.apply()) {
       this.shown.delete(key);
       this.apply();
@@ -167,6 +189,7 @@ export class Layout {
   showOnly(keys) {
     this.shown = new Set(keys);
     this.squeezed = [];
+    this.hideNote();
     this.apply();
     this.changed();
   }
@@ -174,6 +197,7 @@ export class Layout {
   only(key) {
     this.shown = new Set([key]);
     this.squeezed = [];
+    this.hideNote();
     this.apply();
     this.changed();
   }
@@ -185,9 +209,16 @@ export class Layout {
     const before = this.squeezed.length;
     const gone = this.makeRoom([]);
     this.squeezed.push(...gone);
+    // The note's line is room for the views coming back; it stands again
+    // where none could.
+    const noted = !this.note.hidden;
+    if (!gone.length && this.squeezed.length) this.note.hidden = true;
     if (!gone.length) this.bringBack();
     this.changed();
-    if (this.squeezed.length === before && !gone.length) return;
+    if (this.squeezed.length === before && !gone.length) {
+      this.note.hidden = !noted;
+      return;
+    }
     if (this.squeezed.length) this.tell(TEXTS.viewsSqueezed(this.squeezed.map((v) => this.title(v))));
     else this.hideNote();
   }
@@ -261,7 +292,7 @@ export class Layout {
   // The strips across the top, each as high as it needs, above the grid.
   arrange(grid, strips, cells) {
     const rows = strips.map((key) => Array(grid.columns).fill(key));
-    const sizes = strips.map(() => 'auto');
+    const sizes = strips.map(() => STRIP);
     for (const r of grid.rows) {
       rows.push(r.map(areaName));
       sizes.push(SHARE);
@@ -274,22 +305,22 @@ export class Layout {
       const visible = this.shown.has(v.key);
       section.hidden = !visible;
       section.style.gridArea = !visible ? 'auto' : this.isStrip(v.key) ? v.key : areaName(cells.indexOf(v.key));
-      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
       this.keepRoom(v, section, visible);
+      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
     }
   }
 
-  // A grid whose areas are named by the views' keys.
   keepRoom(entry, section, visible) {
     const room = visible && entry.keeps ? entry.keeps(section) : null;
     section.style.minWidth = room ? room.width.toFixed(1) + 'px' : '';
     section.style.minHeight = room ? room.height.toFixed(1) + 'px' : '';
   }
 
+  // A grid whose areas are named by the views' keys.
   arrangeNamed(grid, strips) {
     const columns = grid.rows[0].length;
     const rows = strips.map((key) => Array(columns).fill(key)).concat(grid.rows);
-    const sizes = strips.map(() => 'auto').concat(grid.rowSizes ?? grid.rows.map(() => SHARE));
+    const sizes = strips.map(() => STRIP).concat(grid.rowSizes ?? grid.rows.map(() => SHARE));
     this.main.dataset.grid = grid.name;
     this.main.style.gridTemplateAreas = rows.map((r) => '"' + r.join(' ') + '"').join(' ');
     this.main.style.gridTemplateRows = sizes.join(' ');
@@ -299,13 +330,17 @@ export class Layout {
       const visible = this.shown.has(v.key);
       section.hidden = !visible;
       section.style.gridArea = visible ? v.key : 'auto';
-      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
       this.keepRoom(v, section, visible);
+      this.buttons.get(v.key).setAttribute('aria-pressed', String(visible));
     }
   }
 
+  // Each view at least its least room, and the views' room not scrolling
+  // for the least rooms some keep.
   roomy(cells) {
     const em = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const { main } = this;
+    if (main.scrollWidth > main.clientWidth + 1 || main.scrollHeight > main.clientHeight + 1) return false;
     return cells.every((key) => {
       const least = this.entry(key).least;
       const r = document.getElementById('view-' + key).getBoundingClientRect();

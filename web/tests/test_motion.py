@@ -93,7 +93,6 @@ class MotionTest(unittest.TestCase):
     status = page_test.PageTest.status
     idle = page_test.PageTest.idle
     click = page_test.PageTest.click
-    enter_parameters = page_test.PageTest.enter_parameters
     run_to_end_quickly = page_test.PageTest.run_to_end_quickly
 
     def setUp(self):
@@ -108,9 +107,12 @@ class MotionTest(unittest.TestCase):
         return self.driver.execute_script(script, *args)
 
     def show_views(self, *views):
-        self.js("for (const b of document.querySelectorAll('button[aria-controls^=\"view-\"]')) {"
-                " const want = arguments[0].includes(b.getAttribute('aria-controls').slice(5));"
-                " if ((b.getAttribute('aria-pressed') === 'true') !== want) b.click(); }", list(views))
+        """Exactly these views: the first alone (a shift-click on its
+        toggle), then the others added, so that none leaves the others
+        less room on the way."""
+        self.js("const toggle = (key) => document.querySelector('#view-toggles button[data-view=\"' + key + '\"]');"
+                "toggle(arguments[0][0]).dispatchEvent(new MouseEvent('click', { shiftKey: true, bubbles: true }));"
+                "for (const key of arguments[0].slice(1)) toggle(key).click();", list(views))
         self.idle()
 
     def set_interval(self, ms):
@@ -237,9 +239,11 @@ class MotionTest(unittest.TestCase):
 
     def test_no_label_covers_another_or_a_marker(self):
         disturbances = [(1, 100), (2, -50), (1, -30), (2, 200), (1, 10), (2, -11), (1, 44), (2, 30), (1, -44), (2, 5)]
+        # The scene and the diagram alone: at 1024 x 768 the inputs above
+        # them would leave the diagram's plot no 200 px.
         for width, height in ((1280, 800), (1024, 768)):
             browser.resize(self.driver, width, height)
-            self.show_views("inputs", "scene", "diagram")
+            self.show_views("scene", "diagram")
             with self.subTest(size=(width, height), run="default"):
                 for _ in range(4):
                     self.click("run-step")
@@ -261,9 +265,9 @@ class MotionTest(unittest.TestCase):
                 self.driver.save_screenshot(os.path.join(OUTPUT, "labels-%dx%d-disturbed.png" % (width, height)))
                 self.assert_no_label_overlaps("ten disturbances")
             with self.subTest(size=(width, height), run="999 steps, 0 decimals"):
-                browser.open_page(self.driver, PAGE)
-                self.show_views("inputs", "scene", "diagram")
-                self.enter_parameters(951, 0, 50, 50, 0)
+                self.driver.get(browser.page_url(PAGE) + "#v1=951&v2=0&rs1=50&rs2=50&d=0")
+                browser.wait_ready(self.driver)
+                self.show_views("scene", "diagram")
                 self.run_to_end_quickly()
                 self.assert_no_label_overlaps("999 steps")
             browser.open_page(self.driver, PAGE)

@@ -233,7 +233,9 @@ class ScreensTest(unittest.TestCase):
                             self.assertGreaterEqual(m["plot"], 199.5)
                         self.assertEqual(m["cut"], [])
                         self.assertEqual(m["buttons"], [])
-        # Five views asked for at 1024 x 768: those given room are readable.
+        # Five views asked for at 1024 x 768: those given room are readable;
+        # the projector's larger text leaves none for the table, which is
+        # refused with a note rather than cut.
         browser.resize(self.driver, 1024, 768)
         for projector in (False, True):
             if self.pressed("projector") != projector:
@@ -244,7 +246,8 @@ class ScreensTest(unittest.TestCase):
                 browser.wait_idle(self.driver)
             with self.subTest(views="five", projector=projector):
                 m = self.js(VIEWS_MEASURE)
-                self.assertIn("table", m["shown"])
+                if not projector:
+                    self.assertIn("table", m["shown"])
                 if m["plot"] is not None:
                     self.assertGreaterEqual(m["plot"], 199.5)
                 self.assertEqual(m["cut"], [])

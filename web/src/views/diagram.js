@@ -8,7 +8,7 @@ import { TEXTS } from '../texts.js';
 import { createPicture, svgElement, svgText, clear, drawAxes, textBox, boxesOverlap, placeLabels, fitText, SMALLEST_TEXT_PX } from '../svg.js';
 import { axisSteps } from '../lesson/chart.js';
 import { drawForecast, drawDisturbances } from '../lesson/forecast.js';
-import { LEAST_VIEW_EM } from '../layout.js';
+import { LEAST_VIEW_EM, chartRoom } from '../layout.js';
 import { endsRounded } from '../rounded.js';
 import { zoomControl, zoomedLastStep, pointsUpTo } from '../zoom.js';
 
@@ -31,6 +31,11 @@ export function axisMl(rows) {
 
 // Beyond this many points the markers would run into each other.
 const MOST_MARKERS = 60;
+// The plot's room in text heights: above it the run's banner and the
+// legend, which takes a line of its own in a narrow picture; below it the
+// steps' ticks and title.
+const ABOVE_PLOT = { legendBeside: 3.4, legendAbove: 4.8 };
+const BELOW_PLOT = 3.6;
 
 export class DiagramView {
   constructor(section) {
@@ -67,8 +72,8 @@ export class DiagramView {
     const f = fontPx;
     const left = f * 4.6;
     const right = f * 1.2;
-    const top = f * (this.legendFits(width, f) ? 3.4 : 4.8);
-    const bottom = f * 3.6;
+    const top = f * (this.legendFits(width, f) ? ABOVE_PLOT.legendBeside : ABOVE_PLOT.legendAbove);
+    const bottom = f * BELOW_PLOT;
     const plotW = Math.max(10, width - left - right);
     const plotH = Math.max(10, height - top - bottom);
     const lastStep = this.lastStep(run, mode);
@@ -231,5 +236,6 @@ export class DiagramView {
 export const diagramView = {
   key: 'diagram', get title() { return TEXTS.diagramView; }, get heading() { return TEXTS.diagramHeading; }, shortcut: '4',
   least: LEAST_VIEW_EM,
+  keeps: (section) => chartRoom(section, ABOVE_PLOT.legendAbove + BELOW_PLOT),
   create: (section) => new DiagramView(section),
 };

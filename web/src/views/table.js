@@ -137,8 +137,20 @@ export class TableView {
   }
 }
 
+// The least room of the table (its `keeps`): as wide as its columns are
+// at their narrowest, with its scroll bar and the view's border around, so
+// that no column is ever cut; the views' room scrolls below it.
+function tableRoom(section) {
+  const em = parseFloat(getComputedStyle(document.documentElement).fontSize);
+  const table = section.querySelector('table');
+  const scroll = section.querySelector('.table-scroll');
+  const around = section.getBoundingClientRect().width - scroll.clientWidth;
+  return { width: parseFloat(getComputedStyle(table).minWidth) + Math.max(0, around), height: LEAST_VIEW_EM.height * em };
+}
+
 export const tableView = {
   key: 'table', get title() { return TEXTS.tableView; }, get heading() { return TEXTS.tableHeading; }, shortcut: '5',
   least: LEAST_VIEW_EM,
+  keeps: tableRoom,
   create: (section, page) => new TableView(section, page.actions),
 };
