@@ -33,6 +33,34 @@ PAGE = TABELLE = DISTURBED = AXE = OUTPUT = None
 
 ENDED = page_test.ENDED
 
+# The check over the views as it stands: its cells, those cut or outside
+# the card, the card in the window and in no scroll box, its least type and
+# its verdict's lines.
+CHECK_CARD = """
+const card = document.getElementById('predict-check');
+const box = card.getBoundingClientRect();
+const inside = (r) => r.left >= box.left - 1 && r.right <= box.right + 1 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
+const cells = [...card.querySelectorAll('th, td, h2, h3, li, p, button')];
+const verdict = document.getElementById('predict-verdict');
+const line = parseFloat(getComputedStyle(verdict).lineHeight) || parseFloat(getComputedStyle(verdict).fontSize) * 1.3;
+let scroller = null;
+for (let e = card.parentElement; e; e = e.parentElement) {
+  const o = getComputedStyle(e).overflowY;
+  if ((o === 'auto' || o === 'scroll') && e.scrollHeight > e.clientHeight) scroller = e.tagName;
+}
+return {
+  cells: cells.length,
+  cut: cells.filter((c) => !inside(c.getBoundingClientRect()) || c.scrollWidth > c.clientWidth + 1).map((c) => c.textContent),
+  inWindow: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+  overflow: card.scrollHeight > card.clientHeight + 1 || card.scrollWidth > card.clientWidth + 1,
+  scroller,
+  cellPx: Math.min(...[...card.querySelectorAll('#predict-result td, #predict-result th')]
+    .filter((c) => c.textContent).map((c) => parseFloat(getComputedStyle(c).fontSize))),
+  leastPx: Math.min(...cells.map((c) => parseFloat(getComputedStyle(c).fontSize))),
+  verdictLines: Math.round(verdict.getBoundingClientRect().height / line),
+};
+"""
+
 
 def disturbed_cases():
     """The public cases: (arguments, exit code, table file or None)."""
@@ -498,6 +526,21 @@ class LessonTest(unittest.TestCase):
         self.click("predict-check-show")
         self.assertFalse(self.js("return document.getElementById('predict-check').hidden"))
 
+    def assert_check_whole(self, least_px):
+        """The check over the views whole: every cell in its card and uncut,
+        the card in the window and in no scroll box, its table's type at
+        least `least_px`, no text below 18 px, the verdict one line."""
+        card = self.js(CHECK_CARD)
+        # Its title, its button, the table of four rows and four columns, the verdict.
+        self.assertGreaterEqual(card["cells"], 19)
+        self.assertEqual(card["cut"], [])
+        self.assertTrue(card["inWindow"])
+        self.assertFalse(card["overflow"])
+        self.assertIsNone(card["scroller"])
+        self.assertEqual(card["verdictLines"], 1)
+        self.assertGreaterEqual(card["cellPx"], least_px)
+        self.assertGreaterEqual(card["leastPx"], 18)
+
     def test_the_check_stands_whole_in_large_type_at_every_size(self):
         self.show_views("inputs", "lesson", "diagram")
         self.enter_parameters(1000, 0, 50, 45, 2)
@@ -515,36 +558,7 @@ class LessonTest(unittest.TestCase):
                     browser.resize(self.driver, width, height)
                     self.driver.save_screenshot(os.path.join(
                         OUTPUT, "lesson-check-%dx%d%s.png" % (width, height, "-projektor" if projector else "")))
-                    card = self.js(
-                        "const card = document.getElementById('predict-check');"
-                        "const box = card.getBoundingClientRect();"
-                        "const inside = (r) => r.left >= box.left - 1 && r.right <= box.right + 1 &&"
-                        "  r.top >= box.top - 1 && r.bottom <= box.bottom + 1;"
-                        "const cells = [...card.querySelectorAll('th, td, h2, h3, li, p, button')];"
-                        "const verdict = document.getElementById('predict-verdict');"
-                        "const line = parseFloat(getComputedStyle(verdict).lineHeight) ||"
-                        "  parseFloat(getComputedStyle(verdict).fontSize) * 1.3;"
-                        "let scroller = null;"
-                        "for (let e = card.parentElement; e; e = e.parentElement) {"
-                        "  const o = getComputedStyle(e).overflowY; if ((o === 'auto' || o === 'scroll') &&"
-                        "  e.scrollHeight > e.clientHeight) scroller = e.tagName; }"
-                        "return { cells: cells.length,"
-                        "  cut: cells.filter((c) => !inside(c.getBoundingClientRect()) ||"
-                        "    c.scrollWidth > c.clientWidth + 1).map((c) => c.textContent),"
-                        "  inWindow: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,"
-                        "  overflow: card.scrollHeight > card.clientHeight + 1 || card.scrollWidth > card.clientWidth + 1,"
-                        "  scroller, cellPx: Math.min(...[...card.querySelectorAll('#predict-result td, #predict-result th')]"
-                        "    .filter((c) => c.textContent).map((c) => parseFloat(getComputedStyle(c).fontSize))),"
-                        "  leastPx: Math.min(...cells.map((c) => parseFloat(getComputedStyle(c).fontSize))),"
-                        "  verdictLines: Math.round(verdict.getBoundingClientRect().height / line) }")
-                    self.assertGreater(card["cells"], 20)
-                    self.assertEqual(card["cut"], [])
-                    self.assertTrue(card["inWindow"])
-                    self.assertFalse(card["overflow"])
-                    self.assertIsNone(card["scroller"])
-                    self.assertEqual(card["verdictLines"], 1)
-                    self.assertGreaterEqual(card["cellPx"], 28 if projector and (width, height) == (1024, 768) else 18)
-                    self.assertGreaterEqual(card["leastPx"], 18)
+                    self.assert_check_whole(28 if projector and (width, height) == (1024, 768) else 18)
 
     # --- the pipettes' chart and the comparison ---------------------------
 

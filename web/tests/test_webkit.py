@@ -8,7 +8,9 @@ file:// with the network off.
 The run at its defaults to equilibrium by clicks and by keys, each step's
 readouts against lumtaris-tabelle's table; a disturbance through the page's
 dialog, its table against lumtaris-tabelle --stoerung; the CSV download
-byte for byte; and the Content-Security-Policy (no eval, no request).
+byte for byte; the answer kept back until the run's end and the check of a
+prediction whole in its card; and the Content-Security-Policy (no eval, no
+request).
 """
 
 import glob
@@ -52,6 +54,9 @@ class WebKitTest(unittest.TestCase):
     js = test_lesson.LessonTest.js
     dialog_open = test_lesson.LessonTest.dialog_open
     wait_dialog = test_lesson.LessonTest.wait_dialog
+    predict = test_lesson.LessonTest.predict
+    check_cells = test_lesson.LessonTest.check_cells
+    assert_check_whole = test_lesson.LessonTest.assert_check_whole
 
     def setUp(self):
         # MiniBrowser's home, where its downloads land.
@@ -146,6 +151,24 @@ class WebKitTest(unittest.TestCase):
         self.assertEqual(self.shown_table(),
                          [row[:3] + [row[5].replace("-", "−")] if row[5] else row[:5] for row in rows])
         self.assertEqual(self.downloaded_csv()[1], table)
+
+    def test_the_answer_waits_for_the_end_and_the_check_stands_whole(self):
+        self.show_views("inputs", "readouts", "lesson", "diagram")
+        kept = "return [document.getElementById('readout-planned') !== null," \
+               " document.querySelectorAll('#view-diagram .diagram-forecast').length," \
+               " document.body.textContent.includes('447,51')]"
+        self.assertEqual(self.js(kept), [False, 0, False])
+        self.click("predict-mode")
+        self.predict(v1=450, step=14)
+        self.run_to_end_quickly()
+        self.assertEqual(self.js(kept), [True, 2, True])
+        self.assertEqual(self.check_cells()[1:], [["V1 (ml)", "450", "447,51", "-2,49"], ["V2 (ml)", "–", "552,49", "–"],
+                                                  ["Schritt", "14", "16", "+2"]])
+        self.assertEqual(self.by_id("predict-verdict").text, "2,49 ml daneben, 2 Schritte zu früh")
+        for width, height in ((1024, 768), (768, 1024)):
+            with self.subTest(size=(width, height)):
+                webkit.resize(self.driver, width, height)
+                self.assert_check_whole(18)
 
     # --- keys ------------------------------------------------------------
 
