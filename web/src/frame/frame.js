@@ -309,9 +309,9 @@ export class Frame {
 
   fillKeyList() {
     const body = byId('keys-list');
+    body.textContent = '';
     const views = this.layout.table[0].shortcut + '–' + this.layout.table[this.layout.table.length - 1].shortcut;
     const head = document.createElement('tr');
-    body.textContent = '';
     for (const h of [FRAME.keysKey, FRAME.keysWhat]) {
       const th = document.createElement('th');
       th.scope = 'col';

@@ -35,6 +35,7 @@ export const LESSON = catalogTexts('lesson.', [
   'handoutName', 'handoutClass', 'handoutDate', 'handoutTasks', 'handoutTaskPredict', 'handoutTaskObserve',
   'handoutTaskExplain', 'handoutTaskDisturb', 'handoutTaskCompare',
 ], {
+  disturbTubChoice: (tub) => text('disturb-tub-choice', { tub }),
   disturbTooMuch: (tub, held) => text('disturb-too-much', { tub, held }),
   disturbRange: (min, max) => text('disturb-range', { min, max }),
   disturbancesUsedUp: (max) => text('disturbances-used-up', { max }),
@@ -42,7 +43,6 @@ export const LESSON = catalogTexts('lesson.', [
   poured: (ml) => text('poured', { ml }),
   removed: (ml) => text('removed', { ml }),
   predictVolumeFault: (max) => text('predict-volume-fault', { max }),
-  disturbTubChoice: (tub) => text('disturb-tub-choice', { tub }),
   predictStepFault: (min, max) => text('predict-step-fault', { min, max }),
   predictHeld: (parts) => text('predict-held', { parts: listed(parts) }),
   heldStep: (step) => text('held-step', { step }),
