@@ -125,15 +125,15 @@ export class PredictMode {
   }
 
   // After every call of the engine, before the views draw: `rows` the run's
-  // rows, `pieces` the predicted equilibrium's pieces (one
-  // per part reached), `name` the run's name, `layout` whether the run was
-  // laid out anew, `check(prediction)` the engine's check against the shown
-  // run's end. Returns whether what the page may show changed.
+  // rows, `pieces` how many pieces the predicted equilibrium has (one per
+  // part reached), `name` the run's name, `layout` whether the run was laid
+  // out anew, `ended` whether it stands at its end, `check(prediction)` the
+  // engine's check against the shown run's end. Returns whether what the
+  // page may show changed.
   take({ rows, pieces, name, layout, ended }, check) {
     const before = this.shownState();
-    const base = name.replace(/ \+ Störung$/, '');
-    if (layout && rows.length <= 1) this.newRun(rows, base);
-    this.runName = base;
+    if (layout && rows.length <= 1) this.newRun(rows, name);
+    this.runName = name;
     while (this.parts.length < Math.max(1, pieces)) this.parts.push(newPart(this.partStart(rows, this.parts.length)));
     const part = this.part;
     if (ended) {
@@ -148,9 +148,11 @@ export class PredictMode {
   }
 
   // A new run: its first part keeps a prediction made for it, or the last
-  // run's first one where only the run was started again.
+  // run's first one where only the run was started again (the name of the
+  // run before, disturbed or not, begins with the new run's).
   newRun(rows, name) {
-    const kept = this.next ?? (name === this.runName ? this.parts[0].prediction : null);
+    const again = name === this.runName || this.runName.startsWith(name + ' ');
+    const kept = this.next ?? (again ? this.parts[0].prediction : null);
     this.parts = [newPart(rows.length ? rows[0].v1Ml : null, kept)];
     this.next = null;
   }
