@@ -268,6 +268,9 @@ class PageTest(unittest.TestCase):
             lambda d: d.execute_script("return !document.getElementById('view-diagram').hidden"))
 
     def test_an_end_the_rounded_volumes_reach_short_of_the_truth_is_told_as_it_is(self):
+        # Room for the lesson's view beside the table and a diagram whose plot
+        # a class can read.
+        browser.resize(self.driver, 1920, 1080)
         browser.show_views(self.driver, ("inputs", "readouts", "diagram", "table", "lesson"))
         cases = [
             # parameters, V1 and V2 at the end, the sentence beside "Q = K"
