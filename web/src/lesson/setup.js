@@ -24,9 +24,11 @@ export class Lesson {
   }
 
   // Run control and the layout, once they exist: the prediction stops step
-  // requests until it is entered, and a change of the mode, or of what the
-  // page may show of the answer, has every view drawn again, hidden ones
-  // too, so that nothing kept back stays in the page.
+  // requests until it is entered, and a change of the mode, or an answer
+  // the page is to keep back again, has every view drawn again, hidden ones
+  // too, so that nothing kept back stays in the page. An answer the run has
+  // just shown leaves the hidden views as they are: each draws it when it
+  // is shown, and the end of a long run lays out no hidden table.
   attach(run, layout, views) {
     this.run = run;
     this.layout = layout;
@@ -37,7 +39,7 @@ export class Lesson {
       (page, change) => this.announcer.take(page, change),
       (page) => this.handout.take(page),
       (page) => this.checkCard.take(page.mode),
-      (page, change) => change.answer && views.updateAll(page, change));
+      (page, change) => change.answer && page.mode.hiding && views.updateAll(page, change));
     run.gate = () => this.mayStep();
     this.mode.onChange(() => run.publish({ redraw: true }));
     this.takeViewToggles(views.get('lesson').tools);
