@@ -206,11 +206,16 @@ export class SceneView {
     if (!this.run) return;
     const g = sceneGeometry(width, height, f, [this.run.rs1, this.run.rs2]);
     this.geometry = g;
-    this.leastText = parseFloat(getComputedStyle(svg).getPropertyValue('--font-picture-least')) || SMALLEST_TEXT_PX;
     const { captions } = g;
     const title = svgText(svg, width / 2, captions.title, '', { 'text-anchor': 'middle', 'font-weight': 700, class: 'scene-phase scene-caption' });
     title.style.setProperty('fill', 'var(--c-phase)');
-    this.meter = textMeter(title);
+    // Read again only at another text size: reading a style lays out the
+    // page, and the picture is drawn anew at the end of every run.
+    if (this.meterSize !== f) {
+      this.leastText = parseFloat(getComputedStyle(svg).getPropertyValue('--font-picture-least')) || SMALLEST_TEXT_PX;
+      this.meter = textMeter(title);
+      this.meterSize = f;
+    }
     const tubs = [];
     for (let i = 0; i < 2; i += 1) {
       const left = g.centres[i] - g.innerWidth / 2;
