@@ -162,7 +162,9 @@ def whole_run(page, width, height, slowdown):
     driver = browser.start(width, height)
     try:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TIME_WORK})
-        browser.open_page(driver, page)
+        # The first screen as it opens ("Versuch": the scene and the
+        # readouts, from 1280 px the diagram too), not the tests' views.
+        browser.open_page(driver, page, views=None)
         driver.execute_script(SET_999)
         driver.execute_script(INTERVAL_50)
         browser.wait_idle(driver)
@@ -227,12 +229,17 @@ def main():
         longest = max(run["frames"]) if run["frames"] else 0
         ratio = run["last"] / run["first"] if run["first"] else 0
         slow = abs(run["pace"] / 50 - 1)
+        # The machine's load beside the figures: a loaded machine's frames
+        # say little of the page.
         print("web page, CPU slowed %d x, %dx%d, automatic run at 50 ms over %d steps with the first "
-              "screen's views: longest frame %.1f ms, %d long tasks, script %.2f ms a step over the first "
-              "100 and %.2f ms over the last 100 (%.2f x), %.2f ms a phase (%.2f %% off 50 ms) "
+              "screen's views: longest frame %.1f ms, %d long tasks%s, script %.2f ms a step over the "
+              "first 100 and %.2f ms over the last 100 (%.2f x), %.2f ms a phase (%.2f %% off 50 ms), "
+              "load average %.1f on %d cores "
               "(goal: no frame over 50 ms, no long task, at most 1.2 x, within 1 %%)"
-              % (slowdown, width, height, run["steps"], longest, len(run["longTasks"]), run["first"],
-                 run["last"], ratio, run["pace"], slow * 100))
+              % (slowdown, width, height, run["steps"], longest, len(run["longTasks"]),
+                 " (%s ms)" % ", ".join("%.0f" % t for t in run["longTasks"]) if run["longTasks"] else "",
+                 run["first"], run["last"], ratio, run["pace"], slow * 100, os.getloadavg()[0],
+                 os.cpu_count()))
         if run["steps"] != 999 or longest > 50 or run["longTasks"] or ratio > 1.2 or slow > 0.01:
             missed.append("%d x slowed run at %dx%d" % (slowdown, width, height))
 
