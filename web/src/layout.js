@@ -27,9 +27,32 @@ export function chartRoom(section, textLines) {
   const em = parseFloat(getComputedStyle(document.documentElement).fontSize);
   if (!svg) return { width: LEAST_VIEW_EM.width * em, height: LEAST_VIEW_EM.height * em };
   const f = parseFloat(getComputedStyle(svg).fontSize);
-  const around = section.getBoundingClientRect().height - svg.getBoundingClientRect().height;
-  return { width: LEAST_VIEW_EM.width * em, height: LEAST_PLOT_PX + textLines * f + Math.max(0, around) };
+  return { width: LEAST_VIEW_EM.width * em, height: LEAST_PLOT_PX + textLines * f + besidePicture(section, svg) };
 }
+
+// The height a view's frame and its other content (heading, lists, zoom)
+// take beside its picture. Added up from those, not read as the view's
+// height less the picture's, since the views are measured while the grid
+// is being laid out anew, when a view just shown may still be too low for
+// its content.
+function besidePicture(section, svg) {
+  const style = getComputedStyle(section);
+  const px = (value) => parseFloat(value) || 0;
+  let height = px(style.paddingTop) + px(style.paddingBottom) + px(style.borderTopWidth) + px(style.borderBottomWidth);
+  let inFlow = 0;
+  for (const child of section.children) {
+    if (child === svg) continue;
+    const own = getComputedStyle(child);
+    if (own.display === 'none' || own.position === 'absolute' || own.position === 'fixed') continue;
+    height += child.getBoundingClientRect().height + px(own.marginTop) + px(own.marginBottom);
+    inFlow += 1;
+  }
+  return height + inFlow * px(style.rowGap);
+}
+
+// The event a view sends up when its content beside its picture changes
+// height, so that the layout measures the room the view keeps anew.
+export const VIEW_ROOM_CHANGED = 'lumtaris-view-room';
 
 // A grid's share of its room. Its least is each view's own least width or
 // height (0 for a view that names none), so that a view which keeps a least
@@ -122,6 +145,9 @@ export class Layout {
     // The views' room changes with the window, and with the bars above and
     // below them when those take another line.
     new ResizeObserver(() => this.refit()).observe(main);
+    // And with what a view shows beside its picture (Vergleich's list of
+    // runs), which the room it keeps for its chart includes.
+    main.addEventListener(VIEW_ROOM_CHANGED, () => this.refit());
     this.apply();
     this.markFitted();
     this.changed();

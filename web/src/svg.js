@@ -91,7 +91,7 @@ export function drawAxes(svg, box, axes) {
     svgElement('line', { x1: x(s), x2: x(s), y1: top + plotH, y2: top + plotH + f * 0.4, stroke: 'var(--c-text)' }, grid);
     svgText(grid, x(s), top + plotH + f * 1.4, String(s), { 'text-anchor': 'middle' });
   }
-  svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2 }, svg);
+  svgElement('rect', { x: left, y: top, width: plotW, height: plotH, fill: 'none', stroke: 'var(--c-text)', 'stroke-width': 2, class: 'plot-box' }, svg);
   svgText(svg, left + plotW / 2, height - f * 0.5, xLabel, { 'text-anchor': 'middle', 'font-weight': 600 });
   svgText(svg, 0, 0, plotH < f * 8 ? 'ml' : yLabel, {
     'text-anchor': 'middle', 'font-weight': 600,

@@ -689,11 +689,13 @@ class PageTest(unittest.TestCase):
 
     def test_views_get_only_the_room_there_is(self):
         # Every view asked for by its key, at each size: what does not fit is
-        # refused with a word why, and nothing shown overflows.
+        # refused with a word why, nothing shown overflows, and no chart shown
+        # has a plot too low to be read (all eight views have room for theirs
+        # from 3840 x 2160).
         # At the run's end, with the predicted lines and their labels.
         self.run_to_end_quickly()
-        for (width, height), refused in (((1920, 1080), None), ((1280, 800), "Vergleich"),
-                                         ((1024, 768), "Vergleich"), ((768, 1024), "Vergleich")):
+        for (width, height), refused in (((1920, 1080), "Vergleich"), ((1280, 800), "Vergleich"),
+                                         ((1024, 768), "Vergleich"), ((768, 1024), "Vergleich"), ((3840, 2160), None)):
             with self.subTest(size=(width, height)):
                 browser.resize(self.driver, width, height)
                 self.keys(Keys.SHIFT + "1")
@@ -701,6 +703,10 @@ class PageTest(unittest.TestCase):
                 self.driver.save_screenshot(os.path.join(OUTPUT, "page-%dx%d-every-view.png" % (width, height)))
                 self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
                 self.assertFalse(self.forecast_labels_overlap())
+                plots = self.driver.execute_script(
+                    "return [...document.querySelectorAll('.view:not([hidden]) .plot-box')]"
+                    ".map((box) => box.getBoundingClientRect().height)")
+                self.assertGreaterEqual(min(plots, default=200), 199.5)
                 shown = self.shown_views()
                 if refused is None:
                     self.assertEqual(len(shown), 8)
@@ -710,12 +716,17 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.by_id("view-toggles").find_element(
                         By.CSS_SELECTOR, "[data-view=table]").get_attribute("aria-pressed"),
                         str("table" in shown).lower())
-                    self.assertEqual(self.layout_note(), "Kein Platz für „" + refused + "“: das Fenster ist zu klein. "
-                                     "Zuerst eine andere Ansicht schließen oder das Fenster vergrößern.")
+                    # At 1920 x 1080 the refusal's note takes a line that
+                    # views shown before had: the note then names those.
+                    if (width, height) == (1920, 1080):
+                        self.assertIsNotNone(self.layout_note())
+                    else:
+                        self.assertEqual(self.layout_note(), "Kein Platz für „" + refused + "“: das Fenster ist zu klein. "
+                                         "Zuerst eine andere Ansicht schließen oder das Fenster vergrößern.")
 
         # A window made smaller hides the views shown last, and gives them
         # back when it grows again.
-        browser.resize(self.driver, 1920, 1080)
+        browser.resize(self.driver, 3840, 2160)
         self.keys(Keys.SHIFT + "1")
         self.keys("2345678")
         self.assertEqual(len(self.shown_views()), 8)
@@ -724,7 +735,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script(MEASURE)["problems"], [])
         self.assertRegex(self.layout_note(), "^Das Fenster ist zu klein für alle Ansichten: „Vergleich“(, „[^“]*“)* "
                          "ausgeblendet, bis wieder Platz ist.$")
-        browser.resize(self.driver, 1920, 1080)
+        browser.resize(self.driver, 3840, 2160)
         self.assertEqual(len(self.shown_views()), 8)
 
         # The prediction needs its view: the view shown last gives way.

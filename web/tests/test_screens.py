@@ -94,18 +94,18 @@ VERSUCH_FIGURES = (
     ((768, 1024), {}),
 )
 
-# Whether the views shown are readable: the diagram's plot height (where it
-# is shown), the table's columns cut by its box, and the run's buttons
-# outside the window.
+# Whether the views shown are readable: the lowest plot of the diagram and
+# the Vergleich chart (where one is shown), the table's columns cut by its
+# box, and the run's buttons outside the window.
 VIEWS_MEASURE = """
 const inside = (r) => r.width > 0 && r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
-const diagram = document.getElementById('view-diagram');
-let plot = null;
-if (!diagram.hidden) {
-  const ys = [...diagram.querySelectorAll('.diagram-grid line')]
-    .filter((l) => l.getAttribute('y1') === l.getAttribute('y2')).map((l) => l.getBoundingClientRect().top);
-  plot = Math.max(...ys) - Math.min(...ys);
-}
+const plotOf = (id) => {
+  const view = document.getElementById(id);
+  const box = view.hidden ? null : view.querySelector('.plot-box');
+  return box ? box.getBoundingClientRect().height : null;
+};
+const plots = [plotOf('view-diagram'), plotOf('view-compare')].filter((p) => p !== null);
+const plot = plots.length ? Math.min(...plots) : null;
 const table = document.getElementById('view-table');
 const box = table.querySelector('.table-scroll').getBoundingClientRect();
 const cut = table.hidden ? [] : [...table.querySelectorAll('thead th')]

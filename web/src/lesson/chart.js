@@ -37,12 +37,24 @@ function textLength(svg, text, f) {
   return measured.get(key);
 }
 
+// The text heights a chart takes above and below its plot: a line above,
+// or the legend's lines, and the step axis's numbers and title below.
+const ABOVE_PLOT = 1.0;
+const BELOW_PLOT = 3.4;
+const LEGEND_FIRST = 1.2;
+const LEGEND_ENTRY = 1.35;
+
+// Those of a chart whose legend has `entries` entries of a line each.
+export function chartTextLines(entries = 0) {
+  return BELOW_PLOT + (entries ? LEGEND_FIRST + entries * LEGEND_ENTRY : ABOVE_PLOT);
+}
+
 // Legend entries { text, colour, dash, marker } one below the other; a
 // text too long for the picture goes on over further lines, broken after
 // its commas (or its blanks), so that every name is read whole. Returns the
 // height it took.
 function legend(svg, entries, left, width, f) {
-  let y = f * 1.2;
+  let y = f * LEGEND_FIRST;
   const room = Math.max(f * 4, width - f * 3.3);
   for (const e of entries) {
     svgElement('line', { x1: left, x2: left + f * 2.4, y1: y - f * 0.35, y2: y - f * 0.35, stroke: e.colour, 'stroke-width': 3, 'stroke-dasharray': e.dash || 'none' }, svg);
@@ -64,18 +76,19 @@ function legend(svg, entries, left, width, f) {
       line += piece;
     }
     flush();
-    y += f * 1.35;
+    y += f * LEGEND_ENTRY;
   }
   return y - f * 0.6;
 }
+
 
 // Draws axes from 0 to lastStep and 0 to topMl below the legend; returns
 // the frame the lines are drawn in.
 export function chartFrame(svg, width, height, f, { lastStep, topMl, xLabel, yLabel, entries }) {
   const left = f * 4.2;
   const right = f * 1.0;
-  const top = entries.length ? legend(svg, entries, left, width - left, f) + f * 0.6 : f;
-  const bottom = f * 3.4;
+  const top = entries.length ? legend(svg, entries, left, width - left, f) + f * 0.6 : f * ABOVE_PLOT;
+  const bottom = f * BELOW_PLOT;
   const plotW = Math.max(10, width - left - right);
   const plotH = Math.max(10, height - top - bottom);
   const { x, y } = drawAxes(svg, { left, top, plotW, plotH, height, f }, {

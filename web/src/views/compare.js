@@ -10,8 +10,8 @@ import { LESSON } from '../lesson/texts.js';
 import { TEXTS } from '../texts.js';
 import { label } from '../catalog.js';
 import { createPicture, clear, svgElement } from '../svg.js';
-import { chartFrame, dataLine, marker, MARKERS } from '../lesson/chart.js';
-import { LEAST_VIEW_EM } from '../layout.js';
+import { chartFrame, dataLine, marker, MARKERS, chartTextLines } from '../lesson/chart.js';
+import { LEAST_VIEW_EM, chartRoom, VIEW_ROOM_CHANGED } from '../layout.js';
 import { zoomControl, zoomedLastStep, pointsUpTo } from '../zoom.js';
 
 // Okabe and Ito's colour-blind-safe colours, darkened to stand 4.5:1 on
@@ -35,6 +35,15 @@ export class CompareView {
     label(head, 'aria-label', () => TEXTS.compareRuns);
     head.appendChild(this.list);
     section.appendChild(head);
+    // The list grows with the runs after the view was laid out; the chart
+    // below it keeps its room only when the layout hears of it.
+    let headHeight = 0;
+    new ResizeObserver(() => {
+      const height = Math.round(head.getBoundingClientRect().height);
+      if (height === headHeight) return;
+      headHeight = height;
+      section.dispatchEvent(new Event(VIEW_ROOM_CHANGED, { bubbles: true }));
+    }).observe(head);
     // The runs the teacher has hidden, for as long as they are in the list.
     this.hidden = new WeakSet();
     this.zoom = zoomControl(section, 'compare-zoom', () => this.picture.redraw());
@@ -133,5 +142,6 @@ export class CompareView {
 export const compareView = {
   key: 'compare', get title() { return LESSON.compareView; }, get heading() { return LESSON.compareTitle; }, shortcut: '8',
   least: LEAST_VIEW_EM,
+  keeps: (section) => chartRoom(section, chartTextLines()),
   create: (section) => new CompareView(section),
 };
