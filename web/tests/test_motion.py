@@ -106,6 +106,17 @@ class MotionTest(unittest.TestCase):
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def disturb_from_top_bar(self, tub, ml):
+        """"Gleichgewicht stören" from the top bar, its amount typed, until
+        the page has poured it."""
+        self.click("tool-disturb")
+        self.click("disturb-tub%d" % tub)
+        amount = self.by_id("disturb-amount")
+        amount.clear()
+        amount.send_keys(str(ml))
+        self.by_id("disturb-ok").click()
+        self.idle()
+
     def show_views(self, *views):
         """Exactly these views: the first alone (a shift-click on its
         toggle), then the others added, so that none leaves the others
@@ -227,13 +238,7 @@ class MotionTest(unittest.TestCase):
                     # A disturbance is poured into a run at its end.
                     for tub, ml in ((1, 300), (2, -30)):
                         self.run_to_end_quickly()
-                        self.click("tool-disturb")
-                        self.click("disturb-tub%d" % tub)
-                        amount = self.by_id("disturb-amount")
-                        amount.clear()
-                        amount.send_keys(str(ml))
-                        self.by_id("disturb-ok").click()
-                        self.idle()
+                        self.disturb_from_top_bar(tub, ml)
                         self.assert_no_label_overlaps("%s, %+d ml poured into tub %d" % (where, ml, tub), least=4)
                     self.driver.save_screenshot(os.path.join(OUTPUT, "scene-%s.png" % where.replace(", ", "-")))
 
@@ -252,13 +257,7 @@ class MotionTest(unittest.TestCase):
                 self.assert_no_label_overlaps("default run at its end")
             with self.subTest(size=(width, height), run="ten disturbances"):
                 for tub, ml in disturbances:
-                    self.click("tool-disturb")
-                    self.click("disturb-tub%d" % tub)
-                    amount = self.by_id("disturb-amount")
-                    amount.clear()
-                    amount.send_keys(str(ml))
-                    self.by_id("disturb-ok").click()
-                    self.idle()
+                    self.disturb_from_top_bar(tub, ml)
                     self.assert_no_label_overlaps("as disturbance %+d ml into tub %d is poured" % (ml, tub))
                     self.run_to_end_quickly()
                 self.assertEqual(len(self.js("return document.querySelectorAll('.diagram-disturbance')")), 10)

@@ -37,24 +37,18 @@ function textLength(svg, text, f) {
   return measured.get(key);
 }
 
-// The text heights a chart takes above and below its plot: a line above,
-// or the legend's lines, and the step axis's numbers and title below.
+// The text heights a chart without a legend takes above and below its
+// plot: a line above, the step axis's numbers and title below.
 const ABOVE_PLOT = 1.0;
 const BELOW_PLOT = 3.4;
-const LEGEND_FIRST = 1.2;
-const LEGEND_ENTRY = 1.35;
-
-// Those of a chart whose legend has `entries` entries of a line each.
-export function chartTextLines(entries = 0) {
-  return BELOW_PLOT + (entries ? LEGEND_FIRST + entries * LEGEND_ENTRY : ABOVE_PLOT);
-}
+export const CHART_TEXT_LINES = ABOVE_PLOT + BELOW_PLOT;
 
 // Legend entries { text, colour, dash, marker } one below the other; a
 // text too long for the picture goes on over further lines, broken after
 // its commas (or its blanks), so that every name is read whole. Returns the
 // height it took.
 function legend(svg, entries, left, width, f) {
-  let y = f * LEGEND_FIRST;
+  let y = f * 1.2;
   const room = Math.max(f * 4, width - f * 3.3);
   for (const e of entries) {
     svgElement('line', { x1: left, x2: left + f * 2.4, y1: y - f * 0.35, y2: y - f * 0.35, stroke: e.colour, 'stroke-width': 3, 'stroke-dasharray': e.dash || 'none' }, svg);
@@ -76,7 +70,7 @@ function legend(svg, entries, left, width, f) {
       line += piece;
     }
     flush();
-    y += f * LEGEND_ENTRY;
+    y += f * 1.35;
   }
   return y - f * 0.6;
 }

@@ -10,7 +10,7 @@ import { LESSON } from '../lesson/texts.js';
 import { TEXTS } from '../texts.js';
 import { label } from '../catalog.js';
 import { createPicture, clear, svgElement } from '../svg.js';
-import { chartFrame, dataLine, marker, MARKERS, chartTextLines } from '../lesson/chart.js';
+import { chartFrame, dataLine, marker, MARKERS, CHART_TEXT_LINES } from '../lesson/chart.js';
 import { LEAST_VIEW_EM, chartRoom, VIEW_ROOM_CHANGED } from '../layout.js';
 import { zoomControl, zoomedLastStep, pointsUpTo } from '../zoom.js';
 
@@ -142,6 +142,6 @@ export class CompareView {
 export const compareView = {
   key: 'compare', get title() { return LESSON.compareView; }, get heading() { return LESSON.compareTitle; }, shortcut: '8',
   least: LEAST_VIEW_EM,
-  keeps: (section) => chartRoom(section, chartTextLines()),
+  keeps: (section) => chartRoom(section, CHART_TEXT_LINES),
   create: (section) => new CompareView(section),
 };
